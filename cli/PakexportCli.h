@@ -1,0 +1,9 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// The command-line exporter: `args` are the words after the program name. Returns the exit
+// status: 0 done, 1 a package was refused or failed, 2 a wrong call.
+int runPakexport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -1,0 +1,134 @@
+#include "model/PakReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "util/Errors.h"
+
+namespace {
+
+constexpr size_t kBufferSize = 64 * 1024;
+
+std::string describe(const std::filesystem::path& path) {
+    return path.string();
+}
+
+}  // namespace
+
+PakReader::PakReader(const std::filesystem::path& path) : path_(path), buffer_(kBufferSize) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+        throw FileError("Cannot open " + describe(path) + ": " + std::strerror(errno));
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        int error = errno;
+        bool isFile = S_ISREG(info.st_mode);
+        ::close(fd_);
+        throw FileError("Cannot open " + describe(path) + ": " +
+                        (isFile ? std::strerror(error) : "not a regular file"));
+    }
+    length_ = info.st_size;
+}
+
+PakReader::~PakReader() {
+    ::close(fd_);
+}
+
+void PakReader::setPosition(int64_t offset) {
+    if (offset < 0) {
+        throw PositionError(describe(path_) + ": read position " + std::to_string(offset) +
+                            " lies before the start of the file");
+    }
+    position_ = offset;
+}
+
+void PakReader::fillBuffer() {
+    bufferStart_ = position_;
+    bufferSize_ = 0;
+    while (bufferSize_ < buffer_.size()) {
+        ssize_t got = ::pread(fd_, buffer_.data() + bufferSize_, buffer_.size() - bufferSize_,
+                              bufferStart_ + static_cast<int64_t>(bufferSize_));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            throw FileError("Cannot read " + describe(path_) + ": " + std::strerror(errno));
+        }
+        if (got == 0) {
+            break;
+        }
+        bufferSize_ += static_cast<size_t>(got);
+    }
+}
+
+void PakReader::readBytes(char* destination, size_t n) {
+    if (position_ + static_cast<int64_t>(n) > length_) {
+        if (strict_) {
+            throw DamagedPackageError(describe(path_) + ": " + std::to_string(n) +
+                                      " bytes at offset " + std::to_string(position_) +
+                                      " run past the end of the package (" +
+                                      std::to_string(length_) + " bytes)");
+        }
+        readPastEnd_ = true;
+    }
+    while (n > 0) {
+        if (position_ >= length_) {
+            std::memset(destination, 0, n);
+            position_ += static_cast<int64_t>(n);
+            return;
+        }
+        int64_t bufferEnd = bufferStart_ + static_cast<int64_t>(bufferSize_);
+        if (position_ < bufferStart_ || position_ >= bufferEnd) {
+            fillBuffer();
+            bufferEnd = bufferStart_ + static_cast<int64_t>(bufferSize_);
+            if (bufferSize_ == 0) {
+                // The file shrank since it was opened: what is gone reads as zeros.
+                length_ = position_;
+                continue;
+            }
+        }
+        size_t take = std::min<size_t>(n, static_cast<size_t>(bufferEnd - position_));
+        std::memcpy(destination, buffer_.data() + (position_ - bufferStart_), take);
+        destination += take;
+        position_ += static_cast<int64_t>(take);
+        n -= take;
+    }
+}
+
+int32_t PakReader::readInt32() {
+    unsigned char bytes[4];
+    readBytes(reinterpret_cast<char*>(bytes), sizeof bytes);
+    return static_cast<int32_t>(uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 |
+                                uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24);
+}
+
+int16_t PakReader::readInt16() {
+    unsigned char bytes[2];
+    readBytes(reinterpret_cast<char*>(bytes), sizeof bytes);
+    return static_cast<int16_t>(uint16_t{bytes[0]} | uint16_t{bytes[1]} << 8);
+}
+
+uint8_t PakReader::readByte() {
+    char byte;
+    readBytes(&byte, 1);
+    return static_cast<uint8_t>(byte);
+}
+
+float PakReader::readFloat() {
+    auto bits = static_cast<uint32_t>(readInt32());
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+std::string PakReader::readChars(size_t n) {
+    std::string text(n, '\0');
+    readBytes(text.data(), n);
+    return text;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The open package, read as raw little-endian bytes at a settable position. Reads go through
+// a buffer, so reading a field costs no system call. Bytes past the end of the file read as
+// zeros and are remembered; in strict mode such a read throws a DamagedPackageError instead.
+class PakReader {
+  public:
+    // Throws a FileError naming the file and the cause when it cannot be opened.
+    explicit PakReader(const std::filesystem::path& path);
+    ~PakReader();
+    PakReader(const PakReader&) = delete;
+    PakReader& operator=(const PakReader&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    int64_t length() const { return length_; }
+    int64_t position() const { return position_; }
+    // A position before the start of the file throws a PositionError.
+    void setPosition(int64_t offset);
+    void skip(int64_t count) { setPosition(position_ + count); }
+    int64_t remaining() const { return position_ < length_ ? length_ - position_ : 0; }
+
+    int32_t readInt32();
+    int16_t readInt16();
+    uint8_t readByte();
+    float readFloat();
+    // n bytes as n 8-bit characters.
+    std::string readChars(size_t n);
+    void readBytes(char* destination, size_t n);
+
+    bool readPastEnd() const { return readPastEnd_; }
+    void setStrict(bool strict) { strict_ = strict; }
+
+  private:
+    void fillBuffer();
+
+    std::filesystem::path path_;
+    int fd_ = -1;
+    int64_t length_ = 0;
+    int64_t position_ = 0;
+    std::vector<char> buffer_;
+    int64_t bufferStart_ = 0;
+    size_t bufferSize_ = 0;
+    bool readPastEnd_ = false;
+    bool strict_ = false;
+};

@@ -1,0 +1,8 @@
+execute_process(COMMAND ${TOOL} ${ACTUAL} RESULT_VARIABLE made)
+if(NOT made EQUAL 0)
+    message(FATAL_ERROR "make_demo_pak failed")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${EXPECTED} ${ACTUAL} RESULT_VARIABLE differs)
+if(NOT differs EQUAL 0)
+    message(FATAL_ERROR "samples/demo.pak differs from what make_demo_pak writes; run it again")
+endif()

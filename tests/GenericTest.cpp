@@ -1,0 +1,140 @@
+#include "util/Generic.h"
+
+#include <gtest/gtest.h>
+
+#include "util/Errors.h"
+#include "util/RecordingDisplay.h"
+
+namespace {
+
+struct TextToLongCase {
+    const char* text;
+    int16_t base;
+    int32_t expected;
+};
+
+TEST(TextToLong, ReadsDigitsOfAnyBaseAndCase) {
+    const TextToLongCase cases[] = {
+        {"FF", 16, 255},
+        {"ff", 16, 255},
+        {"-1a", 16, -26},
+        {"101", 2, 5},
+        {"1 2", 10, 102},
+        {"+7", 10, 7},
+        {"Z", 16, 35},
+        {"", 10, 0},
+        {"-", 10, 0},
+        {"12", 10, 12},
+        {"-0", 10, 0},
+        {"7FFFFFFF", 16, 2147483647},
+        {"-80000000", 16, -2147483647 - 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(textToLong(c.text, c.base), c.expected) << '"' << c.text << "\" base " << c.base;
+    }
+}
+
+TEST(TextToLong, OutOfThe32BitRangeIsAnErrorNotAWrap) {
+    EXPECT_THROW(textToLong("80000000", 16), OverflowError);
+    EXPECT_THROW(textToLong("-80000001", 16), OverflowError);
+    EXPECT_THROW(textToLong(std::string(400, '1'), 16), OverflowError);
+}
+
+struct SwapHexCase {
+    int32_t value;
+    const char* swapped;
+    int64_t decoded;  // -1 when the decoding is out of range
+};
+
+TEST(SwapHex, MatchesTheDecodingTable) {
+    const SwapHexCase cases[] = {
+        {0, "", 0},
+        {5, "05", 5},
+        {256, "01", 1},
+        {1280, "05", 5},
+        {4660, "3412", 13330},
+        {65536, "0100", 256},
+        {66048, "0102", 258},
+        {66051, "030201", 197121},
+        {16777216, "010000", 65536},
+        {83886080, "050000", 327680},
+        {305419896, "78563412", 2018915346},
+        {-256, "FFFFFF", 16777215},
+        {-1, "FFFFFFFF", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(swapHex(c.value), c.swapped) << c.value;
+        if (c.decoded < 0) {
+            EXPECT_THROW(textToLong(swapHex(c.value), 16), OverflowError) << c.value;
+        } else {
+            EXPECT_EQ(textToLong(swapHex(c.value), 16), c.decoded) << c.value;
+        }
+    }
+}
+
+TEST(SwapHex, DecodesStoredEntryCounts) {
+    const std::pair<int32_t, int32_t> counts[] = {{0, 0},   {5, 5},       {255, 255},
+                                                  {256, 1}, {300, 11265}, {4096, 16}};
+    for (auto [stored, count] : counts) {
+        EXPECT_EQ(textToLong(swapHex(stored), 16), count) << stored;
+    }
+}
+
+TEST(HexText, UsesTwosComplementForNegatives) {
+    EXPECT_EQ(hexText(0), "0");
+    EXPECT_EQ(hexText(255), "FF");
+    EXPECT_EQ(hexText(-1), "FFFFFFFF");
+    EXPECT_EQ(hexText(-256), "FFFFFF00");
+}
+
+TEST(HexToChars, TurnsDigitPairsIntoBytes) {
+    const std::pair<const char*, std::string> lower[] = {
+        {"0a050108", std::string("\x0A\x05\x01\x08", 4)},
+        {"0A050108", std::string("\x0A\x05\x01\x08", 4)},
+        {"40014001", std::string("\x40\x01\x40\x01", 4)},
+    };
+    for (const auto& [text, bytes] : lower) {
+        EXPECT_EQ(hexToChars(text, 4), bytes) << text;
+    }
+    EXPECT_EQ(hexToChars("0001", 2), std::string("\x00\x01", 2));
+    EXPECT_EQ(hexToChars("1", 2), std::string("\x00\x01", 2));
+    EXPECT_EQ(hexToChars("abc", 1), std::string("\x0A\xBC", 2));
+    EXPECT_EQ(hexToChars("", 1), std::string("\x00", 1));
+}
+
+TEST(HexToChars, RefusesTextThatIsNotHex) {
+    EXPECT_THROW(hexToChars("0g", 1), LimitError);
+    EXPECT_THROW(hexToChars("01", -1), LimitError);
+}
+
+TEST(ConversionsWithoutCallers, FollowTheirExamples) {
+    EXPECT_EQ(longToText(255, 16), "FF");
+    EXPECT_EQ(longToText(-5, 2), "-101");
+    EXPECT_EQ(longToText(0, 10), "0");
+    EXPECT_EQ(longToText(35, 36), "Z");
+    EXPECT_THROW(longToText(5, 1), LimitError);
+    EXPECT_THROW(longToText(-2147483647 - 1, 10), LimitError);
+
+    EXPECT_EQ(reverseHex(1280), "0005");
+    EXPECT_EQ(reverseHex(66051), "030201");
+    EXPECT_EQ(padReverseHex("1234", 4), "34120000");
+
+    EXPECT_EQ(hexRoundTrip(4660), 4660);
+    EXPECT_EQ(hexRoundTrip(0), 0);
+    EXPECT_THROW(hexRoundTrip(-1), OverflowError);
+}
+
+TEST(LongToBinary, GivesSignAndBitsOrShowsTheLimit) {
+    RecordingDisplay display;
+    EXPECT_EQ(longToBinary(5, 3, display), "00101");
+    EXPECT_EQ(longToBinary(8, 3, display), "01000");
+    EXPECT_EQ(longToBinary(-1, 3, display), "11111");
+    EXPECT_TRUE(display.messages.empty());
+
+    EXPECT_EQ(longToBinary(9, 3, display), "");
+    ASSERT_EQ(display.messages.size(), 1u);
+    EXPECT_EQ(display.messages[0].text, "Number must be no larger than  8");
+    EXPECT_THROW(longToBinary(1, 31, display), LimitError);
+}
+
+}  // namespace

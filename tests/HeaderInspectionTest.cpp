@@ -1,0 +1,169 @@
+#include "model/HeaderInspection.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/PackageBuilder.h"
+#include "tests/support/RawHeader.h"
+#include "tests/support/TempDir.h"
+#include "util/Errors.h"
+#include "util/RecordingDisplay.h"
+
+namespace {
+
+class HeaderInspection : public ::testing::Test {
+  protected:
+    bool inspect(const RawHeader& raw, const std::string& name = "tug.pak") {
+        std::string path = dir.file(name);
+        builder::writeFile(path, layOut(raw));
+        return getPAKinfo(path, header, display);
+    }
+    TempDir dir;
+    RecordingDisplay display;
+    PakHeader header;
+};
+
+TEST_F(HeaderInspection, ShowsTheSevenHeaderLines) {
+    ASSERT_TRUE(inspect(RawHeader{}));
+    std::vector<std::string> expected = {
+        "Object name:Tugger",       "No of object groups: 3", "Header info offset: 1234",
+        "Texture list offset: 128", "Texture list end: 5678", "No of textures: 2",
+        "startOfObjList: 132",
+    };
+    EXPECT_EQ(display.paneLines(Pane::Info), expected);
+    EXPECT_EQ(display.paneText(Pane::Info).substr(0, 20), "Object name:Tugger\r\n");
+    EXPECT_EQ(display.statusBarText, "Opened tug.pak (132 bytes)");
+    EXPECT_EQ(display.status, "Idle...waiting");
+    EXPECT_FALSE(display.busy);
+    EXPECT_TRUE(display.goVisible);
+    EXPECT_TRUE(display.goEnabled);
+    EXPECT_TRUE(display.goHasFocus);
+    EXPECT_EQ(header.tag, "PAK1");
+    EXPECT_EQ(header.objName, "Tugger");
+    EXPECT_EQ(header.startOfObjList, 132);
+    EXPECT_EQ(header.noOfTextures, 2);
+    EXPECT_EQ(header.unused68[6], 1006);
+}
+
+TEST_F(HeaderInspection, EnablesAndSelectsOptionsByGroupCount) {
+    struct Case {
+        int32_t groups;
+        std::array<bool, 4> enabled;
+        int selected;  // -1: no selection
+    };
+    const Case cases[] = {
+        {0, {false, false, false, false}, -1},  {1, {false, false, false, true}, 3},
+        {2, {false, false, true, true}, 2},     {3, {false, true, true, true}, 1},
+        {4, {true, true, true, true}, 0},       {7, {true, true, true, true}, 0},
+        {-5, {false, false, false, false}, -1},
+    };
+    for (const Case& c : cases) {
+        RecordingDisplay fresh;
+        display = fresh;
+        RawHeader raw;
+        raw.noOfGroups = c.groups;
+        ASSERT_TRUE(inspect(raw));
+        for (int option = 0; option < 4; ++option) {
+            EXPECT_EQ(display.lodEnabled[option], c.enabled[option]) << c.groups << " " << option;
+            EXPECT_EQ(display.lodSelected[option], option == c.selected)
+                << c.groups << " " << option;
+        }
+    }
+}
+
+TEST_F(HeaderInspection, NoGroupsKeepsTheEarlierSelection) {
+    display.selectLodOption(2);
+    RawHeader raw;
+    raw.noOfGroups = 0;
+    inspect(raw);
+    EXPECT_TRUE(display.lodSelected[2]);
+    EXPECT_FALSE(display.lodEnabled[2]);
+}
+
+TEST_F(HeaderInspection, RefusesAnotherVersion) {
+    display.selectLodOption(1);
+    header.objName = "Earlier";
+    RawHeader raw;
+    raw.version = 8194;
+    EXPECT_FALSE(inspect(raw, "old.pak"));
+
+    ASSERT_EQ(display.messages.size(), 1u);
+    EXPECT_EQ(display.messages[0].text, "Sorry, this file version is not supported");
+    EXPECT_EQ(display.messages[0].title, "Zarnith: The Velmar Viewer");
+    EXPECT_EQ(display.paneText(Pane::Info), "");
+    EXPECT_EQ(display.lodEnabled, (std::array<bool, 4>{}));
+    EXPECT_TRUE(display.lodSelected[1]);
+    EXPECT_TRUE(display.goVisible);
+    EXPECT_TRUE(display.goEnabled);
+    EXPECT_FALSE(display.goHasFocus);
+    EXPECT_FALSE(display.busy);
+    EXPECT_EQ(display.statusBarText, "Opened old.pak (132 bytes)");
+    EXPECT_EQ(header.version, 8194);
+    EXPECT_EQ(header.objName, "Earlier");
+}
+
+TEST_F(HeaderInspection, StopsAtAValueThatDoesNotFit16Bits) {
+    RawHeader bigCount;
+    bigCount.textureCount = 40000;
+    EXPECT_THROW(inspect(bigCount), OverflowError);
+    EXPECT_EQ(display.paneLines(Pane::Info).back(), "Texture list end: 5678");
+    EXPECT_EQ(display.paneLines(Pane::Info).size(), 5u);
+    EXPECT_TRUE(display.lodEnabled[1]);
+    EXPECT_FALSE(display.busy);
+
+    RawHeader bigStart;
+    bigStart.firstListDescriptor = 32768;
+    EXPECT_THROW(inspect(bigStart), OverflowError);
+    EXPECT_EQ(display.paneLines(Pane::Info).back(), "No of textures: 2");
+
+    RawHeader edge;
+    edge.firstListDescriptor = 32767;
+    EXPECT_TRUE(inspect(edge));
+    EXPECT_EQ(display.paneLines(Pane::Info).back(), "startOfObjList: 32767");
+}
+
+TEST_F(HeaderInspection, ANegativeTextureListOffsetStopsTheInspection) {
+    RawHeader raw;
+    raw.textureListOffset = -4;
+    EXPECT_THROW(inspect(raw), PositionError);
+    EXPECT_EQ(display.paneLines(Pane::Info).back(), "Texture list end: 5678");
+}
+
+TEST_F(HeaderInspection, AMissingFileLeavesTheStatusBarAndPointerAlone) {
+    display.setStatusBarText("Opened earlier.pak (10 bytes)");
+    EXPECT_THROW(getPAKinfo(dir.file("nothing.pak"), header, display), FileError);
+    EXPECT_EQ(display.statusBarText, "Opened earlier.pak (10 bytes)");
+    EXPECT_FALSE(display.busy);
+}
+
+TEST_F(HeaderInspection, AShortFileReadsOnAsZeros) {
+    std::string path = dir.file("short.pak");
+    builder::writeFile(path, layOut(RawHeader{}).substr(0, 64));
+    ASSERT_TRUE(getPAKinfo(path, header, display));
+    std::vector<std::string> lines = display.paneLines(Pane::Info);
+    EXPECT_EQ(lines[1], "No of object groups: 3");
+    EXPECT_EQ(lines[4], "Texture list end: 0");
+    EXPECT_EQ(lines[5], "No of textures: 0");
+    EXPECT_EQ(lines[6], "startOfObjList: 0");
+}
+
+TEST_F(HeaderInspection, ASecondPackageReplacesEveryLine) {
+    inspect(RawHeader{});
+    display.addSummary("left over", "");
+    RawHeader second;
+    second.modelName = "Other";
+    second.noOfGroups = 1;
+    inspect(second, "other.pak");
+    EXPECT_EQ(display.paneLines(Pane::Info)[0], "Object name:Other");
+    EXPECT_EQ(display.paneLines(Pane::Info).size(), 7u);
+    EXPECT_EQ(display.paneText(Pane::Summary), "");
+    EXPECT_TRUE(display.lodSelected[3]);
+}
+
+TEST(FileNameOf, TakesThePartBehindTheLastSeparator) {
+    EXPECT_EQ(fileNameOf("C:\\data\\tug.pak"), "tug.pak");
+    EXPECT_EQ(fileNameOf("/home/a/ship.pak"), "ship.pak");
+    EXPECT_EQ(fileNameOf("mixed/dir\\x.pak"), "x.pak");
+    EXPECT_EQ(fileNameOf("plain.pak"), "plain.pak");
+}
+
+}  // namespace

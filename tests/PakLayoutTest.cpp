@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "model/PakLayout.h"
+#include "model/PakReader.h"
+#include "tests/support/ByteWriter.h"
+#include "tests/support/PackageBuilder.h"
+#include "tests/support/TempDir.h"
+#include "util/Errors.h"
+#include "util/Narrow.h"
+
+namespace {
+
+TEST(ObjName, IsTheModelNameCutAtNulWithOneLeadingBlankRemoved) {
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string(" Tugger\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 32), "Tugger"},
+        {std::string("  Two\0", 6), " Two"},
+        {std::string(32, 'A').replace(29, 3, "   "), std::string(29, 'A') + "   "},
+        {std::string(32, '\0'), ""},
+        {std::string("Ship\0junk", 9), "Ship"},
+    };
+    for (const auto& [field, expected] : cases) {
+        EXPECT_EQ(objNameFromModelName(field), expected);
+    }
+}
+
+class PakReaderTest : public ::testing::Test {
+  protected:
+    std::string writePackage(const std::string& bytes) {
+        std::string path = dir.file("test.pak");
+        builder::writeFile(path, bytes);
+        return path;
+    }
+    TempDir dir;
+};
+
+TEST_F(PakReaderTest, ReadsLittleEndianFieldsAndKeepsThePosition) {
+    ByteWriter bytes;
+    bytes.int32(-2).int16(-3).byte(200).float32(1.5f).text("AB", 4);
+    PakReader reader(writePackage(bytes.bytes()));
+    EXPECT_EQ(reader.length(), 15);
+    EXPECT_EQ(reader.readInt32(), -2);
+    EXPECT_EQ(reader.readInt16(), -3);
+    EXPECT_EQ(reader.readByte(), 200);
+    EXPECT_EQ(reader.readFloat(), 1.5f);
+    EXPECT_EQ(reader.position(), 11);
+    EXPECT_EQ(reader.readChars(4), std::string("AB\0\0", 4));
+    reader.setPosition(4);
+    EXPECT_EQ(reader.readInt16(), -3);
+    EXPECT_FALSE(reader.readPastEnd());
+}
+
+TEST_F(PakReaderTest, ReadsZerosPastTheEndAndRemembersIt) {
+    ByteWriter bytes;
+    bytes.int16(0x0102);
+    PakReader reader(writePackage(bytes.bytes()));
+    EXPECT_EQ(reader.readInt32(), 0x0102);
+    EXPECT_TRUE(reader.readPastEnd());
+    reader.setPosition(1000);
+    EXPECT_EQ(reader.readInt32(), 0);
+}
+
+TEST_F(PakReaderTest, StrictModeRefusesAReadPastTheEnd) {
+    PakReader reader(writePackage(std::string(6, '\x01')));
+    reader.setStrict(true);
+    EXPECT_EQ(reader.readInt32(), 0x01010101);
+    EXPECT_THROW(reader.readInt32(), DamagedPackageError);
+}
+
+TEST_F(PakReaderTest, APositionBeforeTheStartIsAnError) {
+    PakReader reader(writePackage("abcd"));
+    EXPECT_THROW(reader.setPosition(-1), PositionError);
+    reader.setPosition(0);
+    EXPECT_EQ(reader.readChars(4), "abcd");
+}
+
+TEST_F(PakReaderTest, AMissingFileOrAFolderCannotBeOpened) {
+    EXPECT_THROW(PakReader(dir.file("missing.pak")), FileError);
+    EXPECT_THROW(PakReader(dir.path()), FileError);
+}
+
+TEST_F(PakReaderTest, ReadsAcrossItsBufferBoundary) {
+    ByteWriter bytes;
+    for (int32_t i = 0; i < 40000; ++i) {
+        bytes.int32(i);
+    }
+    PakReader reader(writePackage(bytes.bytes()));
+    reader.setPosition(4 * 16383 + 2);
+    reader.readInt16();
+    EXPECT_EQ(reader.readInt32(), 16384);
+    reader.setPosition(4 * 39999);
+    EXPECT_EQ(reader.readInt32(), 39999);
+    reader.setPosition(4);
+    EXPECT_EQ(reader.readInt32(), 1);
+}
+
+TEST(NarrowTo16, KeepsTheRangeAndNamesTheValueOutsideIt) {
+    EXPECT_EQ(narrowTo16(32767, "x"), 32767);
+    EXPECT_EQ(narrowTo16(-32768, "x"), -32768);
+    EXPECT_THROW(narrowTo16(32768, "x"), OverflowError);
+    try {
+        narrowTo16(40000, "startOfObjList");
+        FAIL();
+    } catch (const OverflowError& error) {
+        EXPECT_STREQ(error.what(), "startOfObjList 40000 does not fit in 16 bits (-32768..32767)");
+    }
+}
+
+TEST(RecordLayouts, ReadTheirFieldsAtTheirOffsets) {
+    TempDir dir;
+    ByteWriter bytes;
+    bytes.int32(1).int32(2).int32(3).zeros(20).int32(4).int32(5).int32(99);  // vertex
+    bytes.int32(6).int32(7).int32(8).int32(99);                              // normal
+    bytes.int32(99).int32(28).int32(44).int32(88).int32(0).int32(16).int32(32).int32(48);
+    bytes.text("TEX", 12).byte(1).byte(2).byte(3).byte(4).float32(0.5f).int16(-1).int16(2).int32(
+        -7);
+    builder::writeFile(dir.file("r.pak"), bytes.bytes());
+    PakReader reader(dir.file("r.pak"));
+
+    VertexRecord vertex = readVertexRecord(reader);
+    EXPECT_EQ(vertex.x, 1);
+    EXPECT_EQ(vertex.y, 2);
+    EXPECT_EQ(vertex.z, 3);
+    EXPECT_EQ(vertex.u, 4);
+    EXPECT_EQ(vertex.v, 5);
+    NormalRecord normal = readNormalRecord(reader);
+    EXPECT_EQ(normal.nx, 6);
+    EXPECT_EQ(normal.nz, 8);
+    PolygonRecord polygon = readPolygonRecord(reader);
+    EXPECT_EQ(polygon.textureRef, 28);
+    EXPECT_EQ(polygon.vertexRefs[2], 0);
+    EXPECT_EQ(polygon.normalRefs[0], 16);
+    EXPECT_EQ(polygon.normalRefs[2], 48);
+    ObjectTextureEntry texture = readObjectTextureEntry(reader);
+    EXPECT_EQ(cutAtNul(texture.nameField), "TEX");
+    EXPECT_EQ(texture.b4, 4);
+    EXPECT_EQ(texture.f, 0.5f);
+    EXPECT_EQ(texture.s1, -1);
+    EXPECT_EQ(texture.l, -7);
+    EXPECT_EQ(reader.position(), 44 + 16 + 32 + 28);
+}
+
+}  // namespace

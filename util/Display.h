@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The window elements the core reports through. The viewer window implements it with real
+// widgets; the command-line exporter and the tests implement it without a window.
+enum class Pane { Info, Details, Summary };
+enum class ProgressBar { Bar1, Bar2 };
+
+inline constexpr int kLodOptionCount = 4;
+inline constexpr std::string_view kAppTitle = "Zarnith: The Velmar Viewer";
+
+class Display {
+  public:
+    virtual ~Display() = default;
+
+    // Appends `text` and CR LF to the Info / Details pane, repaints it and lets pending events run.
+    virtual void addInfo(std::string_view text) = 0;
+    virtual void addDetail(std::string_view text) = 0;
+    // Appends label, value and CR LF to the Summary pane; no repaint, no event pump.
+    virtual void addSummary(std::string_view label, std::string_view value) = 0;
+    void addSummary(std::string_view label, int64_t value) {
+        addSummary(label, std::to_string(value));
+    }
+
+    virtual void clearPane(Pane pane) = 0;
+    virtual void repaintPane(Pane pane) = 0;
+
+    // Sets the status label and repaints it at once.
+    virtual void setStatus(std::string_view text) = 0;
+    virtual void setStatusBarText(std::string_view text) = 0;
+
+    virtual void setProgressVisible(ProgressBar bar, bool visible) = 0;
+    virtual void setProgressMax(ProgressBar bar, float max) = 0;
+    virtual float progressMax(ProgressBar bar) const = 0;
+    virtual void advanceProgress(ProgressBar bar) = 0;
+    virtual void resetProgress(ProgressBar bar) = 0;
+
+    virtual void setBusyPointer(bool busy) = 0;
+    // Processes queued input and paint events, then returns. May throw RunCancelled when the
+    // user has asked to leave the program.
+    virtual void pumpEvents() = 0;
+    virtual void repaintWindow() = 0;
+
+    // Modal message with an OK button and no icon, under `title`.
+    virtual void showMessage(std::string_view text, std::string_view title) = 0;
+    // Modal question with Yes and No buttons; true for Yes.
+    virtual bool askYesNo(std::string_view text, std::string_view title) = 0;
+
+    // The four level-of-detail options, index 0 ("High") to 3 ("Unknown").
+    virtual void setLodOptionEnabled(int index, bool enabled) = 0;
+    virtual bool isLodOptionEnabled(int index) const = 0;
+    virtual void selectLodOption(int index) = 0;
+    virtual bool isLodOptionSelected(int index) const = 0;
+
+    // The Go button.
+    virtual void setGoVisible(bool visible) = 0;
+    virtual void setGoEnabled(bool enabled) = 0;
+    virtual void focusGo() = 0;
+};

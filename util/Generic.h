@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class Display;
+
+// Conversions between numbers, digit text and bytes. A hex text is upper case without leading
+// zeros ("0" for zero); a negative value gives the eight digits of its two's complement.
+
+// Reads `text` as digits of `base` (letters A..Z are 10..35, either case; every other character
+// takes a place with value 0; one leading "-" negates). Empty text gives 0. A result outside the
+// signed 32-bit range throws an OverflowError.
+int32_t textToLong(std::string_view text, int16_t base);
+
+// The hex text of `value`.
+std::string hexText(int32_t value);
+
+// The hex text made even, its digit pairs reversed; when the lowest byte is zero, the text
+// without its last pair instead. textToLong(swapHex(v), 16) decodes an object list's entry count.
+std::string swapHex(int32_t value);
+
+// The digit pairs of `hexText`, padded in front to 2n digits (then to an even count), as bytes.
+std::string hexToChars(std::string_view hexText, int16_t n);
+
+// The digits of `value` in `base` (2..36), "-" before a negative value.
+std::string longToText(int32_t value, int16_t base);
+
+// The hex text made even, its digit pairs reversed.
+std::string reverseHex(int32_t value);
+
+// `hexText` padded as hexToChars pads it, its digit pairs reversed.
+std::string padReverseHex(std::string_view hexText, int16_t n);
+
+// A sign bit then bits n..0 of `value`. A value above 2^n shows a message through `display`
+// and gives the empty text.
+std::string longToBinary(int32_t value, int16_t n, Display& display);
+
+// textToLong of the value's hex text, base 16.
+int32_t hexRoundTrip(int32_t value);

@@ -1,0 +1,15 @@
+#include "util/Narrow.h"
+
+#include <limits>
+#include <string>
+
+#include "util/Errors.h"
+
+int16_t narrowTo16(int64_t value, std::string_view what) {
+    if (value < std::numeric_limits<int16_t>::min() ||
+        value > std::numeric_limits<int16_t>::max()) {
+        throw OverflowError(std::string(what) + " " + std::to_string(value) +
+                            " does not fit in 16 bits (-32768..32767)");
+    }
+    return static_cast<int16_t>(value);
+}
