@@ -6,6 +6,8 @@
 
 // The window elements the core reports through. The viewer window implements it with real
 // widgets; the command-line exporter and the tests implement it without a window.
+class ObjectTable;
+
 enum class Pane { Info, Details, Summary };
 enum class ProgressBar { Bar1, Bar2 };
 
@@ -54,6 +56,10 @@ class Display {
     virtual bool isLodOptionEnabled(int index) const = 0;
     virtual void selectLodOption(int index) = 0;
     virtual bool isLodOptionSelected(int index) const = 0;
+
+    // The object list shows `table`: row `rowNo` (counted from 1) was added or filled, or, for
+    // rowNo 0, the whole table changed (it was emptied).
+    virtual void objectTableChanged(const ObjectTable& table, int rowNo) = 0;
 
     // The Go button.
     virtual void setGoVisible(bool visible) = 0;

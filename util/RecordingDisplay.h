@@ -43,6 +43,7 @@ class RecordingDisplay : public Display {
     bool isLodOptionEnabled(int index) const override;
     void selectLodOption(int index) override;
     bool isLodOptionSelected(int index) const override;
+    void objectTableChanged(const ObjectTable&, int) override { ++objectTableChanges; }
     void setGoVisible(bool visible) override { goVisible = visible; }
     void setGoEnabled(bool enabled) override { goEnabled = enabled; }
     void focusGo() override { goHasFocus = true; }
@@ -65,6 +66,7 @@ class RecordingDisplay : public Display {
     std::vector<bool> yesNoAnswers;
     std::array<bool, kLodOptionCount> lodEnabled{};
     std::array<bool, kLodOptionCount> lodSelected{};
+    long objectTableChanges = 0;
     bool goVisible = true;
     bool goEnabled = false;
     bool goHasFocus = false;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The objects of the chosen level-of-detail group, as the rows of text cells that the window's
+// object list shows. Cell 0 is the row number with one leading blank, cell 1 the object's 8-
+// character name, cell 2 its offset, and cell k + 2 its header value #k (k = 1 to 19), all as
+// decimal text. The export reads its numbers back from the cells.
+inline constexpr int kObjectTableColumns = 23;
+
+struct ObjectColumn {
+    std::string_view title;
+    int widthTwips;
+};
+
+// The columns in order, with their titles and widths in twips.
+extern const std::array<ObjectColumn, kObjectTableColumns> kObjectColumns;
+
+inline constexpr int kRowNumberCell = 0;
+inline constexpr int kObjectNameCell = 1;
+inline constexpr int kObjectOffsetCell = 2;
+// The cell of object header value #k.
+constexpr int headerValueCell(int k) {
+    return k + 2;
+}
+
+struct ObjectRow {
+    std::array<std::string, kObjectTableColumns> cells;
+
+    // The leading numeric part of a cell's text, as a number (0 when it has none).
+    int64_t number(int cell) const;
+};
+
+class ObjectTable {
+  public:
+    void clear() { rows_.clear(); }
+    // Adds an empty row at the end and gives it.
+    ObjectRow& addRow() { return rows_.emplace_back(); }
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+    // Row `rowNo`, counted from 1.
+    ObjectRow& row(int rowNo) { return rows_.at(static_cast<size_t>(rowNo) - 1); }
+    const ObjectRow& row(int rowNo) const { return rows_.at(static_cast<size_t>(rowNo) - 1); }
+    const std::vector<ObjectRow>& rows() const { return rows_; }
+
+  private:
+    std::vector<ObjectRow> rows_;
+};
+
+// The leading numeric part of `text`: optional blanks, an optional sign and digits.
+int64_t leadingNumber(std::string_view text);
