@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// A file written through a buffer. Text lines end with CR LF. Every failure throws a FileError
+// naming the file and the cause.
+class OutputFile {
+  public:
+    enum class Mode {
+        Replace,    // created anew, or emptied when it exists
+        CreateNew,  // created; an existing file (or link) of that name is never touched
+    };
+
+    OutputFile(const std::filesystem::path& path, Mode mode);
+    // Closes the file; a failure here goes unreported, so callers that care call close().
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+    void write(std::string_view bytes);
+    // `text` and CR LF.
+    void writeLine(std::string_view text);
+    // Writes what is buffered and closes the file.
+    void close();
+    // Closes the file and removes it, for a file that could not be written whole.
+    void discard();
+
+  private:
+    void flush();
+
+    std::filesystem::path path_;
+    int fd_ = -1;
+    std::string buffer_;
+};
