@@ -1,0 +1,19 @@
+#include "model/PackageBounds.h"
+
+#include <string>
+
+#include "model/PakReader.h"
+#include "util/Errors.h"
+
+void requireInPackage(const PakReader& pak, int64_t offset, int64_t size, std::string_view what) {
+    std::string where = pak.path().string() + ": " + std::string(what) + ": ";
+    if (offset < 0) {
+        throw PositionError(where + "offset " + std::to_string(offset) +
+                            " lies before the start of the file");
+    }
+    if (size < 0 || offset > pak.length() || size > pak.length() - offset) {
+        throw DamagedPackageError(where + std::to_string(size) + " bytes at offset " +
+                                  std::to_string(offset) + " run past the end of the package (" +
+                                  std::to_string(pak.length()) + " bytes)");
+    }
+}
