@@ -1,0 +1,120 @@
+#include "export/TextureExtraction.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "export/MtlWriter.h"
+#include "export/PcxWriter.h"
+#include "model/PackageBounds.h"
+#include "model/PakLayout.h"
+#include "model/PakReader.h"
+#include "util/Display.h"
+#include "util/Errors.h"
+#include "util/SafeName.h"
+
+namespace {
+
+constexpr int64_t kCopyChunk = 64 * 1024;
+// -32768 leaves no room for the "size - 1" of the PCX header.
+constexpr int32_t kLargestSize = 32767;
+
+std::string describeTexture(int textureNo, int32_t count, std::string_view name) {
+    return "texture " + std::to_string(textureNo) + " of " + std::to_string(count) + " (\"" +
+           std::string(name) + "\")";
+}
+
+int16_t checkedSize(const PakReader& pak, int32_t value, std::string_view field,
+                    std::string_view texture) {
+    if (value < -kLargestSize || value > kLargestSize) {
+        throw OverflowError(pak.path().string() + ": " + std::string(texture) + ": " +
+                            std::string(field) + " " + std::to_string(value) +
+                            " lies outside -32767..32767");
+    }
+    return static_cast<int16_t>(value);
+}
+
+bool isPresent(const std::filesystem::path& path) {
+    std::error_code error;
+    // A link counts as present even when it leads nowhere: the file is never written through it.
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+// Copies `size` bytes from the package's current position into `pcx`.
+void copyBody(PakReader& pak, int64_t size, PcxWriter& pcx) {
+    std::vector<char> chunk(static_cast<size_t>(std::min(size, kCopyChunk)));
+    while (size > 0) {
+        auto take = static_cast<size_t>(std::min(size, kCopyChunk));
+        pak.readBytes(chunk.data(), take);
+        pcx.writeBody(std::string_view(chunk.data(), take));
+        size -= static_cast<int64_t>(take);
+    }
+}
+
+void writePcx(PakReader& pak, const std::filesystem::path& path, int16_t width, int16_t height,
+              int64_t bodySize) {
+    PcxWriter pcx(path);
+    try {
+        pcx.writeHeader(width, height);
+        copyBody(pak, bodySize, pcx);
+        pcx.close();
+    } catch (...) {
+        pcx.discard();
+        throw;
+    }
+}
+
+}  // namespace
+
+TextureCounts getTextures(PakReader& pak, const PakHeader& header,
+                          const std::filesystem::path& modelFolder, OutputFile& mtl,
+                          Display& display) {
+    const int32_t listOffset = header.textureListOffset;
+    display.addDetail(std::to_string(listOffset));
+    requireInPackage(pak, listOffset, 4, "the texture count at textureListOffset");
+    pak.setPosition(listOffset);
+    const int32_t count = pak.readInt32();
+    display.addDetail("  noOfTextures " + std::to_string(count));
+
+    MtlWriter materials(mtl);
+    TextureCounts counts;
+    for (int32_t textureNo = 1; textureNo <= count; ++textureNo) {
+        const int64_t entryAt = pak.position();
+        requireInPackage(pak, entryAt, pak::kTextureEntryHeaderSize,
+                         "texture " + std::to_string(textureNo) + " of " + std::to_string(count));
+        const TextureEntry entry = readTextureEntry(pak);
+        display.setStatus("Checking " + entry.nameField);
+        const std::string name(cutAtNul(entry.nameField));
+        const std::string fileName = safeFileName(name);
+        materials.writeMaterial(textureNo, name, fileName);
+
+        const std::string texture = describeTexture(textureNo, count, name);
+        const int16_t width = checkedSize(pak, entry.width, "width", texture);
+        const int16_t height = checkedSize(pak, entry.height, "height", texture);
+        if (entry.imageSize < 0) {
+            throw DamagedPackageError(pak.path().string() + ": " + texture + " at offset " +
+                                      std::to_string(entryAt) + ": image size " +
+                                      std::to_string(entry.imageSize) + " is negative");
+        }
+        const int64_t bodySize = int64_t{entry.imageSize} + pak::kPaletteSize;
+        requireInPackage(
+            pak, pak.position(), bodySize,
+            "image data and palette of " + texture + " at offset " + std::to_string(entryAt));
+
+        // A texture without a name counts as present: there is no file to write it to.
+        const std::filesystem::path path = modelFolder / fileName;
+        if (fileName.empty() || isPresent(path)) {
+            pak.skip(bodySize);
+            ++counts.passedOver;
+        } else {
+            display.setStatus("Extracting " + name);
+            writePcx(pak, path, width, height, bodySize);
+            ++counts.written;
+            display.pumpEvents();
+        }
+        display.advanceProgress(ProgressBar::Bar2);
+        display.pumpEvents();
+        display.repaintWindow();
+    }
+    return counts;
+}
