@@ -1,0 +1,43 @@
+#include "export/TextureNameTable.h"
+
+#include <stdexcept>
+
+void TextureNameTable::store(int rowNo, int slotNo, std::string_view name) {
+    if (rowNo < 1 || slotNo < 1) {
+        throw std::out_of_range("texture name slots are counted from 1");
+    }
+    if (rows_.size() <= static_cast<size_t>(rowNo)) {
+        rows_.resize(static_cast<size_t>(rowNo) + 1);
+    }
+    std::vector<std::string>& slots = rows_[static_cast<size_t>(rowNo)];
+    if (slots.size() <= static_cast<size_t>(slotNo)) {
+        slots.resize(static_cast<size_t>(slotNo) + 1, std::string(kSlotWidth, '\0'));
+    }
+    std::string text(name.substr(0, kSlotWidth));
+    text.resize(kSlotWidth, ' ');
+    slots[static_cast<size_t>(slotNo)] = std::move(text);
+}
+
+const std::string* TextureNameTable::find(int rowNo, int64_t slotNo) const {
+    if (rowNo < 1 || slotNo < 1 || static_cast<size_t>(rowNo) >= rows_.size()) {
+        return nullptr;
+    }
+    const std::vector<std::string>& slots = rows_[static_cast<size_t>(rowNo)];
+    if (static_cast<uint64_t>(slotNo) >= slots.size()) {
+        return nullptr;
+    }
+    return &slots[static_cast<size_t>(slotNo)];
+}
+
+std::string TextureNameTable::slotText(int rowNo, int slotNo) const {
+    const std::string* slot = find(rowNo, slotNo);
+    return slot ? *slot : std::string(kSlotWidth, '\0');
+}
+
+std::string TextureNameTable::materialName(int rowNo, int64_t slotNo) const {
+    const std::string* slot = find(rowNo, slotNo);
+    if (!slot) {
+        return {};
+    }
+    return slot->substr(0, slot->find_first_of(std::string_view(" \0", 2)));
+}

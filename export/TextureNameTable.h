@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The texture names of the objects, by object row and texture entry (both counted from 1). A
+// slot keeps its text until an object in the same row place stores another name in it, in the
+// same or a later run: the table is never cleared. It grows as rows and entries need it.
+class TextureNameTable {
+  public:
+    static constexpr size_t kSlotWidth = 12;
+
+    // Stores `name` in slot `slotNo` of row `rowNo`, left-aligned and filled with blanks to 12
+    // characters.
+    void store(int rowNo, int slotNo, std::string_view name);
+
+    // The slot's 12 characters; 12 NULs for a slot that was never filled.
+    std::string slotText(int rowNo, int slotNo) const;
+
+    // The material name a polygon of row `rowNo` uses for slot `slotNo`: the slot's text up to
+    // its first blank or NUL; empty for a slot that was never filled.
+    std::string materialName(int rowNo, int64_t slotNo) const;
+
+  private:
+    const std::string* find(int rowNo, int64_t slotNo) const;
+
+    // rows_[r][s] is slot s of row r; index 0 of each is never used.
+    std::vector<std::vector<std::string>> rows_;
+};
