@@ -1,0 +1,4 @@
+#pragma once
+
+// Single-file mode writes one OBJ file for the whole group; multiple-file mode one per object.
+enum class ExportMode { SingleFile, MultipleFiles };
