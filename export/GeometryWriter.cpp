@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -10,10 +11,10 @@
 #include "export/ObjWriter.h"
 #include "export/TextureNameTable.h"
 #include "model/ObjectTable.h"
+#include "model/PackageBounds.h"
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
 #include "util/Display.h"
-#include "util/Errors.h"
 #include "util/SafeName.h"
 
 namespace {
@@ -46,14 +47,13 @@ void GeometryWriter::checkBlock(int rowNo, int64_t start, int64_t count, int rec
     if (count <= 0) {
         return;
     }
-    int64_t length = pak_.length();
-    if (start < 0 || start > length || count > (length - start) / recordSize) {
-        throw DamagedPackageError(pak_.path().string() + ": object row " + std::to_string(rowNo) +
-                                  ": " + std::to_string(count) + " " + what + " of " +
-                                  std::to_string(recordSize) + " bytes at offset " +
-                                  std::to_string(start) + " do not fit in the package (" +
-                                  std::to_string(length) + " bytes)");
-    }
+    // A count that no package could hold still gets a size that fails the test.
+    int64_t size = count <= std::numeric_limits<int64_t>::max() / recordSize
+                       ? count * recordSize
+                       : std::numeric_limits<int64_t>::max();
+    requireInPackage(
+        pak_, start, size,
+        "the " + std::to_string(count) + " " + what + " of object row " + std::to_string(rowNo));
 }
 
 void GeometryWriter::writeObject(int rowNo) {

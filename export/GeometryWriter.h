@@ -54,8 +54,8 @@ class GeometryWriter {
     int64_t writeVertices(ObjWriter& out, int rowNo, int64_t objectOffset);
     int64_t writeNormals(ObjWriter& out, int rowNo, int64_t objectOffset);
     int64_t writeFaces(ObjWriter& out, int rowNo, int64_t objectOffset);
-    // Throws a DamagedPackageError when `count` records of `recordSize` bytes from `start` do
-    // not lie inside the package.
+    // Tests that `count` records of `recordSize` bytes from `start` lie inside the package,
+    // before any of them is read or room is made for them.
     void checkBlock(int rowNo, int64_t start, int64_t count, int recordSize,
                     const char* what) const;
 

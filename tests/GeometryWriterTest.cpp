@@ -346,17 +346,22 @@ TEST_F(GeometryWriterTest, MultipleFilesCarryTheObjectHeadAndCountFromOne) {
 }
 
 TEST_F(GeometryWriterTest, CountsThatThePackageCannotHoldStopBeforeAnythingIsAllocated) {
+    // the object is at 184 and 92 + 44 bytes long: its vertices start at 276, its other blocks
+    // at 320; the empty texture list ends the package at 324
     struct Case {
         int valueNo;
         int32_t value;
         const char* message;
     };
     const Case cases[] = {
-        {9, 2000000000, "object row 1: 2000000000 vertices of 44 bytes at offset"},
-        {11, 100000, "object row 1: 100000 normals of 16 bytes"},
-        {10, 3, "object row 1: 3 polygons of 32 bytes"},
-        {8, 1 << 30, "object row 1: 1073741824 object texture entries of 28 bytes"},
-        {15, -1000, "object row 1: 1 vertices of 44 bytes at offset -816 do not fit"},
+        {9, 2000000000,
+         "test.pak: the 2000000000 vertices of object row 1: 88000000000 bytes at offset 276 run "
+         "past the end of the package (324 bytes)"},
+        {11, 100000, "the 100000 normals of object row 1: 1600000 bytes at offset 320 run past"},
+        {10, 3, "the 3 polygons of object row 1: 96 bytes at offset 320 run past"},
+        {8, 1 << 30, "the 1073741824 object texture entries of object row 1: 30064771072 bytes"},
+        {15, -1000,
+         "the 1 vertices of object row 1: offset -816 lies before the start of the file"},
     };
     for (const Case& c : cases) {
         Object object;
@@ -366,9 +371,8 @@ TEST_F(GeometryWriterTest, CountsThatThePackageCannotHoldStopBeforeAnythingIsAll
         try {
             exportSingle(packageOf({object}));
             ADD_FAILURE() << c.message;
-        } catch (const DamagedPackageError& error) {
+        } catch (const PakError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-            EXPECT_NE(std::string(error.what()).find("test.pak"), std::string::npos);
         }
     }
 }

@@ -1,0 +1,166 @@
+#include "export/ExportRun.h"
+
+#include <optional>
+#include <system_error>
+
+#include "export/GeometryWriter.h"
+#include "export/ObjWriter.h"
+#include "export/TextureExtraction.h"
+#include "model/HeaderInspection.h"
+#include "model/ObjectTableLoading.h"
+#include "model/PakReader.h"
+#include "util/Display.h"
+#include "util/Errors.h"
+#include "util/OutputFile.h"
+#include "util/SafeName.h"
+
+namespace {
+
+constexpr std::string_view kFinishedStatus = "Finished!";
+constexpr std::string_view kFailedStatus = "Export failed";
+constexpr std::string_view kCancelledStatus = "Export cancelled";
+
+// The package whose geometry bar gets a fixed maximum.
+constexpr std::string_view kFixedMaxPackage = "vorndock.pak";
+constexpr float kFixedGeometryMax = 5000;
+
+// Creates the model folder when it is missing; only the last level is created.
+void createModelFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directory(folder, error);
+    if (error) {
+        throw FileError("Cannot create the folder " + folder.string() + ": " + error.message());
+    }
+    if (!std::filesystem::is_directory(folder, error)) {
+        throw FileError("Cannot create the folder " + folder.string() +
+                        ": a file of that name is in the way");
+    }
+}
+
+// Sets both progress maxima and gives the progress sum: all vertices and polygons of the table.
+int64_t setProgressMaxima(const ViewerState& state, Display& display) {
+    const ObjectTable& table = state.objectTable;
+    display.setProgressMax(ProgressBar::Bar2,
+                           static_cast<float>(table.rowCount() + state.header.noOfTextures));
+    int64_t progressSum = 0;
+    for (const ObjectRow& row : table.rows()) {
+        progressSum += row.number(headerValueCell(pak::kNoOfVerts)) +
+                       row.number(headerValueCell(pak::kNoOfPolys));
+    }
+    int64_t lastTextures =
+        table.rowCount() > 0
+            ? table.row(table.rowCount()).number(headerValueCell(pak::kNoOfObjTextures))
+            : 0;
+    float geometryMax = fileNameOf(state.packagePath) == kFixedMaxPackage
+                            ? kFixedGeometryMax
+                            : static_cast<float>(progressSum + lastTextures);
+    display.setProgressMax(ProgressBar::Bar1, geometryMax);
+    return progressSum;
+}
+
+// Steps 2 to 13 of the run. Every file it opens is owned here, so any way out of it closes them.
+void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
+                 const std::filesystem::path& shipsFolder, Display& display, RunOutcome& outcome) {
+    PakReader pak(state.packagePath);
+    pak.setStrict(true);
+    if (pak.length() < pak::kHeaderSize) {
+        // The header inspection reads such a header with zeros for its missing bytes.
+        throw DamagedPackageError(state.packagePath + ": the package is damaged: it has " +
+                                  std::to_string(pak.length()) + " bytes, fewer than the " +
+                                  std::to_string(pak::kHeaderSize) + " bytes of its header");
+    }
+    display.repaintPane(Pane::Info);
+    display.addInfo("Selected group is: " + std::to_string(groupNo));
+
+    ObjectTableLoader loader(pak, state.header, state.objectTable, display);
+    loader.scanObjectLists(groupNo);
+
+    std::string safeObjName = safeFileName(state.header.objName);
+    std::filesystem::path modelFolder = shipsFolder / safeObjName;
+    outcome.modelFolder = modelFolder;
+    createModelFolder(modelFolder);
+
+    std::string baseName = safeObjName + "_lod" + std::to_string(groupNo);
+    std::string materialLibrary = baseName + ".mtl";
+    std::filesystem::path objPath = modelFolder / (baseName + ".obj");
+    std::filesystem::path mtlPath = modelFolder / materialLibrary;
+    display.addSummary("Opening ", objPath.string());
+    display.addSummary("Opening ", mtlPath.string());
+
+    std::optional<ObjWriter> groupFile;
+    if (mode == ExportMode::SingleFile) {
+        groupFile.emplace(objPath);
+        groupFile->groupFileHead(materialLibrary);
+    }
+    OutputFile mtl(mtlPath, OutputFile::Mode::Replace);
+
+    loader.loadObjectHeaders();
+    display.addSummary("Max Progress bar: ", setProgressMaxima(state, display));
+
+    TextureCounts textures = getTextures(pak, state.header, modelFolder, mtl, display);
+
+    GeometryTarget target;
+    target.mode = mode;
+    target.groupFile = groupFile ? &*groupFile : nullptr;
+    target.modelFolder = modelFolder;
+    target.materialLibrary = materialLibrary;
+    target.groupNo = groupNo;
+    GeometryWriter writer(pak, state.objectTable, state.textureNames, state.texCoord, display,
+                          target);
+    for (int k = 1; k <= state.objectTable.rowCount(); ++k) {
+        writer.writeObject(k);
+    }
+    display.addSummary("Calc MaxProgBar: ", writer.runningCount());
+
+    if (groupFile) {
+        groupFile->close();
+    }
+    mtl.close();
+
+    outcome.objects = state.objectTable.rowCount();
+    outcome.vertices = writer.verticesWritten();
+    outcome.faces = writer.facesWritten();
+    outcome.texturesWritten = textures.written;
+    outcome.texturesPassedOver = textures.passedOver;
+}
+
+}  // namespace
+
+RunOutcome doStuff(ViewerState& state, int16_t groupNo, ExportMode mode,
+                   const std::filesystem::path& shipsFolder, Display& display) {
+    display.setBusyPointer(true);
+    display.setProgressVisible(ProgressBar::Bar1, true);
+    display.setProgressVisible(ProgressBar::Bar2, true);
+    display.setGoVisible(false);
+    state.objectTable.clear();
+    display.objectTableChanged(state.objectTable, 0);
+
+    RunOutcome outcome;
+    std::string_view status = kFinishedStatus;
+    try {
+        exportGroup(state, groupNo, mode, shipsFolder, display, outcome);
+        outcome.finished = true;
+    } catch (const RunCancelled&) {
+        outcome.cancelled = true;
+        status = kCancelledStatus;
+    } catch (const PakError& error) {
+        outcome.error = error.what();
+        status = kFailedStatus;
+    } catch (const std::exception& error) {
+        // Out of memory or a file system failure outside the core's own checks.
+        outcome.error = std::string("The export stopped: ") + error.what();
+        status = kFailedStatus;
+    }
+
+    display.setStatus(status);
+    display.setBusyPointer(false);
+    for (ProgressBar bar : {ProgressBar::Bar1, ProgressBar::Bar2}) {
+        display.resetProgress(bar);
+        display.setProgressVisible(bar, false);
+    }
+    display.setGoVisible(true);
+    if (!outcome.error.empty()) {
+        display.showMessage(outcome.error, kAppTitle);
+    }
+    return outcome;
+}

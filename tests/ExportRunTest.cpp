@@ -1,0 +1,294 @@
+#include "export/ExportRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
+#include "model/HeaderInspection.h"
+#include "tests/support/FileText.h"
+#include "tests/support/OpenFiles.h"
+#include "tests/support/PackageBuilder.h"
+#include "tests/support/TempDir.h"
+#include "util/Errors.h"
+#include "util/RecordingDisplay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using builder::Object;
+
+std::string crlf(std::initializer_list<std::string_view> lines) {
+    std::string text;
+    for (std::string_view line : lines) {
+        text.append(line).append("\r\n");
+    }
+    return text;
+}
+
+builder::ObjectTexture texture(const std::string& name) {
+    builder::ObjectTexture entry;
+    entry.name = name;
+    return entry;
+}
+
+// Three vertices, one normal and one triangle over them.
+Object triangleObject(const std::string& name, int32_t x) {
+    Object object;
+    object.name = name;
+    object.textures = {texture("HULL.PCX")};
+    object.vertices = {{x, 0, 0, 0, 0}, {x, 1, 0, 64, 64}, {x, 0, 1, 128, 128}};
+    object.normals = {{0, 0, 1}};
+    object.polygons = {builder::triangle(1, {1, 2, 3}, {1, 1, 1})};
+    return object;
+}
+
+// Group 0 holds objects A and B, group 1 object C; one texture.
+builder::Package twoGroups() {
+    builder::Package package;
+    package.modelName = " Tug";
+    package.lists.resize(2);
+    package.lists[0].objects = {triangleObject("A", 1), triangleObject("B", 2)};
+    package.lists[1].objects = {triangleObject("C", 3)};
+    builder::Texture hull;
+    hull.name = "HULL.PCX";
+    hull.width = 2;
+    hull.height = 1;
+    hull.imageData = "\x01\x02";
+    package.textures = {hull};
+    return package;
+}
+
+class ExportRunTest : public ::testing::Test {
+  protected:
+    ExportRunTest() { fs::create_directory(ships()); }
+
+    fs::path ships() const { return dir.path() / "ships"; }
+
+    // Writes the package, inspects it as File > Open does and exports `groupNo`.
+    RunOutcome run(const builder::Package& package, int16_t groupNo, ExportMode mode,
+                   const std::string& fileName = "tug.pak") {
+        state.packagePath = dir.file(fileName);
+        builder::writeFile(state.packagePath, builder::build(package));
+        EXPECT_TRUE(getPAKinfo(state.packagePath, state.header, display));
+        return doStuff(state, groupNo, mode, ships(), display);
+    }
+
+    void expectIdle(std::string_view status) {
+        EXPECT_EQ(display.status, status);
+        EXPECT_FALSE(display.busy);
+        EXPECT_TRUE(display.goVisible);
+        for (ProgressBar bar : {ProgressBar::Bar1, ProgressBar::Bar2}) {
+            EXPECT_FALSE(display.bar(bar).visible);
+            EXPECT_EQ(display.bar(bar).value, 0);
+        }
+    }
+
+    TempDir dir;
+    ViewerState state;
+    RecordingDisplay display;
+};
+
+TEST_F(ExportRunTest, SingleFileModeWritesTheGroupIntoOneFile) {
+    RunOutcome outcome = run(twoGroups(), 0, ExportMode::SingleFile);
+    ASSERT_TRUE(outcome.finished) << outcome.error;
+    EXPECT_EQ(outcome.objects, 2);
+    EXPECT_EQ(outcome.vertices, 6);
+    EXPECT_EQ(outcome.faces, 2);
+    EXPECT_EQ(outcome.texturesWritten, 1);
+    EXPECT_EQ(outcome.modelFolder, ships() / "Tug");
+
+    std::string a("A\0\0\0\0\0\0\0", 8), b("B\0\0\0\0\0\0\0", 8);
+    EXPECT_EQ(readFileBytes(ships() / "Tug" / "Tug_lod0.obj"),
+              crlf({"mtllib Tug_lod0.mtl",
+                    "# ",  //
+                    "g " + a,
+                    "v 1 0 0        # 1",
+                    "vt 0 0",
+                    "v 1 0 1        # 2",
+                    "vt 0.5 0.5",
+                    "v 1 1 0        # 3",
+                    "vt 1 1",
+                    "# 3 texture vertices",
+                    "# 1 normals?",
+                    "vn 0 0 1",
+                    "# 1 faces",
+                    "# q textureNo: 1",
+                    "usemtl HULL.PCX",
+                    "f 1/1/1 2/2/1 3/3/1             # 1",  //
+                    "g " + b,
+                    "v 2 0 0        # 4",
+                    "vt 0 0",
+                    "v 2 0 1        # 5",
+                    "vt 0.5 0.5",
+                    "v 2 1 0        # 6",
+                    "vt 1 1",
+                    "# 3 texture vertices",
+                    "# 1 normals?",
+                    "vn 0 0 1",
+                    "# 1 faces",
+                    "# q textureNo: 1",
+                    "usemtl HULL.PCX",
+                    "f 4/4/2 5/5/2 6/6/2             # 1"}));
+    EXPECT_EQ(readFileBytes(ships() / "Tug" / "Tug_lod0.mtl"),
+              crlf({"# texture no: 1", "newmtl HULL.PCX", "    Ka 1 1 1", "    Kd 1 1 1",
+                    "    Ks 1 1 1", "    illum 1", "    Ns 8", "    map_Kd HULL.PCX"}));
+    EXPECT_EQ(fs::file_size(ships() / "Tug" / "HULL.PCX"), 128u + 2 + 768);
+
+    // objects at 128 + (12 + 2 * 44) + (12 + 44) = 284, each 300 bytes; vertices at +120
+    std::string folder = (ships() / "Tug").string();
+    EXPECT_EQ(display.paneText(Pane::Summary),
+              crlf({"Opening " + folder + "/Tug_lod0.obj", "Opening " + folder + "/Tug_lod0.mtl",
+                    "Max Progress bar: 8", "Adding group: " + a, "  VertexOffset: 404",
+                    "  noOfVerts: 3", "Adding group: " + b, "  VertexOffset: 704", "  noOfVerts: 3",
+                    "Calc MaxProgBar: 8"}));
+    EXPECT_NE(display.paneText(Pane::Info).find("startOfObjList: 128\r\nSelected group is: 0\r\n"),
+              std::string::npos);
+    EXPECT_EQ(display.progressMax(ProgressBar::Bar1), 8 + 1);
+    EXPECT_EQ(display.progressMax(ProgressBar::Bar2), 2 + 1);
+    EXPECT_EQ(display.statusHistory.front(), "Idle...waiting");
+    EXPECT_TRUE(display.messages.empty());
+    expectIdle("Finished!");
+}
+
+TEST_F(ExportRunTest, MultipleFileModeWritesAFilePerObjectAndNoGroupFile) {
+    RunOutcome outcome = run(twoGroups(), 1, ExportMode::MultipleFiles);
+    ASSERT_TRUE(outcome.finished) << outcome.error;
+    std::string c("C\0\0\0\0\0\0\0", 8);
+    EXPECT_EQ(readFileBytes(ships() / "Tug" / "C_lod1.obj"),
+              crlf({"mtllib Tug_lod1.mtl", "# ", "# Object " + c, "g " + c, "v 3 0 0        # 1",
+                    "vt 0 0", "v 3 0 1        # 2", "vt 0.5 0.5", "v 3 1 0        # 3", "vt 1 1",
+                    "# 3 texture vertices", "# 1 normals?", "vn 0 0 1", "# 1 faces",
+                    "# q textureNo: 1", "usemtl HULL.PCX", "f 1/1/1 2/2/1 3/3/1             # 1"}));
+    EXPECT_FALSE(fs::exists(ships() / "Tug" / "Tug_lod1.obj"));
+    EXPECT_TRUE(fs::exists(ships() / "Tug" / "Tug_lod1.mtl"));
+    EXPECT_TRUE(display.paneText(Pane::Summary)
+                    .starts_with("Opening " + (ships() / "Tug" / "Tug_lod1.obj").string() +
+                                 "\r\nOpening "));
+    EXPECT_EQ(state.objectTable.rowCount(), 1);
+    expectIdle("Finished!");
+}
+
+TEST_F(ExportRunTest, ProgressMaximaCountVerticesPolygonsAndTextures) {
+    builder::Package package;
+    package.modelName = "Dock";
+    package.lists.resize(1);
+    for (int n : {1, 2}) {
+        Object object;
+        object.name = "O" + std::to_string(n);
+        object.vertices.resize(n == 1 ? 100 : 20);
+        object.normals.resize(1);
+        object.polygons.resize(n == 1 ? 50 : 10);
+        object.textures.resize(n == 1 ? 5 : 2);
+        package.lists[0].objects.push_back(object);
+    }
+    const std::pair<const char*, float> cases[] = {
+        {"dock.pak", 180 + 2},
+        {"vorndock.pak", 5000},
+        {"Vorndock.pak", 180 + 2},
+    };
+    for (const auto& [fileName, geometryMax] : cases) {
+        display = RecordingDisplay();
+        ASSERT_TRUE(run(package, 0, ExportMode::SingleFile, fileName).finished) << fileName;
+        EXPECT_EQ(display.progressMax(ProgressBar::Bar1), geometryMax) << fileName;
+        EXPECT_NE(display.paneText(Pane::Summary).find("Max Progress bar: 180\r\n"),
+                  std::string::npos);
+        EXPECT_TRUE(display.paneText(Pane::Summary).ends_with("Calc MaxProgBar: 180\r\n"));
+    }
+}
+
+TEST_F(ExportRunTest, ARepeatedRunRebuildsTheTableAndAddsToThePanes) {
+    ASSERT_TRUE(run(twoGroups(), 0, ExportMode::SingleFile).finished);
+    RunOutcome second = doStuff(state, 0, ExportMode::SingleFile, ships(), display);
+    ASSERT_TRUE(second.finished) << second.error;
+    EXPECT_EQ(state.objectTable.rowCount(), 2);
+    std::string summary = display.paneText(Pane::Summary);
+    EXPECT_NE(summary.find("Calc MaxProgBar: 8\r\nOpening "), std::string::npos);
+    // the texture was written by the first run and is passed over by the second
+    EXPECT_EQ(second.texturesWritten, 0);
+    EXPECT_EQ(second.texturesPassedOver, 1);
+}
+
+TEST_F(ExportRunTest, AFailureEndsIdleWithOneMessageAndEveryFileClosed) {
+    builder::Package hugeCount = twoGroups();
+    hugeCount.lists[0].objects[1].headerOverrides[9 - 1] = 1 << 30;
+    builder::Package negativeOffset = twoGroups();
+    negativeOffset.lists[0].objects[0].headerOverrides[16 - 1] = -100000;
+
+    struct Case {
+        const char* what;
+        builder::Package package;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"huge vertex count", hugeCount, "the 1073741824 vertices of object row 2: "},
+        {"negative polygon offset", negativeOffset,
+         "the 1 polygons of object row 1: offset -99716 lies before the start of the file"},
+    };
+    for (const Case& c : cases) {
+        display = RecordingDisplay();
+        long filesBefore = openFileCount();
+        RunOutcome outcome = run(c.package, 0, ExportMode::SingleFile);
+        EXPECT_FALSE(outcome.finished) << c.what;
+        EXPECT_NE(outcome.error.find(c.expected), std::string::npos) << outcome.error;
+        ASSERT_EQ(display.messages.size(), 1u) << c.what;
+        EXPECT_EQ(display.messages[0].text, outcome.error);
+        EXPECT_EQ(display.messages[0].title, "Zarnith: The Velmar Viewer");
+        EXPECT_EQ(openFileCount(), filesBefore) << c.what;
+        expectIdle("Export failed");
+    }
+}
+
+TEST_F(ExportRunTest, AFolderThatCannotBeCreatedStopsTheRun) {
+    builder::writeFile((ships() / "Tug").string(), "a file in the way");
+    RunOutcome outcome = run(twoGroups(), 0, ExportMode::SingleFile);
+    EXPECT_FALSE(outcome.finished);
+    EXPECT_NE(outcome.error.find("Cannot create the folder " + (ships() / "Tug").string()),
+              std::string::npos)
+        << outcome.error;
+    EXPECT_EQ(display.messages.size(), 1u);
+    expectIdle("Export failed");
+
+    fs::remove_all(ships());
+    display = RecordingDisplay();
+    outcome = doStuff(state, 0, ExportMode::SingleFile, ships(), display);
+    EXPECT_NE(outcome.error.find("No such file or directory"), std::string::npos) << outcome.error;
+}
+
+// A display whose event pump reports that the user left the program at its n-th call.
+class LeavingDisplay : public RecordingDisplay {
+  public:
+    explicit LeavingDisplay(long leaveAt) : leaveAt_(leaveAt) {}
+    void pumpEvents() override {
+        RecordingDisplay::pumpEvents();
+        if (eventPumps == leaveAt_) {
+            throw RunCancelled();
+        }
+    }
+
+  private:
+    long leaveAt_;
+};
+
+TEST_F(ExportRunTest, LeavingInMidRunClosesEverythingWithoutAMessage) {
+    ASSERT_TRUE(run(twoGroups(), 0, ExportMode::MultipleFiles).finished);
+    RecordingDisplay counting;
+    ASSERT_TRUE(doStuff(state, 0, ExportMode::MultipleFiles, ships(), counting).finished);
+    long pumpsOfARun = counting.eventPumps;
+    ASSERT_GT(pumpsOfARun, 10);
+    for (long leaveAt = 1; leaveAt <= pumpsOfARun; ++leaveAt) {
+        LeavingDisplay leaving(leaveAt);
+        long filesBefore = openFileCount();
+        RunOutcome outcome = doStuff(state, 0, ExportMode::MultipleFiles, ships(), leaving);
+        EXPECT_TRUE(outcome.cancelled) << leaveAt;
+        EXPECT_FALSE(outcome.finished);
+        EXPECT_TRUE(leaving.messages.empty());
+        EXPECT_EQ(openFileCount(), filesBefore);
+        EXPECT_FALSE(leaving.busy);
+        EXPECT_TRUE(leaving.goVisible);
+        EXPECT_NE(leaving.status, "Finished!");
+    }
+}
+
+}  // namespace

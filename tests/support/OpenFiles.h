@@ -1,0 +1,10 @@
+#pragma once
+
+#include <filesystem>
+#include <iterator>
+
+// The number of files this process has open.
+inline long openFileCount() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+}
