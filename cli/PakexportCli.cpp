@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/ExportCommand.h"
 #include "model/HeaderInspection.h"
 #include "util/Errors.h"
 #include "util/RecordingDisplay.h"
@@ -15,6 +16,7 @@ constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
     "Usage: pakexport info PACKAGE...\n"
+    "       pakexport export PACKAGE... [--group N] [--multiple] [--out DIR] [--log-dir DIR]\n"
     "       pakexport --help | --version\n";
 
 constexpr const char* kHelp =
@@ -22,13 +24,24 @@ constexpr const char* kHelp =
     "\n"
     "Commands:\n"
     "  info PACKAGE...   print the header of each package, as the viewer's Info pane shows it\n"
+    "  export PACKAGE... export one level-of-detail group of each package to Wavefront OBJ and\n"
+    "                    MTL files and PCX textures, in the folder DIR/<model name>/\n"
+    "\n"
+    "Options of export:\n"
+    "  --group N         the group to export, 0 (the most detailed, the default) to the\n"
+    "                    package's number of groups - 1\n"
+    "  --multiple        one OBJ file per object instead of one for the whole group\n"
+    "  --out DIR         the output folder (default: ships), created when missing\n"
+    "  --log-dir DIR     write the lines of the viewer's Info, Details and Summary panes to\n"
+    "                    DIR/info.log, DIR/details.log and DIR/summary.log; with several\n"
+    "                    packages, to DIR/<package name>/ for each (demo.pak: DIR/demo/)\n"
     "\n"
     "Options:\n"
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n"
     "\n"
-    "Exit status: 0 when every package was read, 1 when any was refused or could not be read,\n"
-    "2 on a wrong call.\n";
+    "Exit status: 0 when every package was read or exported, 1 when any was refused or failed\n"
+    "(the others are still done), 2 on a wrong call (also a group the package does not have).\n";
 
 // Writes a pane's text with the terminal's line ends.
 void printLines(const RecordingDisplay& display, Pane pane, std::ostream& out) {
@@ -66,7 +79,8 @@ int info(const std::vector<std::string>& packages, std::ostream& out, std::ostre
 
 }  // namespace
 
-int runPakexport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runPakexport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 bool errIsTerminal) {
     if (args.empty()) {
         err << kUsage;
         return kExitUsage;
@@ -93,6 +107,17 @@ int runPakexport(const std::vector<std::string>& args, std::ostream& out, std::o
             }
         }
         return info(packages, out, err);
+    }
+    if (command == "export") {
+        std::string problem;
+        std::optional<ExportOptions> options =
+            parseExportOptions({args.begin() + 1, args.end()}, problem);
+        if (!options) {
+            err << "pakexport: " << problem << '\n' << kUsage;
+            return kExitUsage;
+        }
+        options->showProgress = errIsTerminal;
+        return exportPackages(*options, out, err);
     }
     err << "pakexport: unknown command " << command << '\n' << kUsage;
     return kExitUsage;

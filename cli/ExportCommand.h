@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "export/ExportMode.h"
+
+// `pakexport export PACKAGE... [--group N] [--multiple] [--out DIR] [--log-dir DIR]`.
+struct ExportOptions {
+    std::vector<std::string> packages;
+    int16_t groupNo = 0;
+    ExportMode mode = ExportMode::SingleFile;
+    std::filesystem::path outFolder = "ships";
+    std::optional<std::filesystem::path> logFolder;
+    // Draws a progress bar on the error stream (when it is a terminal).
+    bool showProgress = false;
+};
+
+// The options from the words after "export"; nullopt with `problem` set on a wrong call.
+std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& args,
+                                                std::string& problem);
+
+// Exports every package, each on its own: a failure stops that package only. Returns 0 when
+// all were exported, 2 when a package lacks the chosen group, otherwise 1 when any failed.
+int exportPackages(const ExportOptions& options, std::ostream& out, std::ostream& err);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "util/RecordingDisplay.h"
+
+// A recording display that also draws the two progress bars of a run as one bar on a terminal
+// line: "name [#######.............]  35%". The line is redrawn only when it changes.
+class TerminalProgress : public RecordingDisplay {
+  public:
+    TerminalProgress(std::ostream& terminal, std::string label);
+
+    void setProgressMax(ProgressBar bar, float max) override;
+    void advanceProgress(ProgressBar bar) override;
+    void resetProgress(ProgressBar bar) override;
+
+    // Removes the bar from the terminal line.
+    void clear();
+
+  private:
+    void draw();
+
+    std::ostream& terminal_;
+    std::string label_;
+    std::string shown_;
+};

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+
+#include "cli/PakexportCli.h"
+#include "tests/support/FileText.h"
+#include "tests/support/OpenFiles.h"
+#include "tests/support/PackageBuilder.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliResult run(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    int status = runPakexport(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string crlf(std::initializer_list<std::string_view> lines) {
+    std::string text;
+    for (std::string_view line : lines) {
+        text.append(line).append("\r\n");
+    }
+    return text;
+}
+
+size_t lineCount(const std::string& text) {
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// One object of three vertices, one normal and one triangle, and one texture of 2 x 1 pixels.
+builder::Package tug() {
+    builder::Package package;
+    package.modelName = " Tug";
+    package.lists.resize(1);
+    package.lists[0].value1 = 1;
+    package.lists[0].value3 = 3;
+    builder::Object object;
+    object.name = "A";
+    builder::ObjectTexture hull;
+    hull.name = "HULL.PCX";
+    hull.bytes = {1, 0, 0, 255};
+    hull.f = 1.0f;
+    object.textures = {hull};
+    object.vertices = {{1, 2, 3, 0, 0}, {4, 5, 6, 64, 64}, {7, 8, 9, 128, 128}};
+    object.normals = {{0, 0, 1}};
+    object.polygons = {builder::triangle(1, {1, 2, 3}, {1, 1, 1})};
+    package.lists[0].objects = {object};
+    builder::Texture texture;
+    texture.name = "HULL.PCX";
+    texture.width = 2;
+    texture.height = 1;
+    texture.imageData = "\x01\x02";
+    texture.palette = builder::greyPalette();
+    package.textures = {texture};
+    return package;
+}
+
+class PakexportExport : public ::testing::Test {
+  protected:
+    std::string package(const std::string& name, const std::string& bytes) {
+        std::string path = dir.file(name);
+        fs::create_directories(fs::path(path).parent_path());
+        builder::writeFile(path, bytes);
+        return path;
+    }
+    std::string out() const { return dir.file("out"); }
+
+    TempDir dir;
+};
+
+TEST_F(PakexportExport, WritesTheFilesAndThePaneLogsOfAPackage) {
+    std::string path = package("tug.pak", builder::build(tug()));
+    CliResult result = run({"export", path, "--out", out(), "--log-dir", dir.file("logs")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    std::string folder = out() + "/Tug";
+    EXPECT_EQ(result.out, path +
+                              ": 1 objects, 3 vertices, 1 faces, 1 textures written, 0 "
+                              "passed over -> " +
+                              folder + "\n");
+
+    std::string a("A\0\0\0\0\0\0\0", 8);
+    EXPECT_EQ(readFileBytes(folder + "/Tug_lod0.obj"),
+              crlf({"mtllib Tug_lod0.mtl", "# ", "g " + a, "v 1 3 2        # 1", "vt 0 0",
+                    "v 4 6 5        # 2", "vt 0.5 0.5", "v 7 9 8        # 3", "vt 1 1",
+                    "# 3 texture vertices", "# 1 normals?", "vn 0 0 1", "# 1 faces",
+                    "# q textureNo: 1", "usemtl HULL.PCX", "f 1/1/1 2/2/1 3/3/1             # 1"}));
+    EXPECT_EQ(readFileBytes(folder + "/Tug_lod0.mtl"),
+              crlf({"# texture no: 1", "newmtl HULL.PCX", "    Ka 1 1 1", "    Kd 1 1 1",
+                    "    Ks 1 1 1", "    illum 1", "    Ns 8", "    map_Kd HULL.PCX"}));
+    std::string pcx = readFileBytes(folder + "/HULL.PCX");
+    ASSERT_EQ(pcx.size(), 128u + 2 + 768);
+    EXPECT_EQ(pcx.substr(128), "\x01\x02" + builder::greyPalette());
+
+    // the object is at 128 + 12 + 44 = 184: vertices at +120, normals at +252, polygons at +268;
+    // the texture list at 184 + 300 = 484 ends at 484 + 4 + 28 + 2 + 768 = 1286
+    EXPECT_EQ(
+        readFileBytes(dir.file("logs/info.log")),
+        crlf({"Object name:Tug", "No of object groups: 1", "Header info offset: 0",
+              "Texture list offset: 484", "Texture list end: 1286", "No of textures: 1",
+              "startOfObjList: 128", "Selected group is: 0", "Object list no 1 from file pos 129",
+              "  Unknown1: 1", "  Number of entries in object list: 1", "  ObjectOffset: 184"}));
+    EXPECT_EQ(readFileBytes(dir.file("logs/details.log")),
+              crlf({a, "--------", "   noOfTextures: 1", "484", "  noOfTextures 1",
+                    "Number of obj textures: 1", "     HULL.PCX - (1) 0 0 255  1  0  0  0 ",
+                    "VertexOffset: 304", "noOfVerts: 3", "VertexOffset: 452", "noOfVerts: 1"}));
+    EXPECT_EQ(readFileBytes(dir.file("logs/summary.log")),
+              crlf({"Opening " + folder + "/Tug_lod0.obj", "Opening " + folder + "/Tug_lod0.mtl",
+                    "Max Progress bar: 4", "Adding group: " + a, "  VertexOffset: 304",
+                    "  noOfVerts: 3", "Calc MaxProgBar: 4"}));
+}
+
+TEST_F(PakexportExport, DrawsAProgressBarOnlyOnATerminalAndClearsIt) {
+    std::string path = package("tug.pak", builder::build(tug()));
+    std::ostringstream summary;
+    std::ostringstream terminal;
+    ASSERT_EQ(runPakexport({"export", path, "--out", out()}, summary, terminal, true), 0);
+    std::string drawn = terminal.str();
+    EXPECT_NE(drawn.find("\r" + path + " [##"), std::string::npos) << drawn;
+    EXPECT_TRUE(drawn.ends_with("\r\x1b[K")) << drawn;
+    EXPECT_EQ(drawn.find('\n'), std::string::npos);
+    EXPECT_TRUE(summary.str().starts_with(path + ": 1 objects"));
+}
+
+TEST_F(PakexportExport, MultipleModeAndALaterGroup) {
+    builder::Package twoGroups = tug();
+    twoGroups.lists.push_back(twoGroups.lists[0]);
+    twoGroups.lists[1].objects[0].name = "LOW";
+    std::string path = package("tug.pak", builder::build(twoGroups));
+    CliResult result = run({"export", "--multiple", "--group", "1", path, "--out", out()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::string obj = readFileBytes(out() + "/Tug/LOW_lod1.obj");
+    EXPECT_TRUE(obj.starts_with(
+        crlf({"mtllib Tug_lod1.mtl", "# ", "# Object " + std::string("LOW\0\0\0\0\0", 8)})));
+    EXPECT_FALSE(fs::exists(out() + "/Tug/Tug_lod1.obj"));
+    EXPECT_FALSE(fs::exists(out() + "/Tug/A_lod1.obj"));
+}
+
+TEST_F(PakexportExport, LogsOfSeveralPackagesGoToAFolderEach) {
+    std::string bytes = builder::build(tug());
+    std::string first = package("a/tug.pak", bytes);
+    std::string second = package("b/tug.pak", bytes);
+    std::string third = package("dock.pak", bytes);
+    CliResult result =
+        run({"export", first, second, third, "--out", out(), "--log-dir", dir.file("logs")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(lineCount(result.out), 3u);
+    for (const char* folder : {"logs/tug", "logs/tug-2", "logs/dock"}) {
+        for (const char* log : {"info.log", "details.log", "summary.log"}) {
+            EXPECT_TRUE(readFileBytes(dir.path() / folder / log)
+                            .starts_with(log[0] == 'i'   ? "Object"
+                                         : log[0] == 'd' ? "A"
+                                                         : "Opening"))
+                << folder << "/" << log;
+        }
+    }
+}
+
+TEST_F(PakexportExport, AGroupThePackageLacksIsAWrongCallAndTheOthersAreStillExported) {
+    builder::Package dock = tug();
+    dock.modelName = "Dock";
+    dock.lists.push_back(dock.lists[0]);
+    std::string small = package("tug.pak", builder::build(tug()));
+    std::string large = package("dock.pak", builder::build(dock));
+    CliResult result = run({"export", "--group", "1", small, large, "--out", out()});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "pakexport: " + small +
+                              ": there is no group 1: the package has 1 group (--group 0)\n");
+    EXPECT_TRUE(fs::exists(out() + "/Dock/Dock_lod1.obj"));
+}
+
+TEST_F(PakexportExport, WrongCallsExitWith2) {
+    std::string path = package("tug.pak", builder::build(tug()));
+    const std::vector<std::string> calls[] = {
+        {"export"},
+        {"export", "--out", out()},
+        {"export", path, "--group"},
+        {"export", path, "--group", "-1"},
+        {"export", path, "--group", "one"},
+        {"export", path, "--group", "40000"},
+        {"export", path, "--bogus"},
+    };
+    for (const auto& args : calls) {
+        CliResult result = run(args);
+        EXPECT_EQ(result.status, 2) << args.back();
+        EXPECT_NE(result.err.find("Usage: pakexport"), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(out()));
+}
+
+TEST_F(PakexportExport, ATruncatedPackageFailsWithOneMessageWhereverItIsCut) {
+    std::string bytes = builder::build(tug());
+    std::string path = dir.file("cut.pak");
+    long filesBefore = openFileCount();
+    for (size_t length = 0; length < bytes.size(); ++length) {
+        builder::writeFile(path, bytes.substr(0, length));
+        CliResult result = run({"export", path, "--out", out()});
+        EXPECT_EQ(result.status, 1) << length;
+        EXPECT_EQ(result.out, "") << length;
+        EXPECT_TRUE(result.err.starts_with("pakexport: " + path + ": ")) << result.err;
+        EXPECT_EQ(lineCount(result.err), 1u) << result.err;
+    }
+    EXPECT_EQ(openFileCount(), filesBefore);
+}
+
+TEST_F(PakexportExport, AHugeCountFailsWithAClearMessage) {
+    builder::Package huge = tug();
+    huge.lists[0].objects[0].headerOverrides[11 - 1] = 0x7fffffff;
+    std::string path = package("huge.pak", builder::build(huge));
+    std::string good = package("tug.pak", builder::build(tug()));
+    CliResult result = run({"export", path, good, "--out", out()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "pakexport: " + path +
+                              ": the 2147483647 normals of object row 1: 34359738352 bytes at "
+                              "offset 436 run past the end of the package (1286 bytes)\n");
+    EXPECT_NE(result.out.find(good + ": 1 objects"), std::string::npos);
+}
+
+}  // namespace
