@@ -132,12 +132,12 @@ RunOutcome doStuff(ViewerState& state, int16_t groupNo, ExportMode mode,
     display.setProgressVisible(ProgressBar::Bar1, true);
     display.setProgressVisible(ProgressBar::Bar2, true);
     display.setGoVisible(false);
-    state.objectTable.clear();
-    display.objectTableChanged(state.objectTable, 0);
 
     RunOutcome outcome;
     std::string_view status = kFinishedStatus;
     try {
+        state.objectTable.clear();
+        display.objectTableChanged(state.objectTable, 0);
         exportGroup(state, groupNo, mode, shipsFolder, display, outcome);
         outcome.finished = true;
     } catch (const RunCancelled&) {

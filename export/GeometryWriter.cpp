@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "export/NumberText.h"
@@ -40,7 +41,11 @@ GeometryWriter::GeometryWriter(PakReader& pak, const ObjectTable& table,
       textureNames_(textureNames),
       texCoord_(texCoord),
       display_(display),
-      target_(std::move(target)) {}
+      target_(std::move(target)) {
+    if (target_.mode == ExportMode::SingleFile && target_.groupFile == nullptr) {
+        throw std::invalid_argument("single-file mode needs the group's OBJ file");
+    }
+}
 
 void GeometryWriter::checkBlock(int rowNo, int64_t start, int64_t count, int recordSize,
                                 const char* what) const {
@@ -59,6 +64,9 @@ void GeometryWriter::checkBlock(int rowNo, int64_t start, int64_t count, int rec
 void GeometryWriter::writeObject(int rowNo) {
     const ObjectRow& row = table_.row(rowNo);
     int64_t objectOffset = row.number(kObjectOffsetCell);
+    requireInPackage(pak_, objectOffset + pak::kObjectNameOffset,
+                     pak::kObjectNameSize + 4 * pak::kObjectHeaderValues,
+                     "the name and header values of object row " + std::to_string(rowNo));
     pak_.setPosition(objectOffset + pak::kObjectNameOffset);
     std::string objectName = pak_.readChars(pak::kObjectNameSize);
     for (int k = 1; k <= pak::kObjectHeaderValues; ++k) {
