@@ -1,0 +1,127 @@
+// libFuzzer target: the bytes of one input are a package. It goes through the header inspection
+// and then, when accepted, through a whole export of each group in both modes, each into a fresh
+// output folder, exactly as pakexport runs them. Besides crashes, leaks and sanitizer reports,
+// it stops on a broken promise of the export run: a failure that is not a PakError, a display
+// left busy, a file left open, or anything written outside the output folder.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "export/ExportRun.h"
+#include "model/HeaderInspection.h"
+#include "util/Errors.h"
+#include "util/RecordingDisplay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The window offers four groups and pakexport any; past the first few only the chosen list
+// differs, and every run walks all lists, so more would only make inputs slow.
+constexpr int32_t kMaxGroupsExported = 16;
+
+fs::path workFolder;
+
+void removeWorkFolder() {
+    std::error_code ignored;
+    fs::remove_all(workFolder, ignored);
+}
+
+[[noreturn]] void brokenPromise(const std::string& what) {
+    std::fprintf(stderr, "export fuzzer: %s\n", what.c_str());
+    std::abort();
+}
+
+long openFileCount() {
+    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+}
+
+// Everything a run wrote lies in one model folder (or the ships folder itself, for an empty
+// model name) directly below `ships`, as plain files.
+void checkWrittenInside(const fs::path& ships) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(workFolder)) {
+        if (entry.path() != ships && entry.path().filename() != "input.pak") {
+            brokenPromise("written outside the output folder: " + entry.path().string());
+        }
+    }
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(ships)) {
+        const fs::path relative = fs::relative(entry.path(), ships);
+        const bool inModelFolder = std::distance(relative.begin(), relative.end()) <= 2;
+        if (!inModelFolder || entry.is_symlink() ||
+            (entry.is_directory() && relative.has_parent_path())) {
+            brokenPromise("unexpected output entry: " + entry.path().string());
+        }
+    }
+}
+
+void checkIdle(const RecordingDisplay& display, const RunOutcome& outcome) {
+    if (display.busy || !display.goVisible || display.bar(ProgressBar::Bar1).visible ||
+        display.bar(ProgressBar::Bar2).visible) {
+        brokenPromise("the display was not brought back to idle");
+    }
+    if (outcome.finished == !outcome.error.empty() || outcome.cancelled) {
+        brokenPromise("the run neither finished nor failed with a message");
+    }
+    if (outcome.error.starts_with("The export stopped: ")) {
+        // Only failures outside the core's own checks get this prefix.
+        brokenPromise("a failure that is not a PakError: " + outcome.error);
+    }
+}
+
+void exportEveryGroup(const std::string& packagePath) {
+    RecordingDisplay display;
+    ViewerState state;
+    state.packagePath = packagePath;
+    try {
+        if (!getPAKinfo(packagePath, state.header, display)) {
+            return;
+        }
+    } catch (const PakError&) {
+        return;
+    }
+    const fs::path ships = workFolder / "ships";
+    const int32_t groups = std::min(state.header.noOfGroups, kMaxGroupsExported);
+    for (int32_t groupNo = 0; groupNo < groups; ++groupNo) {
+        for (ExportMode mode : {ExportMode::SingleFile, ExportMode::MultipleFiles}) {
+            fs::create_directory(ships);
+            const long filesBefore = openFileCount();
+            RunOutcome outcome =
+                doStuff(state, static_cast<int16_t>(groupNo), mode, ships, display);
+            if (openFileCount() != filesBefore) {
+                brokenPromise("the run left a file open");
+            }
+            checkIdle(display, outcome);
+            checkWrittenInside(ships);
+            fs::remove_all(ships);
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::string pattern = (fs::temp_directory_path() / "pakfuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror("export fuzzer: cannot create its work folder");
+        std::exit(1);
+    }
+    workFolder = pattern;
+    std::atexit(removeWorkFolder);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const fs::path packagePath = workFolder / "input.pak";
+    {
+        std::ofstream package(packagePath, std::ios::binary | std::ios::trunc);
+        package.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    exportEveryGroup(packagePath.string());
+    return 0;
+}
