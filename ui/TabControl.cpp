@@ -1,6 +1,8 @@
 #include "ui/TabControl.h"
 
 #include <QFrame>
+#include <QStyleOptionTab>
+#include <QStylePainter>
 
 namespace {
 
@@ -18,6 +20,31 @@ class EvenTabBar : public QTabBar {
         return hint;
     }
     QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+
+    // The style's captions keep wide margins and elide "General" in the narrow tabs of the
+    // compact layout; these keep two pixels. The current tab goes last, over its neighbours.
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        for (int i = 0; i < count(); ++i) {
+            if (i != currentIndex()) {
+                paintTab(painter, i);
+            }
+        }
+        if (currentIndex() >= 0) {
+            paintTab(painter, currentIndex());
+        }
+    }
+
+  private:
+    void paintTab(QStylePainter& painter, int index) {
+        QStyleOptionTab option;
+        initStyleOption(&option, index);
+        painter.drawControl(QStyle::CE_TabBarTabShape, option);
+        painter.drawItemText(option.rect.adjusted(2, 0, -2, 0),
+                             Qt::AlignCenter | Qt::TextShowMnemonic, option.palette,
+                             option.state & QStyle::State_Enabled, option.text,
+                             QPalette::WindowText);
+    }
 };
 
 }  // namespace
@@ -26,7 +53,7 @@ TabControl::TabControl(QWidget* parent)
     : QWidget(parent), tabBar_(new EvenTabBar(this)), border_(new QFrame(this)) {
     tabBar_->setDrawBase(false);
     tabBar_->setUsesScrollButtons(false);
-    tabBar_->setElideMode(Qt::ElideRight);
+    tabBar_->setElideMode(Qt::ElideNone);
     border_->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     setFocusProxy(tabBar_);
     connect(tabBar_, &QTabBar::currentChanged, this, &TabControl::showPage);

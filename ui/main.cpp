@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ui/Form1.h"
+#include "ui/ViewerStart.h"
 #include "ui/frmSplash.h"
 #include "util/Version.h"
 
@@ -16,12 +17,6 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<Form1> mainWindow;
     frmSplash splash;
-    QObject::connect(&splash, &frmSplash::left, [&mainWindow] {
-        if (!mainWindow) {
-            mainWindow = std::make_unique<Form1>();
-            mainWindow->load();
-        }
-    });
-    splash.showCentred();
+    startWithSplash(splash, mainWindow, Form1::defaultProgramFolder());
     return QApplication::exec();
 }
