@@ -178,6 +178,29 @@ class Form1Test : public QObject {
         QVERIFY(form->mnuFileDebug->isCheckable());
     }
 
+    void focusFollowsTheDesignOrder() {
+        QList<QWidget*> expected = {form->SSTab1->tabBar(),
+                                    form->ListView1,
+                                    form->Text1,
+                                    form->Text2,
+                                    form->Text3,
+                                    form->Option1[0],
+                                    form->Option1[1],
+                                    form->Option1[2],
+                                    form->Option1[3],
+                                    form->cmdGo,
+                                    form->Check1};
+        QList<QWidget*> chain;
+        QWidget* widget = expected.front();
+        do {
+            if (expected.contains(widget) && !chain.contains(widget)) {
+                chain << widget;
+            }
+            widget = widget->nextInFocusChain();
+        } while (widget != expected.front());
+        QCOMPARE(chain, expected);
+    }
+
     void objectListHasTheColumnsAndNoRows() {
         QCOMPARE(form->ListView1->columnCount(), kObjectTableColumns);
         QCOMPARE(form->ListView1->topLevelItemCount(), 0);
