@@ -244,10 +244,10 @@ void Form1::openPackage(const QString& path) {
     if (isRunning()) {
         return;
     }
-    packagePath_ = toPathText(path);
+    state_.packagePath = toPathText(path);
     activity_ = Activity::Inspecting;
     try {
-        getPAKinfo(packagePath_, header_, *this);
+        getPAKinfo(state_.packagePath, state_.header, *this);
     } catch (const std::exception&) {
         // File > Open ends quietly on any failure of the inspection.
     }
@@ -268,6 +268,12 @@ void Form1::cmdGo_Click() {
     }
     setProgressVisible(ProgressBar::Bar1, true);
     setGoVisible(false);
+    // The mode is taken once: a change of the check box in mid-run does not reach this run.
+    ExportMode mode = Check1->isChecked() ? ExportMode::MultipleFiles : ExportMode::SingleFile;
+    activity_ = Activity::Exporting;
+    // doStuff reports its own failures and always brings the window back to idle.
+    lastRun_ = doStuff(state_, *groupNo, mode, shipsFolder_, *this);
+    endActivity();
 }
 
 void Form1::mnuFileExit_Click() {
@@ -433,7 +439,10 @@ void Form1::objectTableChanged(const ObjectTable& table, int rowNo) {
         QTreeWidgetItem* item = ListView1->topLevelItem(r - 1);
         const ObjectRow& row = table.row(r);
         for (int cell = 0; cell < kObjectTableColumns; ++cell) {
-            item->setText(cell, fromBytes(row.cells[static_cast<size_t>(cell)]));
+            QString text = fromBytes(row.cells[static_cast<size_t>(cell)]);
+            // The cell keeps every character; the NULs that fill up a name show as blanks.
+            item->setData(cell, kObjectCellRole, text);
+            item->setText(cell, QString(text).replace(QChar(u'\0'), QLatin1Char(' ')));
         }
     }
 }

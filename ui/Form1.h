@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "model/ObjectTable.h"
-#include "model/PakLayout.h"
+#include "export/ExportRun.h"
+#include "export/ViewerState.h"
 #include "ui/WindowLayouts.h"
 #include "util/Display.h"
 
@@ -26,12 +26,15 @@ class QTreeWidget;
 class TabControl;
 
 // The main window. It shows the core's reports through the Display operations, keeps the state
-// the core works on between commands, and hands File > Open to getPAKinfo. The controls carry
-// their design names.
+// the core works on between commands, hands File > Open to getPAKinfo and Go to doStuff. The
+// controls carry their design names.
 class Form1 : public QMainWindow, public Display {
     Q_OBJECT
 
   public:
+    // The item data role of ListView1 that holds a cell's text with every character as read.
+    static constexpr int kObjectCellRole = Qt::UserRole;
+
     // `programFolder` holds the "ships" folder the exports go into.
     explicit Form1(std::filesystem::path programFolder = defaultProgramFolder(),
                    QWidget* parent = nullptr);
@@ -52,9 +55,11 @@ class Form1 : public QMainWindow, public Display {
     bool isFullLayout() const;
     // An inspection or an export is running.
     bool isRunning() const { return activity_ != Activity::Idle; }
-    const PakHeader& header() const { return header_; }
-    const std::string& packagePath() const { return packagePath_; }
-    const ObjectTable& objectTable() const { return objectTable_; }
+    const PakHeader& header() const { return state_.header; }
+    const std::string& packagePath() const { return state_.packagePath; }
+    const ObjectTable& objectTable() const { return state_.objectTable; }
+    // How the last export from Go ended.
+    const RunOutcome& lastRun() const { return lastRun_; }
     const std::filesystem::path& shipsFolder() const { return shipsFolder_; }
     QString statusBarText() const;
     LogPane* pane(Pane which) const;
@@ -134,10 +139,10 @@ class Form1 : public QMainWindow, public Display {
     QButtonGroup* optionGroup_ = nullptr;
     QLabel* statusBarLabel_ = nullptr;
 
-    // The state the core works on between commands.
-    PakHeader header_;
-    std::string packagePath_;  // the file the dialog gave last
-    ObjectTable objectTable_;
+    // The state the core works on between commands; its package path is the file the dialog
+    // gave last.
+    ViewerState state_;
+    RunOutcome lastRun_;
 
     Activity activity_ = Activity::Idle;
     bool leaveRequested_ = false;

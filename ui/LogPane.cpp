@@ -57,9 +57,33 @@ void LogPane::appendLine(const QString& line) {
 
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
-    end.insertText(addition);
+    insertShowingNulAsBlank(end, addition);
     endsWithLoneCr_ = cutInLineEnd;
     showBeginning();
+}
+
+void LogPane::insertShowingNulAsBlank(QTextCursor& cursor, const QString& text) {
+    // Object names are filled up with NUL characters, which the fonts draw as boxes. The text
+    // keeps them; drawn in no colour, they look like the blanks they stand for.
+    QTextCharFormat shown;
+    QTextCharFormat unseen;
+    unseen.setForeground(Qt::transparent);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype nul = text.indexOf(QChar(u'\0'), start);
+        if (nul < 0) {
+            nul = text.size();
+        }
+        cursor.insertText(text.mid(start, nul - start), shown);
+        qsizetype afterNuls = nul;
+        while (afterNuls < text.size() && text[afterNuls] == QChar(u'\0')) {
+            ++afterNuls;
+        }
+        if (afterNuls > nul) {
+            cursor.insertText(text.mid(nul, afterNuls - nul), unseen);
+        }
+        start = afterNuls;
+    }
 }
 
 void LogPane::clearText() {
@@ -92,6 +116,7 @@ QString fitTypedText(const QString& text, int room) {
 }
 
 void LogPane::keyPressEvent(QKeyEvent* event) {
+    setCurrentCharFormat(QTextCharFormat());
     bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
     int added = 0;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -110,12 +135,14 @@ void LogPane::insertFromMimeData(const QMimeData* source) {
     if (!source->hasText()) {
         return;
     }
+    setCurrentCharFormat(QTextCharFormat());
     QString typed = source->text();
     typed.replace(kLineEnd, QStringLiteral("\n"));
     insertPlainText(fitTypedText(typed, roomForInput()));
 }
 
 void LogPane::inputMethodEvent(QInputMethodEvent* event) {
+    setCurrentCharFormat(QTextCharFormat());
     QString commit = event->commitString();
     QString fitted = fitTypedText(commit, roomForInput());
     if (fitted.size() == commit.size()) {

@@ -33,6 +33,7 @@ class LogPane : public QPlainTextEdit {
     // plus what the selection holds.
     int roomForInput() const;
     void showBeginning();
+    void insertShowingNulAsBlank(QTextCursor& cursor, const QString& text);
 
     // The cut of an append can fall between the CR and the LF of a line end; the document
     // cannot hold a lone CR, so it is kept here.

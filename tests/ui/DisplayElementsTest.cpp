@@ -111,7 +111,9 @@ class DisplayElementsTest : public QObject {
         QCOMPARE(form->ListView1->topLevelItemCount(), 2);
         QTreeWidgetItem* first = form->ListView1->topLevelItem(0);
         QCOMPARE(first->text(0), QStringLiteral(" 1"));
-        QCOMPARE(first->text(1), QString::fromLatin1("HULL\0\0\0\0", 8));
+        QCOMPARE(first->data(1, Form1::kObjectCellRole).toString(),
+                 QString::fromLatin1("HULL\0\0\0\0", 8));
+        QCOMPARE(first->text(1), QStringLiteral("HULL    "));
         QCOMPARE(first->text(2), QStringLiteral("1000"));
         QCOMPARE(first->text(headerValueCell(9)), QStringLiteral("42"));
         QCOMPARE(first->text(22), QString());

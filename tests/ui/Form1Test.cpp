@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "tests/support/OpenFiles.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RawHeader.h"
 #include "tests/support/TempDir.h"

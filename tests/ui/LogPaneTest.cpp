@@ -40,10 +40,23 @@ class LogPaneTest : public QObject {
         QCOMPARE(pane.length(), 0);
     }
 
-    void keepsNulCharactersOfNames() {
+    void keepsNulCharactersOfNamesButDoesNotShowThem() {
         LogPane pane;
-        pane.appendLine(QString::fromLatin1("HULL\0\0\0\0", 8));
-        QCOMPARE(pane.text(), QString::fromLatin1("HULL\0\0\0\0\r\n", 10));
+        pane.show();
+        pane.appendLine(QString::fromLatin1("\0\0HULL\0\0", 8));
+        QCOMPARE(pane.text(), QString::fromLatin1("\0\0HULL\0\0\r\n", 10));
+        auto colourAt = [&pane](int position) {
+            QTextCursor cursor(pane.document());
+            cursor.setPosition(position + 1);  // the format of the character before
+            return cursor.charFormat().foreground().color();
+        };
+        QCOMPARE(colourAt(0).alpha(), 0);
+        QVERIFY(colourAt(2).alpha() != 0);
+        QCOMPARE(colourAt(6).alpha(), 0);
+        // Typed text shows, even where it follows a NUL.
+        QTest::keyClicks(&pane, QStringLiteral("t"));
+        QCOMPARE(pane.text(), QString::fromLatin1("t\0\0HULL\0\0\r\n", 11));
+        QVERIFY(colourAt(0).alpha() != 0);
     }
 
     void appendsAreCutAtTheCapacity_data() {

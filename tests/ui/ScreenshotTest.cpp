@@ -1,9 +1,11 @@
-// Saves screenshots of the splash and of the main window in its layouts and tabs into
-// build/screenshots/, for people to review; checks that each has the window's size.
+// Saves screenshots of the splash and of the main window in its layouts and tabs, after opening
+// and exporting the demo package, into build/screenshots/ for people to review; checks that
+// each has the window's size.
 
 #include "ui/QtGuiApplication.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
@@ -49,6 +51,9 @@ class ScreenshotTest : public QObject {
 
         form.openPackage(kSamplePackage);
         QCOMPARE(form.header().objName, std::string("Demo Skiff"));
+        QTest::mouseClick(form.cmdGo, Qt::LeftButton);
+        QVERIFY2(form.lastRun().finished, form.lastRun().error.c_str());
+        QCOMPARE(form.lastRun().objects, 4);
         form.mnuFileDebug->trigger();
         QVERIFY(form.isFullLayout());
         save(form, QStringLiteral("window-full.png"));

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QTimer>
-#include <filesystem>
 #include <functional>
-#include <iterator>
 
 // Runs `act` once, at the first event pump during which `ready` holds: a way to act in the
 // middle of a long command, as a user would.
@@ -26,9 +24,3 @@ class AtPump {
     QTimer timer_;
     int acted_ = 0;
 };
-
-// The number of files this process holds open.
-inline long openFileCount() {
-    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                         std::filesystem::directory_iterator());
-}
