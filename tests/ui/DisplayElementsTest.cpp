@@ -1,0 +1,148 @@
+#include "ui/QtGuiApplication.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <memory>
+
+#include "tests/support/TempDir.h"
+#include "ui/FloatProgressBar.h"
+#include "ui/Form1.h"
+#include "ui/LogPane.h"
+
+class DisplayElementsTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<TempDir> dir;
+    std::unique_ptr<Form1> form;
+
+  private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void init() {
+        dir = std::make_unique<TempDir>();
+        form = std::make_unique<Form1>(dir->path());
+        form->load();
+    }
+    void cleanup() {
+        form.reset();
+        dir.reset();
+    }
+
+    void infoAndDetailsLetEventsRunButSummaryDoesNot() {
+        Display& display = *form;
+        int ran = 0;
+        QTimer::singleShot(0, [&ran] { ++ran; });
+        display.addSummary("Calc MaxProgBar: ", 120);
+        QCOMPARE(ran, 0);
+        QCOMPARE(form->Text3->text(), QStringLiteral("Calc MaxProgBar: 120\r\n"));
+        display.addInfo("Selected group is: 0");
+        QCOMPARE(ran, 1);
+        QTimer::singleShot(0, [&ran] { ++ran; });
+        display.addDetail("--------");
+        QCOMPARE(ran, 2);
+        QCOMPARE(form->Text1->text(), QStringLiteral("Selected group is: 0\r\n"));
+        QCOMPARE(form->Text2->text(), QStringLiteral("--------\r\n"));
+        display.clearPane(Pane::Summary);
+        QCOMPARE(form->Text3->text(), QString());
+    }
+
+    void statusTextsShowAtOnce() {
+        Display& display = *form;
+        display.setStatus("Getting object data");
+        QCOMPARE(form->lblStatus->text(), QStringLiteral("Getting object data"));
+        display.setStatusBarText("Opened demo.pak (1234 bytes)");
+        QCOMPARE(form->statusBarText(), QStringLiteral("Opened demo.pak (1234 bytes)"));
+        display.setBusyPointer(true);
+        QCOMPARE(form->cursor().shape(), Qt::WaitCursor);
+        QCOMPARE(form->Text1->viewport()->cursor().shape(), Qt::WaitCursor);
+        display.setBusyPointer(false);
+        QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(form->Text1->viewport()->cursor().shape(), Qt::IBeamCursor);
+    }
+
+    void progressBarsHoldFloatBoundsAndNeverStop_data() {
+        QTest::addColumn<float>("max");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("shownPerMille");
+        QTest::newRow("Max 3, three steps: full") << 3.0f << 3 << 1000;
+        QTest::newRow("Max 3, one step") << 3.0f << 1 << 333;
+        QTest::newRow("past Max stays full") << 3.0f << 7 << 1000;
+        QTest::newRow("Max 0, no step: empty") << 0.0f << 0 << 0;
+        QTest::newRow("Max 0, steps: full") << 0.0f << 2 << 1000;
+        QTest::newRow("negative Max") << -5.0f << 1 << 1000;
+    }
+    void progressBarsHoldFloatBoundsAndNeverStop() {
+        QFETCH(float, max);
+        QFETCH(int, steps);
+        QFETCH(int, shownPerMille);
+        Display& display = *form;
+        display.setProgressVisible(ProgressBar::Bar2, true);
+        QVERIFY(!form->ProgressBar2->isHidden());
+        display.setProgressMax(ProgressBar::Bar2, max);
+        QCOMPARE(display.progressMax(ProgressBar::Bar2), max);
+        for (int i = 0; i < steps; ++i) {
+            display.advanceProgress(ProgressBar::Bar2);
+        }
+        QCOMPARE(form->ProgressBar2->floatValue(), static_cast<float>(steps));
+        QCOMPARE(form->ProgressBar2->value() * 1000 / form->ProgressBar2->maximum(), shownPerMille);
+        display.resetProgress(ProgressBar::Bar2);
+        display.setProgressVisible(ProgressBar::Bar2, false);
+        QCOMPARE(form->ProgressBar2->floatValue(), 0.0f);
+        QCOMPARE(form->ProgressBar2->value(), 0);
+        QVERIFY(form->ProgressBar2->isHidden());
+        QVERIFY(form->ProgressBar1->isHidden());
+    }
+
+    void objectListShowsTheTableRows() {
+        ObjectTable table;
+        for (int r = 1; r <= 2; ++r) {
+            ObjectRow& row = table.addRow();
+            row.cells[kRowNumberCell] = " " + std::to_string(r);
+            row.cells[kObjectNameCell] = r == 1 ? std::string("HULL\0\0\0\0", 8) : "WING_L  ";
+            row.cells[kObjectOffsetCell] = std::to_string(1000 * r);
+            form->objectTableChanged(table, r);
+        }
+        table.row(1).cells[headerValueCell(9)] = "42";
+        form->objectTableChanged(table, 1);
+        QCOMPARE(form->ListView1->topLevelItemCount(), 2);
+        QTreeWidgetItem* first = form->ListView1->topLevelItem(0);
+        QCOMPARE(first->text(0), QStringLiteral(" 1"));
+        QCOMPARE(first->data(1, Form1::kObjectCellRole).toString(),
+                 QString::fromLatin1("HULL\0\0\0\0", 8));
+        QCOMPARE(first->text(1), QStringLiteral("HULL    "));
+        QCOMPARE(first->text(2), QStringLiteral("1000"));
+        QCOMPARE(first->text(headerValueCell(9)), QStringLiteral("42"));
+        QCOMPARE(first->text(22), QString());
+        QCOMPARE(form->ListView1->topLevelItem(1)->text(1), QStringLiteral("WING_L  "));
+
+        table.clear();
+        form->objectTableChanged(table, 0);
+        QCOMPARE(form->ListView1->topLevelItemCount(), 0);
+        QCOMPARE(form->ListView1->columnCount(), kObjectTableColumns);
+    }
+
+    void theOptionsAndGoFollowTheCore() {
+        Display& display = *form;
+        display.setLodOptionEnabled(1, true);
+        display.setLodOptionEnabled(3, true);
+        display.selectLodOption(3);
+        display.selectLodOption(1);
+        QVERIFY(display.isLodOptionSelected(1));
+        QVERIFY(!display.isLodOptionSelected(3));
+        QVERIFY(display.isLodOptionEnabled(3));
+        QVERIFY(!display.isLodOptionEnabled(0));
+        display.setGoEnabled(true);
+        display.setGoVisible(false);
+        QVERIFY(form->cmdGo->isHidden());
+        display.setGoVisible(true);
+        QVERIFY(!form->cmdGo->isHidden());
+        QVERIFY(form->cmdGo->isEnabled());
+    }
+};
+
+QTEST_MAIN(DisplayElementsTest)
+#include "DisplayElementsTest.moc"

@@ -1,0 +1,280 @@
+#include "ui/QtGuiApplication.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "cli/PakexportCli.h"
+#include "export/ExportRun.h"
+#include "model/HeaderInspection.h"
+#include "tests/support/FileText.h"
+#include "tests/support/OpenFiles.h"
+#include "tests/support/PackageBuilder.h"
+#include "tests/support/TempDir.h"
+#include "tests/ui/support/AtPump.h"
+#include "tests/ui/support/ModalAnswer.h"
+#include "ui/FloatProgressBar.h"
+#include "ui/Form1.h"
+#include "ui/LogPane.h"
+#include "util/RecordingDisplay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLow = 2;
+constexpr int kUnknown = 3;
+
+builder::Object triangleObject(const std::string& name, int32_t x, const std::string& texture) {
+    builder::Object object;
+    object.name = name;
+    builder::ObjectTexture entry;
+    entry.name = texture;
+    object.textures = {entry};
+    object.vertices = {{x, 0, 0, 0, 0}, {x, 10, 0, 64, 64}, {x, 0, 10, 128, 128}, {x, 5, 5, 9, 9}};
+    object.normals = {{0, 0, 16384}, {16384, 0, 0}};
+    object.polygons = {builder::triangle(1, {1, 2, 3}, {1, 1, 1}),
+                       builder::triangle(1, {2, 3, 4}, {2, 2, 2})};
+    return object;
+}
+
+builder::Texture texture(const std::string& name, int width, int height) {
+    builder::Texture result;
+    result.name = name;
+    result.width = width;
+    result.height = height;
+    result.imageData = std::string(static_cast<size_t>(width * height), '\x05');
+    result.palette = builder::greyPalette();
+    return result;
+}
+
+// Two groups: three objects in the first, two in the second; two textures.
+builder::Package fixturePackage() {
+    builder::Package package;
+    package.modelName = " Tug";
+    package.lists.resize(2);
+    package.lists[0].objects = {triangleObject("HULL", 1, "HULL.PCX"),
+                                triangleObject("WING", 2, "HULL.PCX"),
+                                triangleObject("FIN", 3, "GLOW.PCX")};
+    package.lists[1].objects = {triangleObject("HULL_LO", 4, "HULL.PCX"),
+                                triangleObject("FIN_LO", 5, "GLOW.PCX")};
+    package.textures = {texture("HULL.PCX", 4, 2), texture("GLOW.PCX", 2, 2)};
+    return package;
+}
+
+// Every file under `folder`, by its path relative to it.
+std::map<std::string, std::string> filesUnder(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files[fs::relative(entry.path(), folder).string()] = readFileBytes(entry.path());
+        }
+    }
+    return files;
+}
+
+QStringList names(const std::map<std::string, std::string>& files) {
+    QStringList list;
+    for (const auto& [name, bytes] : files) {
+        list << QString::fromStdString(name);
+    }
+    return list;
+}
+
+}  // namespace
+
+class ExportFromWindowTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<TempDir> dir;
+    std::unique_ptr<Form1> form;
+    std::string packagePath;
+
+    // The files in `outName` after `pakexport export` wrote the group in that mode into it.
+    std::map<std::string, std::string> exportedByPakexport(int groupNo, bool multiple,
+                                                           const std::string& outName = "single") {
+        fs::path out = dir->path() / outName;
+        std::vector<std::string> args = {"export", packagePath, "--group", std::to_string(groupNo),
+                                         "--out",  out.string()};
+        if (multiple) {
+            args.push_back("--multiple");
+        }
+        std::ostringstream output, errors;
+        int status = runPakexport(args, output, errors);
+        if (status != 0) {
+            qWarning("pakexport: %s", errors.str().c_str());
+        }
+        return status == 0 ? filesUnder(out) : std::map<std::string, std::string>{};
+    }
+
+    // Selects `option` and the mode as a user would, then presses Go.
+    void pressGo(int option, bool multiple) {
+        QTest::mouseClick(form->Option1[option], Qt::LeftButton);
+        QVERIFY(form->Option1[option]->isChecked());
+        if (form->Check1->isChecked() != multiple) {
+            QTest::mouseClick(form->Check1, Qt::LeftButton);
+        }
+        QCOMPARE(form->Check1->isChecked(), multiple);
+        QTest::mouseClick(form->cmdGo, Qt::LeftButton);
+    }
+
+    void verifyIdleAfterTheRun(const QString& status) {
+        QCOMPARE(form->lblStatus->text(), status);
+        QVERIFY(!form->cmdGo->isHidden());
+        for (FloatProgressBar* bar : {form->ProgressBar1, form->ProgressBar2}) {
+            QVERIFY(bar->isHidden());
+            QCOMPARE(bar->floatValue(), 0.0f);
+        }
+        QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(!form->isRunning());
+    }
+
+  private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void init() {
+        dir = std::make_unique<TempDir>();
+        packagePath = dir->file("tug.pak");
+        builder::writeFile(packagePath, builder::build(fixturePackage()));
+        form = std::make_unique<Form1>(dir->path());
+        form->load();
+        form->openPackage(QString::fromStdString(packagePath));
+        QVERIFY(form->Option1[kLow]->isChecked());
+    }
+    void cleanup() {
+        form.reset();
+        dir.reset();
+    }
+
+    void writesWhatPakexportWrites_data() {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<bool>("multiple");
+        QTest::addColumn<int>("groupNo");
+        QTest::addColumn<QStringList>("objects");
+        QTest::newRow("Low, one file") << kLow << false << 0 << QStringList{"HULL", "WING", "FIN"};
+        QTest::newRow("Unknown, one file")
+            << kUnknown << false << 1 << QStringList{"HULL_LO", "FIN_LO"};
+        QTest::newRow("Unknown, a file per object")
+            << kUnknown << true << 1 << QStringList{"HULL_LO", "FIN_LO"};
+    }
+    void writesWhatPakexportWrites() {
+        QFETCH(int, option);
+        QFETCH(bool, multiple);
+        QFETCH(int, groupNo);
+        QFETCH(QStringList, objects);
+        pressGo(option, multiple);
+
+        QVERIFY2(form->lastRun().finished, form->lastRun().error.c_str());
+        verifyIdleAfterTheRun(QStringLiteral("Finished!"));
+        std::map<std::string, std::string> written = filesUnder(form->shipsFolder());
+        std::map<std::string, std::string> expected = exportedByPakexport(groupNo, multiple);
+        QVERIFY(!expected.empty());
+        QCOMPARE(names(written), names(expected));
+        QVERIFY(written == expected);
+        QVERIFY(written.count("Tug/HULL.PCX") == 1);
+        QCOMPARE(written.count("Tug/Tug_lod" + std::to_string(groupNo) + ".obj"),
+                 multiple ? size_t{0} : size_t{1});
+
+        QCOMPARE(form->ListView1->topLevelItemCount(), objects.size());
+        for (int r = 0; r < objects.size(); ++r) {
+            QCOMPARE(form->ListView1->topLevelItem(r)->text(1).trimmed(), objects[r]);
+        }
+    }
+
+    void showsTheLinesTheCoreReports() {
+        pressGo(kUnknown, false);
+        QVERIFY(form->lastRun().finished);
+        // The same inspection and run on a display without a window.
+        ViewerState state;
+        state.packagePath = packagePath;
+        RecordingDisplay display;
+        QVERIFY(getPAKinfo(packagePath, state.header, display));
+        TempDir otherProgramFolder;
+        doStuff(state, 1, ExportMode::SingleFile, otherProgramFolder.path(), display);
+        QCOMPARE(form->Text1->text().toStdString(), display.paneText(Pane::Info));
+        QCOMPARE(form->Text2->text().toStdString(), display.paneText(Pane::Details));
+        QVERIFY(form->Text3->text().startsWith(
+            QStringLiteral("Opening ") + QString::fromStdString(form->shipsFolder().string())));
+        QCOMPARE(form->Text3->text().count(QStringLiteral("\r\n")),
+                 static_cast<qsizetype>(display.paneLines(Pane::Summary).size()));
+    }
+
+    void theModeIsTakenAtTheStartOfTheRun() {
+        AtPump midway([&] { return form->Text2->text().contains(QStringLiteral("--------")); },
+                      [&] { form->Check1->click(); });
+        pressGo(kLow, false);
+        QCOMPARE(midway.acted(), 1);
+        QVERIFY(form->Check1->isChecked());
+        QVERIFY(form->lastRun().finished);
+        QVERIFY(filesUnder(form->shipsFolder()) == exportedByPakexport(0, false));
+
+        // The next run takes the new mode and adds a file per object; the table holds each row
+        // once.
+        QTest::mouseClick(form->cmdGo, Qt::LeftButton);
+        QVERIFY(form->lastRun().finished);
+        exportedByPakexport(0, false, "both");
+        std::map<std::string, std::string> both = exportedByPakexport(0, true, "both");
+        QCOMPARE(names(filesUnder(form->shipsFolder())), names(both));
+        QVERIFY(filesUnder(form->shipsFolder()) == both);
+        QCOMPARE(form->ListView1->topLevelItemCount(), 3);
+    }
+
+    void openDoesNothingWhileAnExportRuns() {
+        ModalAnswer anyDialog([](QWidget* modal) { modal->close(); });
+        AtPump midway([&] { return form->Text2->text().contains(QStringLiteral("--------")); },
+                      [&] {
+                          QVERIFY(form->cmdGo->isHidden());
+                          QVERIFY(!form->ProgressBar2->isHidden());
+                          QCOMPARE(form->cursor().shape(), Qt::WaitCursor);
+                          form->mnuFileOpen->trigger();
+                      });
+        pressGo(kLow, false);
+        QCOMPARE(midway.acted(), 1);
+        QCOMPARE(anyDialog.answered(), 0);
+        QVERIFY(form->lastRun().finished);
+        QCOMPARE(form->packagePath(), packagePath);
+    }
+
+    void leavingMidExportStopsItClosesItsFilesAndTheWindow() {
+        long filesBefore = openFileCount();
+        ShownMessage shown;
+        ModalAnswer anyMessage(readMessage(shown));
+        AtPump midway([&] { return form->Text2->text().contains(QStringLiteral("--------")); },
+                      [&] {
+                          form->close();
+                          QVERIFY(form->isVisible());
+                      });
+        pressGo(kLow, false);
+        QCOMPARE(midway.acted(), 1);
+        QVERIFY(form->lastRun().cancelled);
+        QVERIFY(!form->isVisible());
+        QVERIFY(!form->isRunning());
+        QCOMPARE(openFileCount(), filesBefore);
+        QCOMPARE(anyMessage.answered(), 0);
+    }
+
+    void aFailedRunIsReportedAndEndsIdle() {
+        fs::remove(packagePath);
+        ShownMessage shown;
+        ModalAnswer answer(readMessage(shown));
+        pressGo(kLow, false);
+        QCOMPARE(answer.answered(), 1);
+        QVERIFY(shown.text.contains(QString::fromStdString(packagePath)));
+        QCOMPARE(shown.title, QStringLiteral("Zarnith: The Velmar Viewer"));
+        QVERIFY(!form->lastRun().finished);
+        QVERIFY(!form->lblStatus->text().isEmpty());
+        QVERIFY(!form->cmdGo->isHidden());
+        QVERIFY(form->ProgressBar1->isHidden());
+        QVERIFY(!form->isRunning());
+    }
+};
+
+QTEST_MAIN(ExportFromWindowTest)
+#include "ExportFromWindowTest.moc"

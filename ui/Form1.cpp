@@ -1,0 +1,460 @@
+#include "ui/Form1.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+#include "model/HeaderInspection.h"
+#include "ui/FloatProgressBar.h"
+#include "ui/GoCommand.h"
+#include "ui/LogPane.h"
+#include "ui/OpenDialog.h"
+#include "ui/ShipsFolder.h"
+#include "ui/TabControl.h"
+#include "util/Errors.h"
+
+namespace {
+
+constexpr char kCaption[] = "Zarnith: The Velmar PAK Viewer by Morvek";
+constexpr int kStatusBarPixels = twipsToPixels(255);
+
+// Texts from the core are 8-bit characters; names from a package keep every byte.
+QString fromBytes(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString fromPath(const std::filesystem::path& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
+std::string toPathText(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// The place of a control in the design, in twips.
+void place(QWidget* control, int left, int top, int width, int height) {
+    control->setGeometry(twipsRect(left, top, width, height));
+}
+
+}  // namespace
+
+Form1::Form1(std::filesystem::path programFolder, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      programFolder_(std::move(programFolder)),
+      shipsFolder_(shipsFolderOf(programFolder_)) {
+    setWindowTitle(QString::fromLatin1(kCaption));
+    // Arial 8 point has the metrics the design's captions were laid out for.
+    setFont(QFont(QStringLiteral("Arial"), 8));
+    createMenu();
+    createTabs();
+    createStatusBar();
+    arrangeTabOrder();
+    setFixedSize(clientSize(kFullLayout) + QSize(0, menuBar()->sizeHint().height()));
+}
+
+std::filesystem::path Form1::defaultProgramFolder() {
+    return toPathText(QCoreApplication::applicationDirPath());
+}
+
+void Form1::createMenu() {
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFileOpen = mnuFile->addAction(QStringLiteral("&Open"));
+    mnuFileDebug = mnuFile->addAction(QStringLiteral("&Debug Mode"));
+    mnuFileDebug->setCheckable(true);
+    mnuFileDebug->setChecked(true);
+    mnuFileSep = mnuFile->addSeparator();
+    mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
+
+    connect(mnuFileOpen, &QAction::triggered, this, &Form1::mnuFileOpen_Click);
+    connect(mnuFileDebug, &QAction::triggered, this, &Form1::mnuFileDebug_Click);
+    connect(mnuFileExit, &QAction::triggered, this, &Form1::mnuFileExit_Click);
+}
+
+void Form1::createTabs() {
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    SSTab1 = new TabControl(client);
+    place(SSTab1, 45, 0, kFullLayout.tabWidth, kFullLayout.tabHeight);
+    createGeneralTab(SSTab1->addTab(QStringLiteral("General")));
+    createObjectsTab(SSTab1->addTab(QStringLiteral("Objects")));
+    createDetailsTab(SSTab1->addTab(QStringLiteral("Details")));
+    SSTab1->setCurrentIndex(0);
+}
+
+void Form1::createGeneralTab(QWidget* page) {
+    Label2 = new QLabel(QStringLiteral("Select level of detail (LOD):"), page);
+    place(Label2, 90, 645, 2070, 270);
+
+    const char* captions[kLodOptionCount] = {"High", "Medium", "Low", "Unknown"};
+    const QRect places[kLodOptionCount] = {
+        twipsRect(240, 960, 900, 240),
+        twipsRect(1200, 945, 1020, 240),
+        twipsRect(240, 1200, 900, 240),
+        twipsRect(1200, 1200, 1020, 240),
+    };
+    optionGroup_ = new QButtonGroup(this);
+    for (int i = 0; i < kLodOptionCount; ++i) {
+        Option1[i] = new QRadioButton(QString::fromLatin1(captions[i]), page);
+        Option1[i]->setGeometry(places[i]);
+        optionGroup_->addButton(Option1[i], i);
+    }
+
+    ProgressBar1 = new FloatProgressBar(page);
+    place(ProgressBar1, 120, 1560, 2175, 255);
+    Check1 = new QCheckBox(QStringLiteral("Extract multiple .obj files"), page);
+    place(Check1, 120, 1920, 2175, 255);
+    // Lies over the check box, which it covers while an export runs.
+    ProgressBar2 = new FloatProgressBar(page);
+    place(ProgressBar2, 120, 1920, 2175, 255);
+    ProgressBar2->raise();
+
+    lblStatus = new QLabel(page);
+    lblStatus->setWordWrap(true);
+    lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(lblStatus, 120, 2280, 1335, 375);
+    cmdGo = new QPushButton(QStringLiteral("Go"), page);
+    place(cmdGo, 1560, 2280, 735, 375);
+    connect(cmdGo, &QPushButton::clicked, this, &Form1::cmdGo_Click);
+
+    Text1 = new LogPane(page);
+    place(Text1, 2640, 360, 3510, 4785);
+    Text3 = new LogPane(page);
+    place(Text3, 6180, 345, 3195, 4785);
+}
+
+void Form1::createObjectsTab(QWidget* page) {
+    ListView1 = new QTreeWidget(page);
+    place(ListView1, 75, 345, 9330, 4695);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->header()->setStretchLastSection(false);
+}
+
+void Form1::createDetailsTab(QWidget* page) {
+    Text2 = new LogPane(page);
+    place(Text2, 90, 375, 9300, 4650);
+}
+
+void Form1::createStatusBar() {
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setFixedHeight(kStatusBarPixels);
+    statusBarLabel_ = new QLabel(StatusBar1);
+    StatusBar1->addWidget(statusBarLabel_, 1);
+    setStatusBar(StatusBar1);
+}
+
+void Form1::arrangeTabOrder() {
+    // Focus order of the design: the tab strip, the object list, the Info, Details and Summary
+    // panes, the options, Go and the check box (labels and bars take no focus).
+    QWidget* order[] = {SSTab1,     ListView1,  Text1,      Text2, Text3, Option1[0],
+                        Option1[1], Option1[2], Option1[3], cmdGo, Check1};
+    for (size_t i = 0; i + 1 < std::size(order); ++i) {
+        QWidget::setTabOrder(order[i], order[i + 1]);
+    }
+}
+
+void Form1::createObjectColumns() {
+    QStringList titles;
+    for (const ObjectColumn& column : kObjectColumns) {
+        titles << fromBytes(column.title);
+    }
+    ListView1->setColumnCount(kObjectTableColumns);
+    ListView1->setHeaderLabels(titles);
+    for (int i = 0; i < kObjectTableColumns; ++i) {
+        ListView1->header()->resizeSection(i, twipsToPixels(kObjectColumns[i].widthTwips));
+    }
+}
+
+void Form1::load() {
+    mnuFileDebug->setChecked(true);
+    mnuFileDebug->trigger();  // finds the mark set, so switches to the compact layout
+
+    std::string problem = ensureShipsFolder(shipsFolder_);
+    if (!problem.empty()) {
+        showMessage(problem, kAppTitle);
+    }
+    for (int i = 0; i < kLodOptionCount; ++i) {
+        setLodOptionEnabled(i, false);
+    }
+    setGoEnabled(false);
+    setProgressVisible(ProgressBar::Bar1, false);
+    setProgressVisible(ProgressBar::Bar2, false);
+    setStatus(kIdleStatus);
+    createObjectColumns();
+    centreOnScreen();
+    show();
+}
+
+void Form1::centreOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    QSize outer = size() + QSize(2 * kFrameBorderPixels, 2 * kFrameBorderPixels + kCaptionPixels);
+    QPoint topLeft =
+        screen->availableGeometry().center() - QPoint(outer.width(), outer.height()) / 2;
+    move(topLeft);
+}
+
+bool Form1::isFullLayout() const {
+    return mnuFileDebug->isChecked();
+}
+
+void Form1::mnuFileDebug_Click(bool checked) {
+    // The action has already turned its mark over: set now means it was clear, so full.
+    applyLayout(checked ? kFullLayout : kCompactLayout);
+}
+
+void Form1::applyLayout(const WindowLayout& layout) {
+    setFixedSize(clientSize(layout) + QSize(0, menuBar()->sizeHint().height()));
+    SSTab1->resize(twipsToPixels(layout.tabWidth), twipsToPixels(layout.tabHeight));
+    SSTab1->setTabEnabled(1, layout.full);
+    SSTab1->setTabEnabled(2, layout.full);
+    mnuFileDebug->setChecked(layout.full);
+}
+
+void Form1::mnuFileOpen_Click() {
+    if (isRunning()) {
+        return;
+    }
+    auto dialog = createOpenDialog(this, fromPath(programFolder_));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+        return;
+    }
+    openPackage(dialog->selectedFiles().front());
+}
+
+void Form1::openPackage(const QString& path) {
+    if (isRunning()) {
+        return;
+    }
+    state_.packagePath = toPathText(path);
+    activity_ = Activity::Inspecting;
+    try {
+        getPAKinfo(state_.packagePath, state_.header, *this);
+    } catch (const std::exception&) {
+        // File > Open ends quietly on any failure of the inspection.
+    }
+    endActivity();
+}
+
+void Form1::cmdGo_Click() {
+    if (isRunning()) {
+        return;
+    }
+    std::array<LodOptionState, kLodOptionCount> options;
+    for (int i = 0; i < kLodOptionCount; ++i) {
+        options[i] = {isLodOptionEnabled(i), isLodOptionSelected(i)};
+    }
+    std::optional<int16_t> groupNo = groupNoForOptions(options);
+    if (!groupNo) {
+        return;
+    }
+    setProgressVisible(ProgressBar::Bar1, true);
+    setGoVisible(false);
+    // The mode is taken once: a change of the check box in mid-run does not reach this run.
+    ExportMode mode = Check1->isChecked() ? ExportMode::MultipleFiles : ExportMode::SingleFile;
+    activity_ = Activity::Exporting;
+    // doStuff reports its own failures and always brings the window back to idle.
+    lastRun_ = doStuff(state_, *groupNo, mode, shipsFolder_, *this);
+    endActivity();
+}
+
+void Form1::mnuFileExit_Click() {
+    close();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    if (isRunning()) {
+        // The run stops at its next event pump and unwinds, closing its files; endActivity()
+        // then closes the window.
+        leaveRequested_ = true;
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void Form1::endActivity() {
+    activity_ = Activity::Idle;
+    if (leaveRequested_) {
+        close();
+    }
+}
+
+QString Form1::statusBarText() const {
+    return statusBarLabel_->text();
+}
+
+LogPane* Form1::pane(Pane which) const {
+    switch (which) {
+        case Pane::Info:
+            return Text1;
+        case Pane::Details:
+            return Text2;
+        case Pane::Summary:
+            return Text3;
+    }
+    return Text1;
+}
+
+FloatProgressBar* Form1::progressBar(ProgressBar which) const {
+    return which == ProgressBar::Bar1 ? ProgressBar1 : ProgressBar2;
+}
+
+void Form1::addInfo(std::string_view text) {
+    Text1->appendLine(fromBytes(text));
+    repaintPane(Pane::Info);
+    pumpEvents();
+}
+
+void Form1::addDetail(std::string_view text) {
+    Text2->appendLine(fromBytes(text));
+    repaintPane(Pane::Details);
+    pumpEvents();
+}
+
+void Form1::addSummary(std::string_view label, std::string_view value) {
+    Text3->appendLine(fromBytes(label) + fromBytes(value));
+}
+
+void Form1::clearPane(Pane which) {
+    pane(which)->clearText();
+}
+
+void Form1::repaintPane(Pane which) {
+    pane(which)->viewport()->repaint();
+}
+
+void Form1::setStatus(std::string_view text) {
+    lblStatus->setText(fromBytes(text));
+    lblStatus->repaint();
+}
+
+void Form1::setStatusBarText(std::string_view text) {
+    statusBarLabel_->setText(fromBytes(text));
+}
+
+void Form1::setProgressVisible(ProgressBar bar, bool visible) {
+    progressBar(bar)->setVisible(visible);
+}
+
+void Form1::setProgressMax(ProgressBar bar, float max) {
+    progressBar(bar)->setMax(max);
+}
+
+float Form1::progressMax(ProgressBar bar) const {
+    return progressBar(bar)->max();
+}
+
+void Form1::advanceProgress(ProgressBar bar) {
+    progressBar(bar)->advance();
+}
+
+void Form1::resetProgress(ProgressBar bar) {
+    progressBar(bar)->reset();
+}
+
+void Form1::setBusyPointer(bool busy) {
+    setCursor(busy ? Qt::WaitCursor : Qt::ArrowCursor);
+    // The panes show their own text cursor; the busy pointer covers them too.
+    for (LogPane* logPane : {Text1, Text2, Text3}) {
+        logPane->viewport()->setCursor(busy ? Qt::WaitCursor : Qt::IBeamCursor);
+    }
+}
+
+void Form1::pumpEvents() {
+    // Once the user has asked to leave, nothing more runs: every pump stops the run.
+    if (!leaveRequested_) {
+        QCoreApplication::processEvents();
+    }
+    if (leaveRequested_) {
+        throw RunCancelled();
+    }
+}
+
+void Form1::repaintWindow() {
+    repaint();
+}
+
+void Form1::showMessage(std::string_view text, std::string_view title) {
+    if (leaveRequested_) {
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, fromBytes(title), fromBytes(text), QMessageBox::Ok, this);
+    box.exec();
+}
+
+bool Form1::askYesNo(std::string_view text, std::string_view title) {
+    if (leaveRequested_) {
+        return false;
+    }
+    QMessageBox box(QMessageBox::NoIcon, fromBytes(title), fromBytes(text),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void Form1::setLodOptionEnabled(int index, bool enabled) {
+    Option1.at(index)->setEnabled(enabled);
+}
+
+bool Form1::isLodOptionEnabled(int index) const {
+    return Option1.at(index)->isEnabled();
+}
+
+void Form1::selectLodOption(int index) {
+    Option1.at(index)->setChecked(true);
+}
+
+bool Form1::isLodOptionSelected(int index) const {
+    return Option1.at(index)->isChecked();
+}
+
+void Form1::objectTableChanged(const ObjectTable& table, int rowNo) {
+    if (rowNo <= 0) {
+        ListView1->clear();
+    }
+    int first = rowNo <= 0 ? 1 : rowNo;
+    int last = rowNo <= 0 ? table.rowCount() : rowNo;
+    for (int r = first; r <= last && r <= table.rowCount(); ++r) {
+        while (ListView1->topLevelItemCount() < r) {
+            new QTreeWidgetItem(ListView1);
+        }
+        QTreeWidgetItem* item = ListView1->topLevelItem(r - 1);
+        const ObjectRow& row = table.row(r);
+        for (int cell = 0; cell < kObjectTableColumns; ++cell) {
+            QString text = fromBytes(row.cells[static_cast<size_t>(cell)]);
+            // The cell keeps every character; the NULs that fill up a name show as blanks.
+            item->setData(cell, kObjectCellRole, text);
+            item->setText(cell, QString(text).replace(QChar(u'\0'), QLatin1Char(' ')));
+        }
+    }
+}
+
+void Form1::setGoVisible(bool visible) {
+    cmdGo->setVisible(visible);
+}
+
+void Form1::setGoEnabled(bool enabled) {
+    cmdGo->setEnabled(enabled);
+}
+
+void Form1::focusGo() {
+    cmdGo->setFocus();
+}

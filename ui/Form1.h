@@ -1,0 +1,149 @@
+#pragma once
+
+#include "ui/QtGuiApplication.h"
+
+#include <QMainWindow>
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "export/ExportRun.h"
+#include "export/ViewerState.h"
+#include "ui/WindowLayouts.h"
+#include "util/Display.h"
+
+class FloatProgressBar;
+class LogPane;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTreeWidget;
+class TabControl;
+
+// The main window. It shows the core's reports through the Display operations, keeps the state
+// the core works on between commands, hands File > Open to getPAKinfo and Go to doStuff. The
+// controls carry their design names.
+class Form1 : public QMainWindow, public Display {
+    Q_OBJECT
+
+  public:
+    // The item data role of ListView1 that holds a cell's text with every character as read.
+    static constexpr int kObjectCellRole = Qt::UserRole;
+
+    // `programFolder` holds the "ships" folder the exports go into.
+    explicit Form1(std::filesystem::path programFolder = defaultProgramFolder(),
+                   QWidget* parent = nullptr);
+
+    static std::filesystem::path defaultProgramFolder();
+
+    // The start-up: compact layout, the "ships" folder, options and Go disabled, progress bars
+    // hidden, the idle status, the object list's columns; then the window shows itself.
+    void load();
+
+    // The menu commands and the Go button.
+    void mnuFileOpen_Click();
+    void mnuFileExit_Click();
+    void cmdGo_Click();
+    // File > Open once the dialog has given `path`.
+    void openPackage(const QString& path);
+
+    bool isFullLayout() const;
+    // An inspection or an export is running.
+    bool isRunning() const { return activity_ != Activity::Idle; }
+    const PakHeader& header() const { return state_.header; }
+    const std::string& packagePath() const { return state_.packagePath; }
+    const ObjectTable& objectTable() const { return state_.objectTable; }
+    // How the last export from Go ended.
+    const RunOutcome& lastRun() const { return lastRun_; }
+    const std::filesystem::path& shipsFolder() const { return shipsFolder_; }
+    QString statusBarText() const;
+    LogPane* pane(Pane which) const;
+    FloatProgressBar* progressBar(ProgressBar which) const;
+
+    // Display
+    void addInfo(std::string_view text) override;
+    void addDetail(std::string_view text) override;
+    using Display::addSummary;
+    void addSummary(std::string_view label, std::string_view value) override;
+    void clearPane(Pane pane) override;
+    void repaintPane(Pane pane) override;
+    void setStatus(std::string_view text) override;
+    void setStatusBarText(std::string_view text) override;
+    void setProgressVisible(ProgressBar bar, bool visible) override;
+    void setProgressMax(ProgressBar bar, float max) override;
+    float progressMax(ProgressBar bar) const override;
+    void advanceProgress(ProgressBar bar) override;
+    void resetProgress(ProgressBar bar) override;
+    void setBusyPointer(bool busy) override;
+    void pumpEvents() override;
+    void repaintWindow() override;
+    void showMessage(std::string_view text, std::string_view title) override;
+    bool askYesNo(std::string_view text, std::string_view title) override;
+    void setLodOptionEnabled(int index, bool enabled) override;
+    bool isLodOptionEnabled(int index) const override;
+    void selectLodOption(int index) override;
+    bool isLodOptionSelected(int index) const override;
+    void objectTableChanged(const ObjectTable& table, int rowNo) override;
+    void setGoVisible(bool visible) override;
+    void setGoEnabled(bool enabled) override;
+    void focusGo() override;
+
+    // The controls.
+    QMenu* mnuFile = nullptr;
+    QAction* mnuFileOpen = nullptr;
+    QAction* mnuFileDebug = nullptr;
+    QAction* mnuFileSep = nullptr;
+    QAction* mnuFileExit = nullptr;
+    TabControl* SSTab1 = nullptr;
+    QLabel* Label2 = nullptr;
+    std::array<QRadioButton*, kLodOptionCount> Option1{};
+    FloatProgressBar* ProgressBar1 = nullptr;
+    QCheckBox* Check1 = nullptr;
+    FloatProgressBar* ProgressBar2 = nullptr;
+    QLabel* lblStatus = nullptr;
+    QPushButton* cmdGo = nullptr;
+    LogPane* Text1 = nullptr;
+    LogPane* Text3 = nullptr;
+    QTreeWidget* ListView1 = nullptr;
+    LogPane* Text2 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    enum class Activity { Idle, Inspecting, Exporting };
+
+    void createMenu();
+    void createTabs();
+    void createGeneralTab(QWidget* page);
+    void createObjectsTab(QWidget* page);
+    void createDetailsTab(QWidget* page);
+    void createStatusBar();
+    void arrangeTabOrder();
+    void createObjectColumns();
+
+    void mnuFileDebug_Click(bool checked);
+    void applyLayout(const WindowLayout& layout);
+    void centreOnScreen();
+    // Leaves the window once a run that the user interrupted has unwound.
+    void endActivity();
+
+    std::filesystem::path programFolder_;
+    std::filesystem::path shipsFolder_;
+    QButtonGroup* optionGroup_ = nullptr;
+    QLabel* statusBarLabel_ = nullptr;
+
+    // The state the core works on between commands; its package path is the file the dialog
+    // gave last.
+    ViewerState state_;
+    RunOutcome lastRun_;
+
+    Activity activity_ = Activity::Idle;
+    bool leaveRequested_ = false;
+};

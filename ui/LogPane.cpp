@@ -1,0 +1,155 @@
+#include "ui/LogPane.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+
+namespace {
+
+const QString kLineEnd = QStringLiteral("\r\n");
+
+// Pane text length of document text, in which a paragraph separator stands for CR LF.
+int paneLength(const QString& documentText) {
+    return static_cast<int>(documentText.size() + documentText.count(QChar::ParagraphSeparator) +
+                            documentText.count(QLatin1Char('\n')));
+}
+
+}  // namespace
+
+LogPane::LogPane(QWidget* parent) : QPlainTextEdit(parent) {
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(true);
+    // Every append replaces the pane's content as far as the user is concerned; an undo
+    // history of appends would only grow.
+    setUndoRedoEnabled(false);
+}
+
+QString LogPane::text() const {
+    QString result = toPlainText();
+    result.replace(QLatin1Char('\n'), kLineEnd);
+    if (endsWithLoneCr_) {
+        result += QLatin1Char('\r');
+    }
+    return result;
+}
+
+int LogPane::length() const {
+    const QTextDocument* doc = document();
+    // characterCount() counts one separator per block, the last block's included.
+    return doc->characterCount() - 1 + (doc->blockCount() - 1) + (endsWithLoneCr_ ? 1 : 0);
+}
+
+void LogPane::appendLine(const QString& line) {
+    int room = kCapacity - length();
+    if (room <= 0) {
+        return;
+    }
+    QString addition = (line + kLineEnd).left(room);
+    bool cutInLineEnd = addition.endsWith(QLatin1Char('\r'));
+    if (cutInLineEnd) {
+        addition.chop(1);
+    }
+    addition.replace(kLineEnd, QStringLiteral("\n"));
+
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    insertShowingNulAsBlank(end, addition);
+    endsWithLoneCr_ = cutInLineEnd;
+    showBeginning();
+}
+
+void LogPane::insertShowingNulAsBlank(QTextCursor& cursor, const QString& text) {
+    // Object names are filled up with NUL characters, which the fonts draw as boxes. The text
+    // keeps them; drawn in no colour, they look like the blanks they stand for.
+    QTextCharFormat shown;
+    QTextCharFormat unseen;
+    unseen.setForeground(Qt::transparent);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype nul = text.indexOf(QChar(u'\0'), start);
+        if (nul < 0) {
+            nul = text.size();
+        }
+        cursor.insertText(text.mid(start, nul - start), shown);
+        qsizetype afterNuls = nul;
+        while (afterNuls < text.size() && text[afterNuls] == QChar(u'\0')) {
+            ++afterNuls;
+        }
+        if (afterNuls > nul) {
+            cursor.insertText(text.mid(nul, afterNuls - nul), unseen);
+        }
+        start = afterNuls;
+    }
+}
+
+void LogPane::clearText() {
+    clear();
+    endsWithLoneCr_ = false;
+}
+
+void LogPane::showBeginning() {
+    QTextCursor start(document());
+    setTextCursor(start);
+    verticalScrollBar()->setValue(0);
+}
+
+int LogPane::roomForInput() const {
+    return kCapacity - length() + paneLength(textCursor().selectedText());
+}
+
+QString fitTypedText(const QString& text, int room) {
+    QString fitted;
+    int used = 0;
+    for (QChar c : text) {
+        int cost = (c == QLatin1Char('\n') || c == QChar::ParagraphSeparator) ? 2 : 1;
+        if (used + cost > room) {
+            break;
+        }
+        fitted += c;
+        used += cost;
+    }
+    return fitted;
+}
+
+void LogPane::keyPressEvent(QKeyEvent* event) {
+    setCurrentCharFormat(QTextCharFormat());
+    bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    int added = 0;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        added = 2;
+    } else if (!shortcut && !event->text().isEmpty() && event->text().front().isPrint()) {
+        added = static_cast<int>(event->text().size());
+    }
+    if (added > roomForInput()) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void LogPane::insertFromMimeData(const QMimeData* source) {
+    if (!source->hasText()) {
+        return;
+    }
+    setCurrentCharFormat(QTextCharFormat());
+    QString typed = source->text();
+    typed.replace(kLineEnd, QStringLiteral("\n"));
+    insertPlainText(fitTypedText(typed, roomForInput()));
+}
+
+void LogPane::inputMethodEvent(QInputMethodEvent* event) {
+    setCurrentCharFormat(QTextCharFormat());
+    QString commit = event->commitString();
+    QString fitted = fitTypedText(commit, roomForInput());
+    if (fitted.size() == commit.size()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(fitted, event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&cut);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+// One of the three log panes (Info, Details, Summary). Its text ends every appended line with
+// CR LF and holds at most kCapacity characters, a CR LF counting as two: appends are cut to
+// the capacity, and typing or pasting stops at it. The user may type into the pane; the typed
+// text stays part of it. After an append the pane shows the beginning of its text.
+class LogPane : public QPlainTextEdit {
+    Q_OBJECT
+
+  public:
+    static constexpr int kCapacity = 65535;
+
+    explicit LogPane(QWidget* parent = nullptr);
+
+    // The pane's text with CR LF line ends.
+    QString text() const;
+    // The length of text().
+    int length() const;
+
+    // Appends `line` and CR LF, cut to the capacity.
+    void appendLine(const QString& line);
+    void clearText();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+  private:
+    // How many characters of the pane's text typed input may replace or add: the room left
+    // plus what the selection holds.
+    int roomForInput() const;
+    void showBeginning();
+    void insertShowingNulAsBlank(QTextCursor& cursor, const QString& text);
+
+    // The cut of an append can fall between the CR and the LF of a line end; the document
+    // cannot hold a lone CR, so it is kept here.
+    bool endsWithLoneCr_ = false;
+};
+
+// The part of `text` that fits into `room` characters of pane text, where a line break counts
+// as two (CR LF) and is never split.
+QString fitTypedText(const QString& text, int room);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+class Form1;
+class frmSplash;
+
+// Shows the splash window; its key press or logo click then loads and shows the main window
+// into `mainWindow`, whose exports go under `programFolder`.
+void startWithSplash(frmSplash& splash, std::unique_ptr<Form1>& mainWindow,
+                     const std::filesystem::path& programFolder);
