@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "export/ExportRun.h"
@@ -42,21 +43,41 @@ long openFileCount() {
     return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
 }
 
-// Everything a run wrote lies in one model folder (or the ships folder itself, for an empty
-// model name) directly below `ships`, as plain files.
-void checkWrittenInside(const fs::path& ships) {
-    for (const fs::directory_entry& entry : fs::directory_iterator(workFolder)) {
-        if (entry.path() != ships && entry.path().filename() != "input.pak") {
-            brokenPromise("written outside the output folder: " + entry.path().string());
+// The names of the entries of `folder`.
+std::set<std::string> entriesOf(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// Everything a run wrote lies in one model folder directly below `ships`, as plain files; only
+// an empty model name puts them into `ships` itself. `ships` lies a few levels below the work
+// folder, so that a name that climbs out of it lands where this sees it.
+void checkWrittenInside(const fs::path& ships, bool emptyModelName) {
+    if (entriesOf(workFolder) != std::set<std::string>{"input.pak", "a"} ||
+        entriesOf(workFolder / "a") != std::set<std::string>{"b"} ||
+        entriesOf(workFolder / "a" / "b") != std::set<std::string>{"ships"}) {
+        brokenPromise("written outside the ships folder");
+    }
+    int modelFolders = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(ships)) {
+        if (entry.is_symlink() || (entry.is_regular_file() && !emptyModelName)) {
+            brokenPromise("written outside the model folder: " + entry.path().string());
+        }
+        if (!entry.is_directory()) {
+            continue;
+        }
+        ++modelFolders;
+        for (const fs::directory_entry& file : fs::directory_iterator(entry.path())) {
+            if (file.is_symlink() || !file.is_regular_file()) {
+                brokenPromise("more than plain files in the model folder: " + file.path().string());
+            }
         }
     }
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(ships)) {
-        const fs::path relative = fs::relative(entry.path(), ships);
-        const bool inModelFolder = std::distance(relative.begin(), relative.end()) <= 2;
-        if (!inModelFolder || entry.is_symlink() ||
-            (entry.is_directory() && relative.has_parent_path())) {
-            brokenPromise("unexpected output entry: " + entry.path().string());
-        }
+    if (modelFolders > (emptyModelName ? 0 : 1)) {
+        brokenPromise("more than one model folder");
     }
 }
 
@@ -85,11 +106,11 @@ void exportEveryGroup(const std::string& packagePath) {
     } catch (const PakError&) {
         return;
     }
-    const fs::path ships = workFolder / "ships";
+    const fs::path ships = workFolder / "a" / "b" / "ships";
     const int32_t groups = std::min(state.header.noOfGroups, kMaxGroupsExported);
     for (int32_t groupNo = 0; groupNo < groups; ++groupNo) {
         for (ExportMode mode : {ExportMode::SingleFile, ExportMode::MultipleFiles}) {
-            fs::create_directory(ships);
+            fs::create_directories(ships);
             const long filesBefore = openFileCount();
             RunOutcome outcome =
                 doStuff(state, static_cast<int16_t>(groupNo), mode, ships, display);
@@ -97,8 +118,8 @@ void exportEveryGroup(const std::string& packagePath) {
                 brokenPromise("the run left a file open");
             }
             checkIdle(display, outcome);
-            checkWrittenInside(ships);
-            fs::remove_all(ships);
+            checkWrittenInside(ships, state.header.objName.empty());
+            fs::remove_all(workFolder / "a");
         }
     }
 }
