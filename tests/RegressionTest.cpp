@@ -1,5 +1,7 @@
-// Every package under tests/regressions/ once made the export fuzzer fail. Each is exported
-// again through pakexport and must give what it gives now: the message, or the exact export.
+// Every package under tests/regressions/ made the export fuzzer fail: on the code of its day, or
+// on a build with one of the guards below taken out, to prove that the fuzzer finds such a
+// fault. Each is exported again through pakexport and must give what it gives now: the message,
+// or the exact export.
 
 #include <gtest/gtest.h>
 
@@ -41,21 +43,21 @@ struct Regression {
 const std::string kOddModel = "Tug\xff_";
 
 const Regression kRegressions_[] = {
-    // A vertex count far beyond the package made room for billions of vertices.
+    // Without the vertex block's bounds check, room was made for billions of vertices.
     {"vertex-count-beyond-the-package.pak",
      {"--group", "1"},
      "the 1852375040 vertices of object row 1: 81504501760 bytes at offset 0 run past the end "
      "of the package (182 bytes)",
      {{"Tu_/Tu__lod1.obj", crlf({"mtllib Tu__lod1.mtl", "# ", "g  Tu\x01\0\0\0\0"s})},
       {"Tu_/Tu__lod1.mtl", ""}}},
-    // The model name ".." named the folder above the output folder.
+    // Without ".." in the safe names, the model name ".." named the folder above the ships folder.
     {"model-name-dot-dot.pak",
      {},
      "the texture count at textureListOffset: 4 bytes at offset 1496 run past the end of the "
      "package (128 bytes)",
      {{"__/___lod0.obj", crlf({"mtllib ___lod0.mtl", "# "})}, {"__/___lod0.mtl", ""}}},
-    // A polygon whose texture number lies beyond the object's texture table read a material
-    // name from outside the table.
+    // Without the slot bound of the texture name table, a polygon whose texture number lies
+    // beyond the object's texture table read a material name from outside the table.
     {"material-slot-beyond-the-texture-table.pak",
      {},
      "",
