@@ -1,0 +1,236 @@
+// Measures the export of a large generated package: through the core as pakexport runs it, against
+// the floor of plain buffered I/O, and the peak memory of a pakexport process.
+// Usage: pak_bench [--repetitions N] [--objects N]
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/IoFloor.h"
+#include "bench/LargePackage.h"
+#include "bench/PeakMemory.h"
+#include "cli/ExportCommand.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kMegabyte = 1e6;
+constexpr double kMebibyte = 1024.0 * 1024.0;
+constexpr int kSmallPackageObjects = 10;
+
+struct Settings {
+    int repetitions = 5;
+    LargePackageShape shape;
+};
+
+struct Timing {
+    double seconds = 0;     // wall-clock time, the median of the repetitions
+    double cpuSeconds = 0;  // user and system time of the same repetition
+};
+
+double cpuSecondsSoFar() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Runs `prepare` (untimed: removes the previous output and writes dirty pages back) and then
+// `run` (timed) `repetitions` times, and gives the median run.
+Timing measure(int repetitions, const std::function<void()>& prepare,
+               const std::function<void()>& run) {
+    std::vector<Timing> timings;
+    for (int i = 0; i < repetitions; ++i) {
+        prepare();
+        ::sync();
+        double cpuStart = cpuSecondsSoFar();
+        auto start = std::chrono::steady_clock::now();
+        run();
+        std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+        timings.push_back({wall.count(), cpuSecondsSoFar() - cpuStart});
+    }
+    std::sort(timings.begin(), timings.end(),
+              [](const Timing& a, const Timing& b) { return a.seconds < b.seconds; });
+    return timings[timings.size() / 2];
+}
+
+int64_t peakKiBSoFar() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void makePackage(const fs::path& path, const LargePackageShape& shape) {
+    ChildRun run = runChild(MAKE_LARGE_PAK_PATH, {path.string(), std::to_string(shape.objects)});
+    if (run.exitStatus != 0) {
+        throw std::runtime_error("make_large_pak could not write " + path.string());
+    }
+}
+
+void removeFolder(const fs::path& folder) {
+    fs::remove_all(folder);
+}
+
+// `pakexport export PACKAGE --out FOLDER [--multiple]`, in this process.
+void exportThroughCore(const fs::path& package, const fs::path& outFolder, ExportMode mode) {
+    ExportOptions options;
+    options.packages = {package.string()};
+    options.outFolder = outFolder;
+    options.mode = mode;
+    std::ostringstream out;
+    std::ostringstream err;
+    if (exportPackages(options, out, err) != 0) {
+        throw std::runtime_error("the export failed: " + err.str());
+    }
+}
+
+struct ModeFigures {
+    const char* name;
+    Timing floor;
+    Timing core;
+    uint64_t outputBytes = 0;
+    uint64_t objBytes = 0;
+};
+
+ModeFigures measureMode(const Settings& settings, const fs::path& package, const fs::path& work,
+                        ExportMode mode, const char* name) {
+    ModeFigures figures{name, {}, {}};
+    const fs::path coreOut = work / "core";
+    const fs::path floorOut = work / "floor";
+
+    removeFolder(coreOut);
+    exportThroughCore(package, coreOut, mode);
+    OutputImage image = captureOutput(coreOut / kLargePackageObjName);
+    figures.outputBytes = image.totalBytes();
+    figures.objBytes = image.objBytes();
+
+    figures.core = measure(
+        settings.repetitions, [&] { removeFolder(coreOut); },
+        [&] { exportThroughCore(package, coreOut, mode); });
+    figures.floor = measure(
+        settings.repetitions, [&] { removeFolder(floorOut); },
+        [&] { writeFloor(package, floorOut / kLargePackageObjName, image); });
+    removeFolder(coreOut);
+    removeFolder(floorOut);
+    return figures;
+}
+
+struct MemoryFigures {
+    int64_t launcherKiB = 0;
+    int64_t peakKiB = 0;
+    int64_t smallPeakKiB = 0;
+    uint64_t logBytes = 0;
+};
+
+MemoryFigures measureMemory(const fs::path& package, const fs::path& smallPackage,
+                            const fs::path& work) {
+    MemoryFigures figures;
+    const fs::path logs = work / "logs";
+    ChildRun run =
+        runChild(PAKEXPORT_PATH, {"export", package.string(), "--out", (work / "memory").string(),
+                                  "--log-dir", logs.string()});
+    ChildRun small = runChild(PAKEXPORT_PATH, {"export", smallPackage.string(), "--out",
+                                               (work / "memory-small").string()});
+    if (run.exitStatus != 0 || small.exitStatus != 0) {
+        throw std::runtime_error("pakexport export failed");
+    }
+    figures.peakKiB = run.peakKiB;
+    figures.launcherKiB = peakKiBSoFar();
+    figures.smallPeakKiB = small.peakKiB;
+    for (const auto& entry : fs::directory_iterator(logs)) {
+        figures.logBytes += entry.file_size();
+    }
+    removeFolder(work / "memory");
+    removeFolder(work / "memory-small");
+    return figures;
+}
+
+// The bytes of one object of the package: its record, texture table and blocks.
+uint64_t objectBytes(const LargePackageShape& shape) {
+    return 92 + 28 * 4 + 44 * uint64_t(shape.vertices) + 16 * uint64_t(shape.normals) +
+           32 * uint64_t(shape.polygons);
+}
+
+void printRow(const char* mode, const char* run, const Timing& timing, const ModeFigures& f) {
+    std::printf("%-15s %-8s %9.3f %9.3f %12.0f %10.0f\n", mode, run, timing.seconds,
+                timing.cpuSeconds, f.outputBytes / kMegabyte / timing.seconds,
+                f.objBytes / kMegabyte / timing.seconds);
+}
+
+bool parseSettings(int argc, char** argv, Settings& settings) {
+    for (int i = 1; i < argc; ++i) {
+        std::string word = argv[i];
+        if (i + 1 < argc && word == "--repetitions") {
+            settings.repetitions = std::max(1, std::stoi(argv[++i]));
+        } else if (i + 1 < argc && word == "--objects") {
+            settings.shape.objects = std::max(1, std::stoi(argv[++i]));
+        } else {
+            std::cerr << "Usage: pak_bench [--repetitions N] [--objects N]\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    if (!parseSettings(argc, argv, settings)) {
+        return 2;
+    }
+    const LargePackageShape& shape = settings.shape;
+    LargePackageShape smallShape = shape;
+    smallShape.objects = kSmallPackageObjects;
+    TempDir work;
+    const fs::path package = work.path() / "freighter.pak";
+    const fs::path smallPackage = work.path() / "freighter-small.pak";
+    // Made by a child process, so that this one is still small when it starts pakexport: a
+    // child's peak memory counts what it shared with its parent before it began the program.
+    makePackage(package, shape);
+    makePackage(smallPackage, smallShape);
+    MemoryFigures memory = measureMemory(package, smallPackage, work.path());
+
+    std::printf(
+        "Package: %d objects of %d vertices, %d normals and %d polygons, %d textures of "
+        "%d x %d: %.1f MB\n",
+        shape.objects, shape.vertices, shape.normals, shape.polygons, shape.textures,
+        shape.textureSide, shape.textureSide, fs::file_size(package) / kMegabyte);
+    std::printf("Median of %d runs; MB = 10^6 bytes; output = all files, OBJ = the .obj files.\n\n",
+                settings.repetitions);
+    std::printf("%-15s %-8s %9s %9s %12s %10s\n", "mode", "run", "seconds", "cpu s", "output MB/s",
+                "OBJ MB/s");
+
+    std::vector<ModeFigures> modes = {
+        measureMode(settings, package, work.path(), ExportMode::SingleFile, "single file"),
+        measureMode(settings, package, work.path(), ExportMode::MultipleFiles, "multiple files"),
+    };
+    for (const ModeFigures& mode : modes) {
+        printRow(mode.name, "floor", mode.floor, mode);
+        printRow(mode.name, "core", mode.core, mode);
+    }
+    std::printf("\n");
+    for (const ModeFigures& mode : modes) {
+        std::printf("%-15s core/floor %.2fx (target <= 3x)\n", mode.name,
+                    mode.core.seconds / mode.floor.seconds);
+    }
+
+    std::printf(
+        "\nPeak memory of pakexport export: %.1f MiB with %d objects, %.1f MiB with %d "
+        "(target < 64 MiB + one object of %.1f MiB); pane logs %.1f KiB\n",
+        memory.peakKiB / 1024.0, shape.objects, memory.smallPeakKiB / 1024.0, smallShape.objects,
+        objectBytes(shape) / kMebibyte, memory.logBytes / 1024.0);
+    std::printf("(this process held %.1f MiB when it started pakexport, a floor for the figure)\n",
+                memory.launcherKiB / 1024.0);
+    return 0;
+}

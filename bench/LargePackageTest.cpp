@@ -1,0 +1,65 @@
+// The benchmark package, made small, must be one that the export takes whole.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "bench/LargePackage.h"
+#include "export/ExportRun.h"
+#include "model/HeaderInspection.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempDir.h"
+#include "util/RecordingDisplay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+size_t linesStartingWith(const std::string& text, std::string_view start) {
+    size_t count = 0;
+    for (size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+        count += text.compare(at, start.size(), start) == 0;
+        if (text.find('\n', at) == std::string::npos) {
+            break;
+        }
+    }
+    return count;
+}
+
+TEST(LargePackage, ExportsWholeInBothModes) {
+    LargePackageShape shape{3, 20, 10, 30, 2, 4};
+    TempDir dir;
+    const fs::path package = dir.path() / "small.pak";
+    writeLargePackage(package, shape);
+
+    for (ExportMode mode : {ExportMode::SingleFile, ExportMode::MultipleFiles}) {
+        ViewerState state;
+        state.packagePath = package.string();
+        RecordingDisplay display;
+        ASSERT_TRUE(getPAKinfo(state.packagePath, state.header, display));
+        const fs::path out = dir.path() / (mode == ExportMode::SingleFile ? "single" : "multiple");
+        fs::create_directory(out);
+        RunOutcome outcome = doStuff(state, 0, mode, out, display);
+        ASSERT_TRUE(outcome.finished) << outcome.error;
+        EXPECT_EQ(outcome.objects, shape.objects);
+        EXPECT_EQ(outcome.vertices, shape.objects * shape.vertices);
+        EXPECT_EQ(outcome.faces, shape.objects * shape.polygons);
+        EXPECT_EQ(outcome.texturesWritten, shape.textures);
+        EXPECT_EQ(outcome.modelFolder, out / kLargePackageObjName);
+
+        std::string obj;
+        for (const auto& entry : fs::directory_iterator(outcome.modelFolder)) {
+            if (entry.path().extension() == ".obj") {
+                obj += readFileBytes(entry.path());
+            }
+        }
+        EXPECT_EQ(linesStartingWith(obj, "v "), size_t(shape.objects * shape.vertices));
+        EXPECT_EQ(linesStartingWith(obj, "vn "), size_t(shape.objects * shape.normals));
+        EXPECT_EQ(linesStartingWith(obj, "f "), size_t(shape.objects * shape.polygons));
+        // Each material of an object's table is used in turn.
+        EXPECT_GE(linesStartingWith(obj, "usemtl SKIN"), size_t(shape.objects));
+    }
+}
+
+}  // namespace
