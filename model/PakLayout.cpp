@@ -1,5 +1,8 @@
 #include "model/PakLayout.h"
 
+#include <array>
+#include <cstddef>
+
 #include "model/PakReader.h"
 
 std::string_view cutAtNul(std::string_view field) {
@@ -36,36 +39,49 @@ ObjectTextureEntry readObjectTextureEntry(PakReader& reader) {
     return entry;
 }
 
+namespace {
+
+// The record of `Size` bytes at the reader's position, taken in one read.
+template <int Size>
+std::array<unsigned char, Size> readRecordBytes(PakReader& reader) {
+    std::array<unsigned char, Size> bytes;
+    reader.readBytes(reinterpret_cast<char*>(bytes.data()), bytes.size());
+    return bytes;
+}
+
+// The little-endian 32-bit field at `offset` of a record.
+template <size_t Size>
+int32_t int32At(const std::array<unsigned char, Size>& bytes, size_t offset) {
+    return static_cast<int32_t>(uint32_t{bytes[offset]} | uint32_t{bytes[offset + 1]} << 8 |
+                                uint32_t{bytes[offset + 2]} << 16 |
+                                uint32_t{bytes[offset + 3]} << 24);
+}
+
+}  // namespace
+
+// The geometry records are read whole, one read per record: they are the reads of the export's
+// inner loops.
 VertexRecord readVertexRecord(PakReader& reader) {
-    VertexRecord vertex;
-    vertex.x = reader.readInt32();
-    vertex.y = reader.readInt32();
-    vertex.z = reader.readInt32();
-    reader.skip(5 * 4);
-    vertex.u = reader.readInt32();
-    vertex.v = reader.readInt32();
-    reader.skip(4);
-    return vertex;
+    auto bytes = readRecordBytes<pak::kVertexRecordSize>(reader);
+    // Five unused values lie between z and u, and one behind v.
+    return {int32At(bytes, 0), int32At(bytes, 4), int32At(bytes, 8), int32At(bytes, 32),
+            int32At(bytes, 36)};
 }
 
 NormalRecord readNormalRecord(PakReader& reader) {
-    NormalRecord normal;
-    normal.nx = reader.readInt32();
-    normal.ny = reader.readInt32();
-    normal.nz = reader.readInt32();
-    reader.skip(4);
-    return normal;
+    auto bytes = readRecordBytes<pak::kNormalRecordSize>(reader);
+    // One unused value follows the three components.
+    return {int32At(bytes, 0), int32At(bytes, 4), int32At(bytes, 8)};
 }
 
 PolygonRecord readPolygonRecord(PakReader& reader) {
+    auto bytes = readRecordBytes<pak::kPolygonRecordSize>(reader);
+    // An unused value comes first.
     PolygonRecord polygon;
-    reader.skip(4);
-    polygon.textureRef = reader.readInt32();
-    for (int32_t& ref : polygon.vertexRefs) {
-        ref = reader.readInt32();
-    }
-    for (int32_t& ref : polygon.normalRefs) {
-        ref = reader.readInt32();
+    polygon.textureRef = int32At(bytes, 4);
+    for (size_t c = 0; c < 3; ++c) {
+        polygon.vertexRefs[c] = int32At(bytes, 8 + 4 * c);
+        polygon.normalRefs[c] = int32At(bytes, 20 + 4 * c);
     }
     return polygon;
 }

@@ -67,7 +67,7 @@ void PakReader::fillBuffer() {
     }
 }
 
-void PakReader::readBytes(char* destination, size_t n) {
+void PakReader::readBytesWithRefill(char* destination, size_t n) {
     if (position_ + static_cast<int64_t>(n) > length_) {
         if (strict_) {
             throw DamagedPackageError(describe(path_) + ": " + std::to_string(n) +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,13 +31,23 @@ class PakReader {
     float readFloat();
     // n bytes as n 8-bit characters.
     std::string readChars(size_t n);
-    void readBytes(char* destination, size_t n);
+    void readBytes(char* destination, size_t n) {
+        // Most reads find all their bytes in the buffer.
+        int64_t inBuffer = position_ - bufferStart_;
+        if (inBuffer >= 0 && static_cast<size_t>(inBuffer) + n <= bufferSize_) {
+            std::memcpy(destination, buffer_.data() + inBuffer, n);
+            position_ += static_cast<int64_t>(n);
+            return;
+        }
+        readBytesWithRefill(destination, n);
+    }
 
     bool readPastEnd() const { return readPastEnd_; }
     void setStrict(bool strict) { strict_ = strict; }
 
   private:
     void fillBuffer();
+    void readBytesWithRefill(char* destination, size_t n);
 
     std::filesystem::path path_;
     int fd_ = -1;
