@@ -10,22 +10,20 @@
 
 namespace {
 
-constexpr size_t kBufferSize = 256 * 1024;
-
 [[noreturn]] void fail(const std::string& action, const std::filesystem::path& path, int error) {
     throw FileError("Cannot " + action + " " + path.string() + ": " + std::strerror(error));
 }
 
 }  // namespace
 
-OutputFile::OutputFile(const std::filesystem::path& path, Mode mode) : path_(path) {
+OutputFile::OutputFile(const std::filesystem::path& path, Mode mode)
+    : path_(path), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
     flags |= mode == Mode::Replace ? O_TRUNC : O_EXCL;
     fd_ = ::open(path.c_str(), flags, 0644);
     if (fd_ < 0) {
         fail("create", path, errno);
     }
-    buffer_.reserve(kBufferSize);
 }
 
 OutputFile::~OutputFile() {
@@ -38,16 +36,14 @@ OutputFile::~OutputFile() {
     }
 }
 
-void OutputFile::write(std::string_view bytes) {
-    if (buffer_.size() + bytes.size() > kBufferSize) {
-        flush();
-    }
+void OutputFile::writeWithFlush(std::string_view bytes) {
+    flush();
     if (bytes.size() >= kBufferSize) {
-        buffer_ = bytes;
-        flush();
+        writeOut(bytes);
         return;
     }
-    buffer_.append(bytes);
+    std::memcpy(buffer_.get(), bytes.data(), bytes.size());
+    buffered_ = bytes.size();
 }
 
 void OutputFile::writeLine(std::string_view text) {
@@ -56,21 +52,26 @@ void OutputFile::writeLine(std::string_view text) {
 }
 
 void OutputFile::flush() {
-    const char* data = buffer_.data();
-    size_t left = buffer_.size();
+    size_t size = buffered_;
+    // A failed write leaves nothing buffered, so that closing does not write it again.
+    buffered_ = 0;
+    writeOut(std::string_view(buffer_.get(), size));
+}
+
+void OutputFile::writeOut(std::string_view bytes) {
+    const char* data = bytes.data();
+    size_t left = bytes.size();
     while (left > 0) {
         ssize_t written = ::write(fd_, data, left);
         if (written < 0 && errno == EINTR) {
             continue;
         }
         if (written < 0) {
-            buffer_.clear();
             fail("write", path_, errno);
         }
         data += written;
         left -= static_cast<size_t>(written);
     }
-    buffer_.clear();
 }
 
 void OutputFile::close() {
@@ -96,7 +97,7 @@ void OutputFile::discard() {
         ::close(fd_);
         fd_ = -1;
     }
-    buffer_.clear();
+    buffered_ = 0;
     std::error_code ignored;
     std::filesystem::remove(path_, ignored);
 }

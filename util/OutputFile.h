@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,7 +23,15 @@ class OutputFile {
 
     const std::filesystem::path& path() const { return path_; }
 
-    void write(std::string_view bytes);
+    void write(std::string_view bytes) {
+        // Most writes fit into the buffer.
+        if (bytes.size() <= kBufferSize - buffered_) {
+            std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
+            buffered_ += bytes.size();
+            return;
+        }
+        writeWithFlush(bytes);
+    }
     // `text` and CR LF.
     void writeLine(std::string_view text);
     // Writes what is buffered and closes the file.
@@ -30,9 +40,14 @@ class OutputFile {
     void discard();
 
   private:
+    static constexpr size_t kBufferSize = 256 * 1024;
+
+    void writeWithFlush(std::string_view bytes);
     void flush();
+    void writeOut(std::string_view bytes);
 
     std::filesystem::path path_;
     int fd_ = -1;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    size_t buffered_ = 0;
 };
