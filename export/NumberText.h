@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,15 @@ std::string textureCoordinateText(float value);
 // A texture, vertex or normal number that may be fractional: whole values without a point,
 // others with at most 15 significant digits ("1.5").
 std::string fractionText(double value);
+
+// The same three texts written in place, for the OBJ lines: each writes its text at `out`, which
+// has room for the longest text of its kind, and gives the end of what it wrote.
+inline constexpr size_t kDecimalTextMax = 20;            // "-9223372036854775808"
+inline constexpr size_t kTextureCoordinateTextMax = 48;  // "-", 39 digits, ".", 6 digits
+inline constexpr size_t kFractionTextMax = 24;           // "-", 15 digits, ".", "e-308"
+char* writeDecimal(char* out, int64_t value);
+char* writeTextureCoordinate(char* out, float value);
+char* writeFraction(char* out, double value);
 
 // The short form of the Details lines: one blank before a value that is not negative, "-"
 // before a negative one.

@@ -1,6 +1,61 @@
 #include "export/ObjWriter.h"
 
+#include <array>
+#include <cstring>
+#include <stdexcept>
+
 #include "export/NumberText.h"
+
+namespace {
+
+// One line of the vertex, normal and face kinds, built in place with its CR LF: no allocation,
+// and the numbers are written straight into it.
+class Line {
+  public:
+    Line& text(std::string_view part) {
+        makeRoom(part.size());
+        std::memcpy(end_, part.data(), part.size());
+        end_ += part.size();
+        return *this;
+    }
+    Line& decimal(int64_t value) {
+        makeRoom(kDecimalTextMax);
+        end_ = writeDecimal(end_, value);
+        return *this;
+    }
+    Line& fraction(double value) {
+        makeRoom(kFractionTextMax);
+        end_ = writeFraction(end_, value);
+        return *this;
+    }
+    Line& textureCoordinate(float value) {
+        makeRoom(kTextureCoordinateTextMax);
+        end_ = writeTextureCoordinate(end_, value);
+        return *this;
+    }
+    // The line with its CR LF.
+    std::string_view ended() {
+        text("\r\n");
+        return std::string_view(chars_.data(), static_cast<size_t>(end_ - chars_.data()));
+    }
+
+  private:
+    void makeRoom(size_t size) {
+        if (size > static_cast<size_t>(chars_.data() + chars_.size() - end_)) {
+            tooLong();
+        }
+    }
+    [[noreturn]] void tooLong() const {
+        throw std::length_error("an OBJ line longer than " + std::to_string(chars_.size()) +
+                                " bytes");
+    }
+
+    // The longest face line holds 10 numbers and 25 other characters.
+    std::array<char, 512> chars_;
+    char* end_ = chars_.data();
+};
+
+}  // namespace
 
 ObjWriter::ObjWriter(const std::filesystem::path& path) : file_(path, OutputFile::Mode::Replace) {}
 
@@ -26,12 +81,12 @@ void ObjWriter::groupLine(std::string_view objectName) {
 }
 
 void ObjWriter::vertex(int32_t x, int32_t z, int32_t y, int64_t vertexNo, float u, float v) {
-    scratch_.assign("v ").append(decimalText(x)).append(" ").append(decimalText(z));
-    scratch_.append(" ").append(decimalText(y)).append("        # ").append(decimalText(vertexNo));
-    line(scratch_);
-    scratch_.assign("vt ").append(textureCoordinateText(u)).append(" ");
-    scratch_.append(textureCoordinateText(v));
-    line(scratch_);
+    Line vertex;
+    vertex.text("v ").decimal(x).text(" ").decimal(z).text(" ").decimal(y);
+    file_.write(vertex.text("        # ").decimal(vertexNo).ended());
+    Line textureVertex;
+    textureVertex.text("vt ").textureCoordinate(u).text(" ").textureCoordinate(v);
+    file_.write(textureVertex.ended());
 }
 
 void ObjWriter::textureVertexCount(std::string_view count) {
@@ -50,9 +105,9 @@ void ObjWriter::faceCount(std::string_view count) {
 }
 
 void ObjWriter::normal(int32_t nx, int32_t ny, int32_t nz) {
-    scratch_.assign("vn ").append(decimalText(nx)).append(" ").append(decimalText(ny));
-    scratch_.append(" ").append(decimalText(nz));
-    line(scratch_);
+    Line normal;
+    normal.text("vn ").decimal(nx).text(" ").decimal(ny).text(" ").decimal(nz);
+    file_.write(normal.ended());
 }
 
 void ObjWriter::useMaterial(bool firstOfObject, double textureNo, std::string_view materialName) {
@@ -64,12 +119,15 @@ void ObjWriter::useMaterial(bool firstOfObject, double textureNo, std::string_vi
 }
 
 void ObjWriter::face(const std::array<Corner, 3>& corners, int64_t polygonNo) {
-    scratch_.assign("f");
+    Line face;
+    face.text("f");
     for (const Corner& corner : corners) {
-        std::string vertexNo = fractionText(corner.vertexNo);
-        scratch_.append(" ").append(vertexNo).append("/").append(vertexNo).append("/");
-        scratch_.append(fractionText(corner.normalNo));
+        // The texture vertex number is the vertex number: its text is made once.
+        char vertexNoText[kFractionTextMax];
+        std::string_view vertexNo(vertexNoText,
+                                  writeFraction(vertexNoText, corner.vertexNo) - vertexNoText);
+        face.text(" ").text(vertexNo).text("/").text(vertexNo).text("/");
+        face.fraction(corner.normalNo);
     }
-    scratch_.append("             # ").append(decimalText(polygonNo));
-    line(scratch_);
+    file_.write(face.text("             # ").decimal(polygonNo).ended());
 }

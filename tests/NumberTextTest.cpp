@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -24,9 +29,49 @@ TEST(NumberText, TextureCoordinatesAreFixedPointRoundedToSixDecimalsHalfToEven) 
         {-0.0000004f, "0"},
         {-0.25f, "-0.25"},
         {12.5f, "12.5"},
+        // beyond the integer path: the standard conversion
+        {1.0e10f, "10000000000"},
+        {-3.0e10f, "-30000001024"},
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(textureCoordinateText(value), text) << value;
+    }
+}
+
+// The fixed-point text of the standard conversion, trailing zeros dropped.
+std::string referenceTextureCoordinate(float value) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    std::string text(buffer, result.ptr);
+    if (text.find_first_not_of("-0.") == std::string::npos) {
+        return "0";
+    }
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') {
+        text.pop_back();
+    }
+    return text;
+}
+
+TEST(NumberText, TextureCoordinatesRoundLikeTheStandardConversionOverTheWholeFloatRange) {
+    // Every 9973rd bit pattern of the finite floats of either sign, and the floats on both sides
+    // of exact halves at the seventh decimal.
+    std::vector<float> values;
+    for (uint64_t bits = 0; bits < 0x7f800000; bits += 9973) {
+        float value;
+        uint32_t pattern = static_cast<uint32_t>(bits);
+        std::memcpy(&value, &pattern, sizeof value);
+        values.push_back(value);
+        values.push_back(-value);
+    }
+    for (int numerator = 1; numerator < 128; numerator += 2) {
+        float half = static_cast<float>(numerator / 128.0);
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 0.0f));
+        values.push_back(std::nextafter(half, 1.0f));
+    }
+    for (float value : values) {
+        ASSERT_EQ(textureCoordinateText(value), referenceTextureCoordinate(value)) << value;
     }
 }
 
