@@ -8,10 +8,13 @@
 
 namespace {
 
-// One line of the vertex, normal and face kinds, built in place with its CR LF: no allocation,
-// and the numbers are written straight into it.
+// One line of the vertex, normal and face kinds, formatted in place at the end of the file's
+// buffer: no allocation and no copy, the numbers written straight into it. One line is built at
+// a time, each ended before the next begins.
 class Line {
   public:
+    explicit Line(OutputFile& file) : file_(file), start_(file.room(kLineRoom)), end_(start_) {}
+
     Line& text(std::string_view part) {
         makeRoom(part.size());
         std::memcpy(end_, part.data(), part.size());
@@ -33,26 +36,28 @@ class Line {
         end_ = writeTextureCoordinate(end_, value);
         return *this;
     }
-    // The line with its CR LF.
-    std::string_view ended() {
+    // Adds the CR LF and hands the line to the file.
+    void end() {
         text("\r\n");
-        return std::string_view(chars_.data(), static_cast<size_t>(end_ - chars_.data()));
+        file_.commit(end_);
     }
 
   private:
+    // The longest face line has 10 numbers of at most 24 characters and 40 other characters.
+    static constexpr size_t kLineRoom = 512;
+
     void makeRoom(size_t size) {
-        if (size > static_cast<size_t>(chars_.data() + chars_.size() - end_)) {
+        if (size > static_cast<size_t>(start_ + kLineRoom - end_)) {
             tooLong();
         }
     }
-    [[noreturn]] void tooLong() const {
-        throw std::length_error("an OBJ line longer than " + std::to_string(chars_.size()) +
-                                " bytes");
+    [[noreturn]] static void tooLong() {
+        throw std::length_error("an OBJ line longer than " + std::to_string(kLineRoom) + " bytes");
     }
 
-    // The longest face line holds 10 numbers and 25 other characters.
-    std::array<char, 512> chars_;
-    char* end_ = chars_.data();
+    OutputFile& file_;
+    char* start_;
+    char* end_;
 };
 
 }  // namespace
@@ -81,12 +86,11 @@ void ObjWriter::groupLine(std::string_view objectName) {
 }
 
 void ObjWriter::vertex(int32_t x, int32_t z, int32_t y, int64_t vertexNo, float u, float v) {
-    Line vertex;
+    Line vertex(file_);
     vertex.text("v ").decimal(x).text(" ").decimal(z).text(" ").decimal(y);
-    file_.write(vertex.text("        # ").decimal(vertexNo).ended());
-    Line textureVertex;
-    textureVertex.text("vt ").textureCoordinate(u).text(" ").textureCoordinate(v);
-    file_.write(textureVertex.ended());
+    vertex.text("        # ").decimal(vertexNo).end();
+    Line textureVertex(file_);
+    textureVertex.text("vt ").textureCoordinate(u).text(" ").textureCoordinate(v).end();
 }
 
 void ObjWriter::textureVertexCount(std::string_view count) {
@@ -105,9 +109,8 @@ void ObjWriter::faceCount(std::string_view count) {
 }
 
 void ObjWriter::normal(int32_t nx, int32_t ny, int32_t nz) {
-    Line normal;
-    normal.text("vn ").decimal(nx).text(" ").decimal(ny).text(" ").decimal(nz);
-    file_.write(normal.ended());
+    Line normal(file_);
+    normal.text("vn ").decimal(nx).text(" ").decimal(ny).text(" ").decimal(nz).end();
 }
 
 void ObjWriter::useMaterial(bool firstOfObject, double textureNo, std::string_view materialName) {
@@ -119,7 +122,7 @@ void ObjWriter::useMaterial(bool firstOfObject, double textureNo, std::string_vi
 }
 
 void ObjWriter::face(const std::array<Corner, 3>& corners, int64_t polygonNo) {
-    Line face;
+    Line face(file_);
     face.text("f");
     for (const Corner& corner : corners) {
         // The texture vertex number is the vertex number: its text is made once.
@@ -129,5 +132,5 @@ void ObjWriter::face(const std::array<Corner, 3>& corners, int64_t polygonNo) {
         face.text(" ").text(vertexNo).text("/").text(vertexNo).text("/");
         face.fraction(corner.normalNo);
     }
-    file_.write(face.text("             # ").decimal(polygonNo).ended());
+    face.text("             # ").decimal(polygonNo).end();
 }

@@ -34,6 +34,17 @@ class OutputFile {
     }
     // `text` and CR LF.
     void writeLine(std::string_view text);
+
+    // For text formatted in place: room for `size` bytes (at most 64 KiB) at the end of what is
+    // buffered. The caller writes into it and hands the end of what it wrote to commit(); only
+    // committed bytes are written to the file.
+    char* room(size_t size) {
+        if (size > kBufferSize - buffered_) {
+            flush();
+        }
+        return buffer_.get() + buffered_;
+    }
+    void commit(const char* end) { buffered_ = static_cast<size_t>(end - buffer_.get()); }
     // Writes what is buffered and closes the file.
     void close();
     // Closes the file and removes it, for a file that could not be written whole.
