@@ -21,6 +21,14 @@ class Line {
         end_ += part.size();
         return *this;
     }
+    // A fraction text made beforehand in a buffer of kFractionTextMax characters: the whole
+    // buffer is copied, a fixed size that needs no call, and the line keeps `length` of it.
+    Line& fractionText(const char (&buffer)[kFractionTextMax], size_t length) {
+        makeRoom(kFractionTextMax);
+        std::memcpy(end_, buffer, kFractionTextMax);
+        end_ += length;
+        return *this;
+    }
     Line& decimal(int64_t value) {
         makeRoom(kDecimalTextMax);
         end_ = writeDecimal(end_, value);
@@ -126,11 +134,11 @@ void ObjWriter::face(const std::array<Corner, 3>& corners, int64_t polygonNo) {
     face.text("f");
     for (const Corner& corner : corners) {
         // The texture vertex number is the vertex number: its text is made once.
-        char vertexNoText[kFractionTextMax];
-        std::string_view vertexNo(vertexNoText,
-                                  writeFraction(vertexNoText, corner.vertexNo) - vertexNoText);
-        face.text(" ").text(vertexNo).text("/").text(vertexNo).text("/");
-        face.fraction(corner.normalNo);
+        char vertexNoText[kFractionTextMax] = {};
+        auto length =
+            static_cast<size_t>(writeFraction(vertexNoText, corner.vertexNo) - vertexNoText);
+        face.text(" ").fractionText(vertexNoText, length).text("/");
+        face.fractionText(vertexNoText, length).text("/").fraction(corner.normalNo);
     }
     face.text("             # ").decimal(polygonNo).end();
 }
