@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -46,6 +47,11 @@ char* writeTextureCoordinateSlowly(char* out, float value) {
 }  // namespace
 
 char* writeDecimal(char* out, int64_t value) {
+    // Nearly all numbers of an OBJ file fit 32 bits, whose conversion is the quicker one.
+    if (value >= std::numeric_limits<int32_t>::min() &&
+        value <= std::numeric_limits<int32_t>::max()) {
+        return std::to_chars(out, out + kDecimalTextMax, static_cast<int32_t>(value)).ptr;
+    }
     return std::to_chars(out, out + kDecimalTextMax, value).ptr;
 }
 

@@ -126,6 +126,12 @@ TEST(NumberText, DecimalTextIsPlain) {
     EXPECT_EQ(decimalText(0), "0");
     EXPECT_EQ(decimalText(-42), "-42");
     EXPECT_EQ(decimalText(4294967296), "4294967296");
+    // on both sides of the 32-bit range
+    EXPECT_EQ(decimalText(std::numeric_limits<int32_t>::min()), "-2147483648");
+    EXPECT_EQ(decimalText(int64_t{std::numeric_limits<int32_t>::min()} - 1), "-2147483649");
+    EXPECT_EQ(decimalText(std::numeric_limits<int32_t>::max()), "2147483647");
+    EXPECT_EQ(decimalText(int64_t{std::numeric_limits<int32_t>::max()} + 1), "2147483648");
+    EXPECT_EQ(decimalText(std::numeric_limits<int64_t>::min()), "-9223372036854775808");
 }
 
 }  // namespace
