@@ -77,13 +77,9 @@ NormalRecord readNormalRecord(PakReader& reader) {
 PolygonRecord readPolygonRecord(PakReader& reader) {
     auto bytes = readRecordBytes<pak::kPolygonRecordSize>(reader);
     // An unused value comes first.
-    PolygonRecord polygon;
-    polygon.textureRef = int32At(bytes, 4);
-    for (size_t c = 0; c < 3; ++c) {
-        polygon.vertexRefs[c] = int32At(bytes, 8 + 4 * c);
-        polygon.normalRefs[c] = int32At(bytes, 20 + 4 * c);
-    }
-    return polygon;
+    return {int32At(bytes, 4),
+            {int32At(bytes, 8), int32At(bytes, 12), int32At(bytes, 16)},
+            {int32At(bytes, 20), int32At(bytes, 24), int32At(bytes, 28)}};
 }
 
 TextureEntry readTextureEntry(PakReader& reader) {
