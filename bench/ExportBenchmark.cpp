@@ -34,8 +34,8 @@ struct Settings {
 };
 
 struct Timing {
-    double seconds = 0;     // wall-clock time, the median of the repetitions
-    double cpuSeconds = 0;  // user and system time of the same repetition
+    double seconds = 0;     // wall-clock time
+    double cpuSeconds = 0;  // user and system time
 };
 
 double cpuSecondsSoFar() {
@@ -45,23 +45,53 @@ double cpuSecondsSoFar() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Runs `prepare` (untimed: removes the previous output and writes dirty pages back) and then
-// `run` (timed) `repetitions` times, and gives the median run.
-Timing measure(int repetitions, const std::function<void()>& prepare,
-               const std::function<void()>& run) {
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// One way of writing a mode's output into a folder, timed once per repetition.
+struct Contender {
+    const char* name;
+    std::function<void(const fs::path& outFolder)> run;
     std::vector<Timing> timings;
-    for (int i = 0; i < repetitions; ++i) {
-        prepare();
-        ::sync();
-        double cpuStart = cpuSecondsSoFar();
-        auto start = std::chrono::steady_clock::now();
-        run();
-        std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-        timings.push_back({wall.count(), cpuSecondsSoFar() - cpuStart});
+
+    Timing medianTiming() const {
+        std::vector<double> seconds, cpuSeconds;
+        for (const Timing& timing : timings) {
+            seconds.push_back(timing.seconds);
+            cpuSeconds.push_back(timing.cpuSeconds);
+        }
+        return {median(seconds), median(cpuSeconds)};
     }
-    std::sort(timings.begin(), timings.end(),
-              [](const Timing& a, const Timing& b) { return a.seconds < b.seconds; });
-    return timings[timings.size() / 2];
+};
+
+// Runs every contender once per repetition, one after the other, so that all of them meet the
+// same load of the machine. Before each run, untimed: the contender's previous output is removed
+// and dirty pages are written back.
+void measure(int repetitions, const fs::path& work, std::vector<Contender>& contenders) {
+    for (int i = 0; i < repetitions; ++i) {
+        for (Contender& contender : contenders) {
+            const fs::path outFolder = work / contender.name;
+            fs::remove_all(outFolder);
+            ::sync();
+            double cpuStart = cpuSecondsSoFar();
+            auto start = std::chrono::steady_clock::now();
+            contender.run(outFolder);
+            std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+            contender.timings.push_back({wall.count(), cpuSecondsSoFar() - cpuStart});
+            fs::remove_all(outFolder);
+        }
+    }
+}
+
+// The median over the repetitions of the time of `a` divided by the time of `b`.
+double medianRatio(const Contender& a, const Contender& b) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < a.timings.size(); ++i) {
+        ratios.push_back(a.timings[i].seconds / b.timings[i].seconds);
+    }
+    return median(ratios);
 }
 
 int64_t peakKiBSoFar() {
@@ -75,10 +105,6 @@ void makePackage(const fs::path& path, const LargePackageShape& shape) {
     if (run.exitStatus != 0) {
         throw std::runtime_error("make_large_pak could not write " + path.string());
     }
-}
-
-void removeFolder(const fs::path& folder) {
-    fs::remove_all(folder);
 }
 
 // `pakexport export PACKAGE --out FOLDER [--multiple]`, in this process.
@@ -96,32 +122,28 @@ void exportThroughCore(const fs::path& package, const fs::path& outFolder, Expor
 
 struct ModeFigures {
     const char* name;
-    Timing floor;
-    Timing core;
+    std::vector<Contender> contenders;  // the floor first, then the core
     uint64_t outputBytes = 0;
     uint64_t objBytes = 0;
 };
 
 ModeFigures measureMode(const Settings& settings, const fs::path& package, const fs::path& work,
                         ExportMode mode, const char* name) {
-    ModeFigures figures{name, {}, {}};
-    const fs::path coreOut = work / "core";
-    const fs::path floorOut = work / "floor";
-
-    removeFolder(coreOut);
-    exportThroughCore(package, coreOut, mode);
-    OutputImage image = captureOutput(coreOut / kLargePackageObjName);
+    ModeFigures figures{name, {}};
+    const fs::path firstOut = work / "first";
+    exportThroughCore(package, firstOut, mode);
+    OutputImage image = captureOutput(firstOut / kLargePackageObjName);
+    fs::remove_all(firstOut);
     figures.outputBytes = image.totalBytes();
     figures.objBytes = image.objBytes();
 
-    figures.core = measure(
-        settings.repetitions, [&] { removeFolder(coreOut); },
-        [&] { exportThroughCore(package, coreOut, mode); });
-    figures.floor = measure(
-        settings.repetitions, [&] { removeFolder(floorOut); },
-        [&] { writeFloor(package, floorOut / kLargePackageObjName, image); });
-    removeFolder(coreOut);
-    removeFolder(floorOut);
+    figures.contenders = {
+        {"floor",
+         [&](const fs::path& out) { writeFloor(package, out / kLargePackageObjName, image); },
+         {}},
+        {"core", [&](const fs::path& out) { exportThroughCore(package, out, mode); }, {}},
+    };
+    measure(settings.repetitions, work, figures.contenders);
     return figures;
 }
 
@@ -150,8 +172,8 @@ MemoryFigures measureMemory(const fs::path& package, const fs::path& smallPackag
     for (const auto& entry : fs::directory_iterator(logs)) {
         figures.logBytes += entry.file_size();
     }
-    removeFolder(work / "memory");
-    removeFolder(work / "memory-small");
+    fs::remove_all(work / "memory");
+    fs::remove_all(work / "memory-small");
     return figures;
 }
 
@@ -161,10 +183,14 @@ uint64_t objectBytes(const LargePackageShape& shape) {
            32 * uint64_t(shape.polygons);
 }
 
-void printRow(const char* mode, const char* run, const Timing& timing, const ModeFigures& f) {
-    std::printf("%-15s %-8s %9.3f %9.3f %12.0f %10.0f\n", mode, run, timing.seconds,
-                timing.cpuSeconds, f.outputBytes / kMegabyte / timing.seconds,
-                f.objBytes / kMegabyte / timing.seconds);
+void printRows(const ModeFigures& mode) {
+    for (const Contender& contender : mode.contenders) {
+        Timing timing = contender.medianTiming();
+        std::printf("%-15s %-8s %9.3f %9.3f %12.0f %10.0f\n", mode.name, contender.name,
+                    timing.seconds, timing.cpuSeconds,
+                    mode.outputBytes / kMegabyte / timing.seconds,
+                    mode.objBytes / kMegabyte / timing.seconds);
+    }
 }
 
 bool parseSettings(int argc, char** argv, Settings& settings) {
@@ -206,8 +232,9 @@ int main(int argc, char** argv) {
         "%d x %d: %.1f MB\n",
         shape.objects, shape.vertices, shape.normals, shape.polygons, shape.textures,
         shape.textureSide, shape.textureSide, fs::file_size(package) / kMegabyte);
-    std::printf("Median of %d runs; MB = 10^6 bytes; output = all files, OBJ = the .obj files.\n\n",
-                settings.repetitions);
+    std::printf(
+        "Medians of %d runs; MB = 10^6 bytes; output = all files, OBJ = the .obj files.\n\n",
+        settings.repetitions);
     std::printf("%-15s %-8s %9s %9s %12s %10s\n", "mode", "run", "seconds", "cpu s", "output MB/s",
                 "OBJ MB/s");
 
@@ -216,13 +243,12 @@ int main(int argc, char** argv) {
         measureMode(settings, package, work.path(), ExportMode::MultipleFiles, "multiple files"),
     };
     for (const ModeFigures& mode : modes) {
-        printRow(mode.name, "floor", mode.floor, mode);
-        printRow(mode.name, "core", mode.core, mode);
+        printRows(mode);
     }
-    std::printf("\n");
+    std::printf("\nRatios, the median of the repetitions' ratios:\n");
     for (const ModeFigures& mode : modes) {
         std::printf("%-15s core/floor %.2fx (target <= 3x)\n", mode.name,
-                    mode.core.seconds / mode.floor.seconds);
+                    medianRatio(mode.contenders[1], mode.contenders[0]));
     }
 
     std::printf(
