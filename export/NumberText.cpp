@@ -77,17 +77,17 @@ char* writeTextureCoordinate(char* out, float value) {
     if (decimals == 0) {
         return out;
     }
+    // All six decimals with their leading zeros; the text ends after the last that is not 0.
     *out++ = '.';
-    int digits = 6;
-    while (decimals % 10 == 0) {
-        decimals /= 10;
-        --digits;
-    }
-    for (int i = digits - 1; i >= 0; --i) {
+    for (int i = 5; i >= 0; --i) {
         out[i] = static_cast<char>('0' + decimals % 10);
         decimals /= 10;
     }
-    return out + digits;
+    int kept = 6;
+    while (out[kept - 1] == '0') {
+        --kept;
+    }
+    return out + kept;
 }
 
 char* writeFraction(char* out, double value) {

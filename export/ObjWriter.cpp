@@ -21,11 +21,12 @@ class Line {
         end_ += part.size();
         return *this;
     }
-    // A fraction text made beforehand in a buffer of kFractionTextMax characters: the whole
-    // buffer is copied, a fixed size that needs no call, and the line keeps `length` of it.
-    Line& fractionText(const char (&buffer)[kFractionTextMax], size_t length) {
-        makeRoom(kFractionTextMax);
-        std::memcpy(end_, buffer, kFractionTextMax);
+    // A text made beforehand at the start of a buffer of `Size` characters: the whole buffer is
+    // copied, a fixed size that needs no call, and the line keeps `length` of it.
+    template <size_t Size>
+    Line& madeText(const std::array<char, Size>& buffer, size_t length) {
+        makeRoom(Size);
+        std::memcpy(end_, buffer.data(), Size);
         end_ += length;
         return *this;
     }
@@ -96,7 +97,8 @@ void ObjWriter::groupLine(std::string_view objectName) {
 void ObjWriter::vertex(int32_t x, int32_t z, int32_t y, int64_t vertexNo, float u, float v) {
     Line vertex(file_);
     vertex.text("v ").decimal(x).text(" ").decimal(z).text(" ").decimal(y);
-    vertex.text("        # ").decimal(vertexNo).end();
+    vertexNo_.set(vertexNo);
+    vertex.text("        # ").madeText(vertexNo_.chars(), vertexNo_.length()).end();
     Line textureVertex(file_);
     textureVertex.text("vt ").textureCoordinate(u).text(" ").textureCoordinate(v).end();
 }
@@ -134,11 +136,12 @@ void ObjWriter::face(const std::array<Corner, 3>& corners, int64_t polygonNo) {
     face.text("f");
     for (const Corner& corner : corners) {
         // The texture vertex number is the vertex number: its text is made once.
-        char vertexNoText[kFractionTextMax] = {};
+        std::array<char, kFractionTextMax> vertexNo{};
         auto length =
-            static_cast<size_t>(writeFraction(vertexNoText, corner.vertexNo) - vertexNoText);
-        face.text(" ").fractionText(vertexNoText, length).text("/");
-        face.fractionText(vertexNoText, length).text("/").fraction(corner.normalNo);
+            static_cast<size_t>(writeFraction(vertexNo.data(), corner.vertexNo) - vertexNo.data());
+        face.text(" ").madeText(vertexNo, length).text("/");
+        face.madeText(vertexNo, length).text("/").fraction(corner.normalNo);
     }
-    face.text("             # ").decimal(polygonNo).end();
+    polygonNo_.set(polygonNo);
+    face.text("             # ").madeText(polygonNo_.chars(), polygonNo_.length()).end();
 }
