@@ -1,6 +1,6 @@
 // Measures the export of a large generated package: through the core as pakexport runs it, against
 // the floor of plain buffered I/O, and the peak memory of a pakexport process.
-// Usage: pak_bench [--repetitions N] [--objects N]
+// Usage: pak_bench [--repetitions N] [--objects N] [--only RUN]
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "bench/IoFloor.h"
 #include "bench/LargePackage.h"
 #include "bench/PeakMemory.h"
+#include "bench/WindowExport.h"
 #include "cli/ExportCommand.h"
 #include "tests/support/TempDir.h"
 
@@ -30,6 +32,7 @@ constexpr int kSmallPackageObjects = 10;
 
 struct Settings {
     int repetitions = 5;
+    std::string only;  // measure only the run of this name, for profiling
     LargePackageShape shape;
 };
 
@@ -54,7 +57,10 @@ double median(std::vector<double> values) {
 struct Contender {
     const char* name;
     std::function<void(const fs::path& outFolder)> run;
-    std::vector<Timing> timings;
+    // Untimed, before and after each run (the window is made and closed).
+    std::function<void(const fs::path& outFolder)> prepare = [](const fs::path&) {};
+    std::function<void()> finish = [] {};
+    std::vector<Timing> timings = {};
 
     Timing medianTiming() const {
         std::vector<double> seconds, cpuSeconds;
@@ -74,12 +80,14 @@ void measure(int repetitions, const fs::path& work, std::vector<Contender>& cont
         for (Contender& contender : contenders) {
             const fs::path outFolder = work / contender.name;
             fs::remove_all(outFolder);
+            contender.prepare(outFolder);
             ::sync();
             double cpuStart = cpuSecondsSoFar();
             auto start = std::chrono::steady_clock::now();
             contender.run(outFolder);
             std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
             contender.timings.push_back({wall.count(), cpuSecondsSoFar() - cpuStart});
+            contender.finish();
             fs::remove_all(outFolder);
         }
     }
@@ -92,12 +100,6 @@ double medianRatio(const Contender& a, const Contender& b) {
         ratios.push_back(a.timings[i].seconds / b.timings[i].seconds);
     }
     return median(ratios);
-}
-
-int64_t peakKiBSoFar() {
-    struct rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 void makePackage(const fs::path& path, const LargePackageShape& shape) {
@@ -122,13 +124,13 @@ void exportThroughCore(const fs::path& package, const fs::path& outFolder, Expor
 
 struct ModeFigures {
     const char* name;
-    std::vector<Contender> contenders;  // the floor first, then the core
+    std::vector<Contender> contenders;  // the floor, the core, then the window's views, if built
     uint64_t outputBytes = 0;
     uint64_t objBytes = 0;
 };
 
 ModeFigures measureMode(const Settings& settings, const fs::path& package, const fs::path& work,
-                        ExportMode mode, const char* name) {
+                        ExportMode mode, const char* name, WindowExport* window) {
     ModeFigures figures{name, {}};
     const fs::path firstOut = work / "first";
     exportThroughCore(package, firstOut, mode);
@@ -139,16 +141,29 @@ ModeFigures measureMode(const Settings& settings, const fs::path& package, const
 
     figures.contenders = {
         {"floor",
-         [&](const fs::path& out) { writeFloor(package, out / kLargePackageObjName, image); },
-         {}},
-        {"core", [&](const fs::path& out) { exportThroughCore(package, out, mode); }, {}},
+         [&](const fs::path& out) { writeFloor(package, out / kLargePackageObjName, image); }},
+        {"core", [&](const fs::path& out) { exportThroughCore(package, out, mode); }},
     };
+    if (window) {
+        const std::pair<const char*, WindowExport::View> views[] = {
+            {"window", WindowExport::View::Compact},
+            {"window+details", WindowExport::View::Details},
+        };
+        for (const auto& [viewName, view] : views) {
+            figures.contenders.push_back(
+                {viewName, [=](const fs::path&) { window->exportPackage(package, mode); },
+                 [=](const fs::path& out) { window->open(out, view); }, [=] { window->close(); }});
+        }
+    }
+    if (!settings.only.empty()) {
+        std::erase_if(figures.contenders,
+                      [&](const Contender& contender) { return contender.name != settings.only; });
+    }
     measure(settings.repetitions, work, figures.contenders);
     return figures;
 }
 
 struct MemoryFigures {
-    int64_t launcherKiB = 0;
     int64_t peakKiB = 0;
     int64_t smallPeakKiB = 0;
     uint64_t logBytes = 0;
@@ -167,7 +182,6 @@ MemoryFigures measureMemory(const fs::path& package, const fs::path& smallPackag
         throw std::runtime_error("pakexport export failed");
     }
     figures.peakKiB = run.peakKiB;
-    figures.launcherKiB = peakKiBSoFar();
     figures.smallPeakKiB = small.peakKiB;
     for (const auto& entry : fs::directory_iterator(logs)) {
         figures.logBytes += entry.file_size();
@@ -183,10 +197,29 @@ uint64_t objectBytes(const LargePackageShape& shape) {
            32 * uint64_t(shape.polygons);
 }
 
+const Contender* find(const ModeFigures& mode, std::string_view name) {
+    for (const Contender& contender : mode.contenders) {
+        if (contender.name == name) {
+            return &contender;
+        }
+    }
+    return nullptr;
+}
+
+void printRatio(const ModeFigures& mode, std::string_view a, std::string_view b,
+                const char* target) {
+    const Contender* first = find(mode, a);
+    const Contender* second = find(mode, b);
+    if (first && second) {
+        std::printf("%-15s %s/%s %.2fx (target <= %s)\n", mode.name, first->name, second->name,
+                    medianRatio(*first, *second), target);
+    }
+}
+
 void printRows(const ModeFigures& mode) {
     for (const Contender& contender : mode.contenders) {
         Timing timing = contender.medianTiming();
-        std::printf("%-15s %-8s %9.3f %9.3f %12.0f %10.0f\n", mode.name, contender.name,
+        std::printf("%-15s %-15s %9.3f %9.3f %12.0f %10.0f\n", mode.name, contender.name,
                     timing.seconds, timing.cpuSeconds,
                     mode.outputBytes / kMegabyte / timing.seconds,
                     mode.objBytes / kMegabyte / timing.seconds);
@@ -198,10 +231,12 @@ bool parseSettings(int argc, char** argv, Settings& settings) {
         std::string word = argv[i];
         if (i + 1 < argc && word == "--repetitions") {
             settings.repetitions = std::max(1, std::stoi(argv[++i]));
+        } else if (i + 1 < argc && word == "--only") {
+            settings.only = argv[++i];
         } else if (i + 1 < argc && word == "--objects") {
             settings.shape.objects = std::max(1, std::stoi(argv[++i]));
         } else {
-            std::cerr << "Usage: pak_bench [--repetitions N] [--objects N]\n";
+            std::cerr << "Usage: pak_bench [--repetitions N] [--objects N] [--only RUN]\n";
             return false;
         }
     }
@@ -235,20 +270,27 @@ int main(int argc, char** argv) {
     std::printf(
         "Medians of %d runs; MB = 10^6 bytes; output = all files, OBJ = the .obj files.\n\n",
         settings.repetitions);
-    std::printf("%-15s %-8s %9s %9s %12s %10s\n", "mode", "run", "seconds", "cpu s", "output MB/s",
+    std::printf("%-15s %-15s %9s %9s %12s %10s\n", "mode", "run", "seconds", "cpu s", "output MB/s",
                 "OBJ MB/s");
 
+    std::unique_ptr<WindowExport> window;
+#ifdef PAK_BENCH_WINDOW
+    window = std::make_unique<WindowExport>();
+#endif
     std::vector<ModeFigures> modes = {
-        measureMode(settings, package, work.path(), ExportMode::SingleFile, "single file"),
-        measureMode(settings, package, work.path(), ExportMode::MultipleFiles, "multiple files"),
+        measureMode(settings, package, work.path(), ExportMode::SingleFile, "single file",
+                    window.get()),
+        measureMode(settings, package, work.path(), ExportMode::MultipleFiles, "multiple files",
+                    window.get()),
     };
     for (const ModeFigures& mode : modes) {
         printRows(mode);
     }
     std::printf("\nRatios, the median of the repetitions' ratios:\n");
     for (const ModeFigures& mode : modes) {
-        std::printf("%-15s core/floor %.2fx (target <= 3x)\n", mode.name,
-                    medianRatio(mode.contenders[1], mode.contenders[0]));
+        printRatio(mode, "core", "floor", "3x");
+        printRatio(mode, "window", "core", "1.5x");
+        printRatio(mode, "window+details", "core", "1.5x");
     }
 
     std::printf(
@@ -256,7 +298,5 @@ int main(int argc, char** argv) {
         "(target < 64 MiB + one object of %.1f MiB); pane logs %.1f KiB\n",
         memory.peakKiB / 1024.0, shape.objects, memory.smallPeakKiB / 1024.0, smallShape.objects,
         objectBytes(shape) / kMebibyte, memory.logBytes / 1024.0);
-    std::printf("(this process held %.1f MiB when it started pakexport, a floor for the figure)\n",
-                memory.launcherKiB / 1024.0);
     return 0;
 }
