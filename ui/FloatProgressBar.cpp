@@ -1,6 +1,8 @@
 #include "ui/FloatProgressBar.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -22,6 +24,11 @@ void FloatProgressBar::setMax(float max) {
 
 void FloatProgressBar::advance() {
     value_ += 1;
+    // An export advances a bar once per vertex and polygon; the bar shows a new step only every
+    // Max / 1000 of them.
+    if (value_ < nextStepAt_) {
+        return;
+    }
     showFraction();
 }
 
@@ -41,5 +48,16 @@ void FloatProgressBar::showFraction() {
         fraction = 0;
     }
     fraction = std::min(fraction, 1.0);
-    setValue(static_cast<int>(std::lround(fraction * kSteps)));
+    int steps = static_cast<int>(std::lround(fraction * kSteps));
+    setValue(steps);
+
+    // Below the Value at which fraction * kSteps reaches steps + 0.5 the bar shows the same step;
+    // a little below it, so that rounding never skips a step.
+    if (steps >= kSteps) {
+        nextStepAt_ = std::numeric_limits<double>::infinity();
+    } else if (max_ > 0) {
+        nextStepAt_ = (steps + 0.5) / kSteps * max_ * (1 - 1e-9);
+    } else {
+        nextStepAt_ = -std::numeric_limits<double>::infinity();
+    }
 }

@@ -25,4 +25,6 @@ class FloatProgressBar : public QProgressBar {
 
     float max_ = kInitialMax;
     float value_ = 0;
+    // advance() shows nothing new while Value stays below this.
+    double nextStepAt_ = 0;
 };

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "tests/support/TempDir.h"
@@ -95,6 +97,23 @@ class DisplayElementsTest : public QObject {
         QCOMPARE(form->ProgressBar2->value(), 0);
         QVERIFY(form->ProgressBar2->isHidden());
         QVERIFY(form->ProgressBar1->isHidden());
+    }
+
+    void progressBarsShowEveryStepOfALongRun() {
+        // Maxima whose steps fall on exact halves and between them; the bar must show after
+        // each advance what Value / Max gives when worked out anew.
+        for (float max : {2000.0f, 3001.5f, 999.0f, 7.0f}) {
+            FloatProgressBar bar;
+            bar.setMax(max);
+            for (int i = 1; i <= static_cast<int>(max) + 3; ++i) {
+                bar.advance();
+                double fraction = std::min(static_cast<double>(bar.floatValue()) / max, 1.0);
+                int expected = static_cast<int>(std::lround(fraction * bar.maximum()));
+                QCOMPARE(bar.value(), expected);
+            }
+            bar.reset();
+            QCOMPARE(bar.value(), 0);
+        }
     }
 
     void objectListShowsTheTableRows() {
