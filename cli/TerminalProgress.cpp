@@ -38,9 +38,16 @@ void TerminalProgress::draw() {
     }
     double fraction = total > 0 ? done / total : 0;
     int filled = static_cast<int>(fraction * kBarWidth);
+    int percent = static_cast<int>(std::floor(fraction * 100));
+    // A run advances the bars once per vertex and polygon; the line changes a hundred times.
+    if (!shown_.empty() && filled == shownFilled_ && percent == shownPercent_) {
+        return;
+    }
+    shownFilled_ = filled;
+    shownPercent_ = percent;
     std::string line = label_ + " [" + std::string(static_cast<size_t>(filled), '#') +
                        std::string(static_cast<size_t>(kBarWidth - filled), '.') + "] " +
-                       std::to_string(static_cast<int>(std::floor(fraction * 100))) + "%";
+                       std::to_string(percent) + "%";
     if (line != shown_) {
         shown_ = line;
         terminal_ << '\r' << line << "\x1b[K" << std::flush;

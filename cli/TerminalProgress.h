@@ -24,4 +24,6 @@ class TerminalProgress : public RecordingDisplay {
     std::ostream& terminal_;
     std::string label_;
     std::string shown_;
+    int shownFilled_ = 0;
+    int shownPercent_ = 0;
 };
