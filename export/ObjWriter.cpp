@@ -97,8 +97,7 @@ void ObjWriter::groupLine(std::string_view objectName) {
 void ObjWriter::vertex(int32_t x, int32_t z, int32_t y, int64_t vertexNo, float u, float v) {
     Line vertex(file_);
     vertex.text("v ").decimal(x).text(" ").decimal(z).text(" ").decimal(y);
-    vertexNo_.set(vertexNo);
-    vertex.text("        # ").madeText(vertexNo_.chars(), vertexNo_.length()).end();
+    vertex.text("        # ").decimal(vertexNo).end();
     Line textureVertex(file_);
     textureVertex.text("vt ").textureCoordinate(u).text(" ").textureCoordinate(v).end();
 }
@@ -142,6 +141,5 @@ void ObjWriter::face(const std::array<Corner, 3>& corners, int64_t polygonNo) {
         face.text(" ").madeText(vertexNo, length).text("/");
         face.madeText(vertexNo, length).text("/").fraction(corner.normalNo);
     }
-    polygonNo_.set(polygonNo);
-    face.text("             # ").madeText(polygonNo_.chars(), polygonNo_.length()).end();
+    face.text("             # ").decimal(polygonNo).end();
 }

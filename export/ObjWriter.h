@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "export/CountingText.h"
 #include "util/OutputFile.h"
 
 // One Wavefront OBJ file, written line by line. Each method writes one kind of line (or the
@@ -58,7 +57,4 @@ class ObjWriter {
 
     OutputFile file_;
     std::string scratch_;
-    // The numbers in the comments of "v" and "f" lines.
-    CountingText vertexNo_;
-    CountingText polygonNo_;
 };

@@ -76,10 +76,15 @@ NormalRecord readNormalRecord(PakReader& reader) {
 
 PolygonRecord readPolygonRecord(PakReader& reader) {
     auto bytes = readRecordBytes<pak::kPolygonRecordSize>(reader);
-    // An unused value comes first.
-    return {int32At(bytes, 4),
-            {int32At(bytes, 8), int32At(bytes, 12), int32At(bytes, 16)},
-            {int32At(bytes, 20), int32At(bytes, 24), int32At(bytes, 28)}};
+    // An unused value comes first. The loop keeps the compiler from merging the fields into
+    // wide reads across the record's two halves, which would wait for the copy just made.
+    PolygonRecord polygon;
+    polygon.textureRef = int32At(bytes, 4);
+    for (size_t c = 0; c < 3; ++c) {
+        polygon.vertexRefs[c] = int32At(bytes, 8 + 4 * c);
+        polygon.normalRefs[c] = int32At(bytes, 20 + 4 * c);
+    }
+    return polygon;
 }
 
 TextureEntry readTextureEntry(PakReader& reader) {
