@@ -55,38 +55,11 @@ void LogPane::appendLine(const QString& line) {
     }
     addition.replace(kLineEnd, QStringLiteral("\n"));
 
-    // The view changes when it must go back to the beginning, or where the new text shows.
-    bool viewChanges = verticalScrollBar()->value() != 0 || textCursor().position() != 0 ||
-                       textCursor().hasSelection() || endIsShown();
-
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
     insertShowingNulAsBlank(end, addition);
     endsWithLoneCr_ = cutInLineEnd;
     showBeginning();
-    unpaintedChange_ = unpaintedChange_ || viewChanges;
-}
-
-bool LogPane::endIsShown() const {
-    // One line of room below the view's edge, so that a line the edge cuts counts as shown.
-    qreal shownHeight = viewport()->height() + fontMetrics().lineSpacing();
-    qreal top = contentOffset().y();
-    const QTextBlock last = document()->lastBlock();
-    for (QTextBlock block = firstVisibleBlock(); block.isValid() && block != last;
-         block = block.next()) {
-        top += blockBoundingRect(block).height();
-        if (top >= shownHeight) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void LogPane::repaintChanges() {
-    if (unpaintedChange_) {
-        viewport()->repaint();
-        unpaintedChange_ = false;
-    }
 }
 
 void LogPane::insertShowingNulAsBlank(QTextCursor& cursor, const QString& text) {
@@ -116,7 +89,6 @@ void LogPane::insertShowingNulAsBlank(QTextCursor& cursor, const QString& text) 
 void LogPane::clearText() {
     clear();
     endsWithLoneCr_ = false;
-    unpaintedChange_ = true;
 }
 
 void LogPane::showBeginning() {

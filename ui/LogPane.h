@@ -22,10 +22,6 @@ class LogPane : public QPlainTextEdit {
     // Appends `line` and CR LF, cut to the capacity.
     void appendLine(const QString& line);
     void clearText();
-    // Repaints the pane at once if an append or clearing since the last such repaint changed
-    // what it shows. A line appended below the lines the pane shows changes no pixel, and
-    // repainting the pane for each of them would cost an export more than writing its files.
-    void repaintChanges();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -37,15 +33,11 @@ class LogPane : public QPlainTextEdit {
     // plus what the selection holds.
     int roomForInput() const;
     void showBeginning();
-    // Whether text appended now would show: the lines from the top of the view, all but the
-    // last, do not fill the view.
-    bool endIsShown() const;
     void insertShowingNulAsBlank(QTextCursor& cursor, const QString& text);
 
     // The cut of an append can fall between the CR and the LF of a line end; the document
     // cannot hold a lone CR, so it is kept here.
     bool endsWithLoneCr_ = false;
-    bool unpaintedChange_ = true;
 };
 
 // The part of `text` that fits into `room` characters of pane text, where a line break counts

@@ -21,17 +21,6 @@ void fillTo(LogPane& pane, int length) {
     QCOMPARE(pane.length(), length);
 }
 
-// Counts the paint events of a widget.
-class PaintCounter : public QObject {
-  public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-    int paints = 0;
-};
-
 }  // namespace
 
 class LogPaneTest : public QObject {
@@ -150,43 +139,6 @@ class LogPaneTest : public QObject {
         pane.appendLine(QStringLiteral("newest"));
         QCoreApplication::processEvents();
         QCOMPARE(pane.verticalScrollBar()->value(), 0);
-    }
-
-    void repaintsAtOnceOnlyWhatAnAppendChanged() {
-        LogPane pane;
-        pane.resize(200, 100);
-        pane.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&pane));
-        QCoreApplication::processEvents();
-        pane.repaintChanges();
-        PaintCounter counter(pane.viewport());
-        pane.appendLine(QStringLiteral("shows"));
-        pane.repaintChanges();
-        QCOMPARE(counter.paints, 1);
-        pane.repaintChanges();
-        QCOMPARE(counter.paints, 1);  // nothing new to show
-
-        // Once the lines fill the view, a line appended below them changes no pixel.
-        while (pane.verticalScrollBar()->maximum() < 3) {
-            pane.appendLine(QStringLiteral("filling"));
-            QCoreApplication::processEvents();
-        }
-        pane.repaintChanges();
-        counter.paints = 0;
-        pane.appendLine(QStringLiteral("below the view"));
-        pane.repaintChanges();
-        QCOMPARE(counter.paints, 0);
-
-        // Going back to the beginning from elsewhere, or emptying the pane, shows at once.
-        pane.verticalScrollBar()->setValue(pane.verticalScrollBar()->maximum());
-        QCoreApplication::processEvents();
-        counter.paints = 0;
-        pane.appendLine(QStringLiteral("newest"));
-        pane.repaintChanges();
-        QCOMPARE(counter.paints, 1);
-        pane.clearText();
-        pane.repaintChanges();
-        QCOMPARE(counter.paints, 2);
     }
 };
 
