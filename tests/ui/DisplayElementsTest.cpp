@@ -15,6 +15,17 @@
 #include "ui/Form1.h"
 #include "ui/LogPane.h"
 
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+    int paints = 0;
+};
+
 class DisplayElementsTest : public QObject {
     Q_OBJECT
 
@@ -64,6 +75,18 @@ class DisplayElementsTest : public QObject {
         display.setBusyPointer(false);
         QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(form->Text1->viewport()->cursor().shape(), Qt::IBeamCursor);
+    }
+
+    void repaintingTheWindowShowsItsChangesAtOnce() {
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCoreApplication::processEvents();
+        PaintCounter label(form->lblStatus);
+        PaintCounter bar(form->ProgressBar2);
+        form->setProgressVisible(ProgressBar::Bar2, true);
+        form->lblStatus->setText(QStringLiteral("Extracting HULL.PCX"));
+        static_cast<Display&>(*form).repaintWindow();
+        QVERIFY(label.paints >= 1);
+        QVERIFY(bar.paints >= 1);
     }
 
     void progressBarsHoldFloatBoundsAndNeverStop_data() {
