@@ -1,11 +1,13 @@
-// Measures the export of a large generated package: through the core as pakexport runs it, against
-// the floor of plain buffered I/O, and the peak memory of a pakexport process.
+// Measures the export of a large generated package: through the core as pakexport runs it and
+// through the viewer window, against the floor of plain buffered I/O; and the peak memory of a
+// pakexport process.
 // Usage: pak_bench [--repetitions N] [--objects N] [--only RUN]
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -191,12 +193,6 @@ MemoryFigures measureMemory(const fs::path& package, const fs::path& smallPackag
     return figures;
 }
 
-// The bytes of one object of the package: its record, texture table and blocks.
-uint64_t objectBytes(const LargePackageShape& shape) {
-    return 92 + 28 * 4 + 44 * uint64_t(shape.vertices) + 16 * uint64_t(shape.normals) +
-           32 * uint64_t(shape.polygons);
-}
-
 const Contender* find(const ModeFigures& mode, std::string_view name) {
     for (const Contender& contender : mode.contenders) {
         if (contender.name == name) {
@@ -226,16 +222,30 @@ void printRows(const ModeFigures& mode) {
     }
 }
 
+// A count from 1 to 10000, or 0 when `text` is none.
+int countFrom(const std::string& text) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    bool whole = error == std::errc() && end == text.data() + text.size();
+    return whole && value >= 1 && value <= 10000 ? value : 0;
+}
+
 bool parseSettings(int argc, char** argv, Settings& settings) {
     for (int i = 1; i < argc; ++i) {
         std::string word = argv[i];
-        if (i + 1 < argc && word == "--repetitions") {
-            settings.repetitions = std::max(1, std::stoi(argv[++i]));
-        } else if (i + 1 < argc && word == "--only") {
+        bool known = i + 1 < argc;
+        if (known && word == "--repetitions") {
+            settings.repetitions = countFrom(argv[++i]);
+            known = settings.repetitions > 0;
+        } else if (known && word == "--objects") {
+            settings.shape.objects = countFrom(argv[++i]);
+            known = settings.shape.objects > 0;
+        } else if (known && word == "--only") {
             settings.only = argv[++i];
-        } else if (i + 1 < argc && word == "--objects") {
-            settings.shape.objects = std::max(1, std::stoi(argv[++i]));
         } else {
+            known = false;
+        }
+        if (!known) {
             std::cerr << "Usage: pak_bench [--repetitions N] [--objects N] [--only RUN]\n";
             return false;
         }
@@ -243,13 +253,7 @@ bool parseSettings(int argc, char** argv, Settings& settings) {
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Settings settings;
-    if (!parseSettings(argc, argv, settings)) {
-        return 2;
-    }
+void runBenchmark(const Settings& settings) {
     const LargePackageShape& shape = settings.shape;
     LargePackageShape smallShape = shape;
     smallShape.objects = kSmallPackageObjects;
@@ -297,6 +301,21 @@ int main(int argc, char** argv) {
         "\nPeak memory of pakexport export: %.1f MiB with %d objects, %.1f MiB with %d "
         "(target < 64 MiB + one object of %.1f MiB); pane logs %.1f KiB\n",
         memory.peakKiB / 1024.0, shape.objects, memory.smallPeakKiB / 1024.0, smallShape.objects,
-        objectBytes(shape) / kMebibyte, memory.logBytes / 1024.0);
+        largePackageObjectBytes(shape) / kMebibyte, memory.logBytes / 1024.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    if (!parseSettings(argc, argv, settings)) {
+        return 2;
+    }
+    try {
+        runBenchmark(settings);
+    } catch (const std::exception& error) {
+        std::cerr << "pak_bench: " << error.what() << '\n';
+        return 1;
+    }
     return 0;
 }

@@ -91,6 +91,13 @@ builder::Package largePackage(const LargePackageShape& shape) {
     return package;
 }
 
+uint64_t largePackageObjectBytes(const LargePackageShape& shape) {
+    // The fixed part (name and header values), then 28, 44, 16 and 32 bytes per texture entry,
+    // vertex, normal and polygon.
+    return 92 + 28 * uint64_t{kObjectTextures} + 44 * uint64_t(shape.vertices) +
+           16 * uint64_t(shape.normals) + 32 * uint64_t(shape.polygons);
+}
+
 void writeLargePackage(const std::filesystem::path& path, const LargePackageShape& shape) {
     builder::writeFile(path.string(), builder::build(largePackage(shape)));
 }

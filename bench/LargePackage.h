@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 #include "tests/support/PackageBuilder.h"
@@ -19,6 +20,9 @@ struct LargePackageShape {
 // digits with either sign, texture coordinates whose quotients need all six decimals, and a
 // material change every few hundred polygons.
 builder::Package largePackage(const LargePackageShape& shape);
+
+// The bytes of one object of the package: its record, texture table and blocks.
+uint64_t largePackageObjectBytes(const LargePackageShape& shape);
 
 // Builds the package and writes it to `path`.
 void writeLargePackage(const std::filesystem::path& path, const LargePackageShape& shape);
