@@ -1,7 +1,5 @@
 #include "bench/WindowExport.h"
 
-#include "ui/QtGuiApplication.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <cstdio>

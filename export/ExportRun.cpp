@@ -9,10 +9,10 @@
 #include "model/HeaderInspection.h"
 #include "model/ObjectTableLoading.h"
 #include "model/PakReader.h"
-#include "util/Display.h"
 #include "util/Errors.h"
 #include "util/OutputFile.h"
 #include "util/SafeName.h"
+#include "util/ViewerDisplay.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void createModelFolder(const std::filesystem::path& folder) {
 }
 
 // Sets both progress maxima and gives the progress sum: all vertices and polygons of the table.
-int64_t setProgressMaxima(const ViewerState& state, Display& display) {
+int64_t setProgressMaxima(const ViewerState& state, ViewerDisplay& display) {
     const ObjectTable& table = state.objectTable;
     display.setProgressMax(ProgressBar::Bar2,
                            static_cast<float>(table.rowCount() + state.header.noOfTextures));
@@ -60,7 +60,8 @@ int64_t setProgressMaxima(const ViewerState& state, Display& display) {
 
 // Steps 2 to 13 of the run. Every file it opens is owned here, so any way out of it closes them.
 void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
-                 const std::filesystem::path& shipsFolder, Display& display, RunOutcome& outcome) {
+                 const std::filesystem::path& shipsFolder, ViewerDisplay& display,
+                 RunOutcome& outcome) {
     PakReader pak(state.packagePath);
     pak.setStrict(true);
     if (pak.length() < pak::kHeaderSize) {
@@ -127,7 +128,7 @@ void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
 }  // namespace
 
 RunOutcome doStuff(ViewerState& state, int16_t groupNo, ExportMode mode,
-                   const std::filesystem::path& shipsFolder, Display& display) {
+                   const std::filesystem::path& shipsFolder, ViewerDisplay& display) {
     display.setBusyPointer(true);
     display.setProgressVisible(ProgressBar::Bar1, true);
     display.setProgressVisible(ProgressBar::Bar2, true);

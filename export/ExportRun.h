@@ -7,7 +7,7 @@
 #include "export/ExportMode.h"
 #include "export/ViewerState.h"
 
-class Display;
+class ViewerDisplay;
 
 struct RunOutcome {
     bool finished = false;
@@ -28,4 +28,4 @@ struct RunOutcome {
 // file closed and the display idle again: a damaged package or a file that cannot be written
 // stops it with one message; a RunCancelled from the event pump stops it without one.
 RunOutcome doStuff(ViewerState& state, int16_t groupNo, ExportMode mode,
-                   const std::filesystem::path& shipsFolder, Display& display);
+                   const std::filesystem::path& shipsFolder, ViewerDisplay& display);

@@ -15,8 +15,8 @@
 #include "model/PackageBounds.h"
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
-#include "util/Display.h"
 #include "util/SafeName.h"
+#include "util/ViewerDisplay.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ int64_t slotOf(double textureNo) {
 
 GeometryWriter::GeometryWriter(PakReader& pak, const ObjectTable& table,
                                TextureNameTable& textureNames, TexCoordPair& texCoord,
-                               Display& display, GeometryTarget target)
+                               ViewerDisplay& display, GeometryTarget target)
     : pak_(pak),
       table_(table),
       textureNames_(textureNames),

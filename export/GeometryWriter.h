@@ -8,7 +8,7 @@
 #include "export/ExportMode.h"
 #include "export/TexCoordPair.h"
 
-class Display;
+class ViewerDisplay;
 class ObjectTable;
 class ObjWriter;
 class PakReader;
@@ -33,7 +33,7 @@ struct GeometryTarget {
 class GeometryWriter {
   public:
     GeometryWriter(PakReader& pak, const ObjectTable& table, TextureNameTable& textureNames,
-                   TexCoordPair& texCoord, Display& display, GeometryTarget target);
+                   TexCoordPair& texCoord, ViewerDisplay& display, GeometryTarget target);
 
     // Writes object row `rowNo` (counted from 1). A damaged package throws a PakError.
     void writeObject(int rowNo);
@@ -63,7 +63,7 @@ class GeometryWriter {
     const ObjectTable& table_;
     TextureNameTable& textureNames_;
     TexCoordPair& texCoord_;
-    Display& display_;
+    ViewerDisplay& display_;
     GeometryTarget target_;
 
     std::vector<VertexSlot> vertices_;

@@ -9,9 +9,9 @@
 #include "model/PackageBounds.h"
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
-#include "util/Display.h"
 #include "util/Errors.h"
 #include "util/SafeName.h"
+#include "util/ViewerDisplay.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ void writePcx(PakReader& pak, const std::filesystem::path& path, int16_t width, 
 
 TextureCounts getTextures(PakReader& pak, const PakHeader& header,
                           const std::filesystem::path& modelFolder, OutputFile& mtl,
-                          Display& display) {
+                          ViewerDisplay& display) {
     const int32_t listOffset = header.textureListOffset;
     display.addDetail(std::to_string(listOffset));
     requireInPackage(pak, listOffset, 4, "the texture count at textureListOffset");

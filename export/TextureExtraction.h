@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-class Display;
+class ViewerDisplay;
 class OutputFile;
 class PakReader;
 struct PakHeader;
@@ -20,4 +20,4 @@ struct TextureCounts {
 // not be written whole is removed.
 TextureCounts getTextures(PakReader& pak, const PakHeader& header,
                           const std::filesystem::path& modelFolder, OutputFile& mtl,
-                          Display& display);
+                          ViewerDisplay& display);

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "model/PakReader.h"
-#include "util/Display.h"
 #include "util/Errors.h"
 #include "util/Generic.h"
+#include "util/ViewerDisplay.h"
 
-void dumpLongs(PakReader& package, int16_t n, Display& display) {
+void dumpLongs(PakReader& package, int16_t n, ViewerDisplay& display) {
     if (n < 0) {
         throw LimitError(package.path().string() + ": cannot dump " + std::to_string(n) +
                          " values at offset " + std::to_string(package.position()) +

@@ -1,16 +1,17 @@
 #include "model/HeaderInspection.h"
 
 #include "model/PakReader.h"
-#include "util/Display.h"
 #include "util/Errors.h"
 #include "util/Narrow.h"
+#include "util/ViewerDisplay.h"
 
 namespace {
 
 // Each option is enabled when the package has at least this many groups.
 constexpr int kGroupsNeeded[kLodOptionCount] = {4, 3, 2, 1};
 
-void inspect(const std::string& fileOpened, PakHeader& header, Display& display, bool& accepted) {
+void inspect(const std::string& fileOpened, PakHeader& header, ViewerDisplay& display,
+             bool& accepted) {
     PakReader reader(fileOpened);
     display.setStatusBarText("Opened " + fileNameOf(fileOpened) + " (" +
                              std::to_string(reader.length()) + " bytes)");
@@ -68,7 +69,7 @@ std::string fileNameOf(const std::string& path) {
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-bool getPAKinfo(const std::string& fileOpened, PakHeader& header, Display& display) {
+bool getPAKinfo(const std::string& fileOpened, PakHeader& header, ViewerDisplay& display) {
     display.clearPane(Pane::Info);
     display.clearPane(Pane::Details);
     display.clearPane(Pane::Summary);
@@ -90,7 +91,7 @@ bool getPAKinfo(const std::string& fileOpened, PakHeader& header, Display& displ
     return accepted;
 }
 
-void setLODoptions(PakReader& reader, PakHeader& header, Display& display) {
+void setLODoptions(PakReader& reader, PakHeader& header, ViewerDisplay& display) {
     header.noOfGroups = reader.readInt32();
     display.addInfo("No of object groups: " + std::to_string(header.noOfGroups));
     for (int option = 0; option < kLodOptionCount; ++option) {

@@ -4,7 +4,7 @@
 
 #include "model/PakLayout.h"
 
-class Display;
+class ViewerDisplay;
 class PakReader;
 
 inline constexpr std::string_view kIdleStatus = "Idle...waiting";
@@ -15,10 +15,10 @@ inline constexpr std::string_view kUnsupportedVersion = "Sorry, this file versio
 // false when the version is refused. Any other failure throws a PakError and stops the
 // inspection where it happened: what was done stays, the package is closed and the pointer is
 // the arrow again.
-bool getPAKinfo(const std::string& fileOpened, PakHeader& header, Display& display);
+bool getPAKinfo(const std::string& fileOpened, PakHeader& header, ViewerDisplay& display);
 
 // Reads noOfGroups at the current position and enables and selects the options for it.
-void setLODoptions(PakReader& reader, PakHeader& header, Display& display);
+void setLODoptions(PakReader& reader, PakHeader& header, ViewerDisplay& display);
 
 // The part of `path` behind its last "/" or "\" (the whole path when it has neither).
 std::string fileNameOf(const std::string& path);

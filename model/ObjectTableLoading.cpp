@@ -8,9 +8,9 @@
 #include "model/PackageBounds.h"
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
-#include "util/Display.h"
 #include "util/Errors.h"
 #include "util/Generic.h"
+#include "util/ViewerDisplay.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ bool isPlainEntryValue(int32_t value) {
 }  // namespace
 
 ObjectTableLoader::ObjectTableLoader(PakReader& pak, const PakHeader& header, ObjectTable& table,
-                                     Display& display)
+                                     ViewerDisplay& display)
     : pak_(pak), header_(header), table_(table), display_(display) {}
 
 void ObjectTableLoader::scanObjectLists(int16_t groupNo) {

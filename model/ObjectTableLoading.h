@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-class Display;
+class ViewerDisplay;
 class ObjectTable;
 class PakReader;
 struct PakHeader;
@@ -15,7 +15,7 @@ struct PakHeader;
 class ObjectTableLoader {
   public:
     ObjectTableLoader(PakReader& pak, const PakHeader& header, ObjectTable& table,
-                      Display& display);
+                      ViewerDisplay& display);
 
     // `groupNo` is 0-based: group g is object list g + 1. The table is not cleared here.
     void scanObjectLists(int16_t groupNo);
@@ -31,5 +31,5 @@ class ObjectTableLoader {
     PakReader& pak_;
     const PakHeader& header_;
     ObjectTable& table_;
-    Display& display_;
+    ViewerDisplay& display_;
 };

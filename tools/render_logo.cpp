@@ -1,8 +1,7 @@
 // Renders the splash window's logo: the most detailed group of a package, flat-shaded on black,
 // as a 300 x 304 JPEG. Usage: render_logo PACKAGE.pak OUTPUT.jpg
 
-#include "ui/QtGuiApplication.h"
-
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>

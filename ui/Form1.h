@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/QtGuiApplication.h"
-
 #include <QMainWindow>
 #include <array>
 #include <filesystem>
@@ -10,7 +8,7 @@
 #include "export/ExportRun.h"
 #include "export/ViewerState.h"
 #include "ui/WindowLayouts.h"
-#include "util/Display.h"
+#include "util/ViewerDisplay.h"
 
 class FloatProgressBar;
 class LogPane;
@@ -25,10 +23,10 @@ class QStatusBar;
 class QTreeWidget;
 class TabControl;
 
-// The main window. It shows the core's reports through the Display operations, keeps the state
-// the core works on between commands, hands File > Open to getPAKinfo and Go to doStuff. The
+// The main window. It shows the core's reports through the ViewerDisplay operations, keeps the
+// state the core works on between commands, hands File > Open to getPAKinfo and Go to doStuff. The
 // controls carry their design names.
-class Form1 : public QMainWindow, public Display {
+class Form1 : public QMainWindow, public ViewerDisplay {
     Q_OBJECT
 
   public:
@@ -65,10 +63,10 @@ class Form1 : public QMainWindow, public Display {
     LogPane* pane(Pane which) const;
     FloatProgressBar* progressBar(ProgressBar which) const;
 
-    // Display
+    // ViewerDisplay
     void addInfo(std::string_view text) override;
     void addDetail(std::string_view text) override;
-    using Display::addSummary;
+    using ViewerDisplay::addSummary;
     void addSummary(std::string_view label, std::string_view value) override;
     void clearPane(Pane pane) override;
     void repaintPane(Pane pane) override;

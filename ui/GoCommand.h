@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "util/Display.h"
+#include "util/ViewerDisplay.h"
 
 struct LodOptionState {
     bool enabled = false;

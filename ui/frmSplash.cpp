@@ -1,7 +1,5 @@
 #include "ui/frmSplash.h"
 
-#include "ui/QtGuiApplication.h"
-
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>

@@ -1,7 +1,5 @@
 // The viewer: the splash window, then the main window.
 
-#include "ui/QtGuiApplication.h"
-
 #include <QApplication>
 #include <memory>
 

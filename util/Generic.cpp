@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "util/Display.h"
 #include "util/Errors.h"
+#include "util/ViewerDisplay.h"
 
 namespace {
 
@@ -148,7 +148,7 @@ std::string padReverseHex(std::string_view hexText, int16_t n) {
     return reversePairs(padHex(hexText, n));
 }
 
-std::string longToBinary(int32_t value, int16_t n, Display& display) {
+std::string longToBinary(int32_t value, int16_t n, ViewerDisplay& display) {
     if (n < 0 || n > 30) {
         throw LimitError("bit number " + std::to_string(n) + " lies outside 0..30");
     }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-class Display;
+class ViewerDisplay;
 
 // Conversions between numbers, digit text and bytes. A hex text is upper case without leading
 // zeros ("0" for zero); a negative value gives the eight digits of its two's complement.
@@ -35,7 +35,7 @@ std::string padReverseHex(std::string_view hexText, int16_t n);
 
 // A sign bit then bits n..0 of `value`. A value above 2^n shows a message through `display`
 // and gives the empty text.
-std::string longToBinary(int32_t value, int16_t n, Display& display);
+std::string longToBinary(int32_t value, int16_t n, ViewerDisplay& display);
 
 // textToLong of the value's hex text, base 16.
 int32_t hexRoundTrip(int32_t value);

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "util/Display.h"
+#include "util/ViewerDisplay.h"
 
 // A display without a window: it keeps every pane's text (uncapped, CR LF line ends), the
 // status texts in order, the progress bars, the options and the messages shown. The tests
 // read it back; the command-line exporter writes its panes to log files.
-class RecordingDisplay : public Display {
+class RecordingDisplay : public ViewerDisplay {
   public:
     struct Bar {
         bool visible = false;
@@ -23,7 +23,7 @@ class RecordingDisplay : public Display {
 
     void addInfo(std::string_view text) override;
     void addDetail(std::string_view text) override;
-    using Display::addSummary;
+    using ViewerDisplay::addSummary;
     void addSummary(std::string_view label, std::string_view value) override;
     void clearPane(Pane pane) override;
     void repaintPane(Pane) override {}

@@ -1,4 +1,3 @@
-#include "ui/QtGuiApplication.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -46,7 +45,7 @@ class DisplayElementsTest : public QObject {
     }
 
     void infoAndDetailsLetEventsRunButSummaryDoesNot() {
-        Display& display = *form;
+        ViewerDisplay& display = *form;
         int ran = 0;
         QTimer::singleShot(0, [&ran] { ++ran; });
         display.addSummary("Calc MaxProgBar: ", 120);
@@ -64,7 +63,7 @@ class DisplayElementsTest : public QObject {
     }
 
     void statusTextsShowAtOnce() {
-        Display& display = *form;
+        ViewerDisplay& display = *form;
         display.setStatus("Getting object data");
         QCOMPARE(form->lblStatus->text(), QStringLiteral("Getting object data"));
         display.setStatusBarText("Opened demo.pak (1234 bytes)");
@@ -84,7 +83,7 @@ class DisplayElementsTest : public QObject {
         PaintCounter bar(form->ProgressBar2);
         form->setProgressVisible(ProgressBar::Bar2, true);
         form->lblStatus->setText(QStringLiteral("Extracting HULL.PCX"));
-        static_cast<Display&>(*form).repaintWindow();
+        static_cast<ViewerDisplay&>(*form).repaintWindow();
         QVERIFY(label.paints >= 1);
         QVERIFY(bar.paints >= 1);
     }
@@ -104,7 +103,7 @@ class DisplayElementsTest : public QObject {
         QFETCH(float, max);
         QFETCH(int, steps);
         QFETCH(int, shownPerMille);
-        Display& display = *form;
+        ViewerDisplay& display = *form;
         display.setProgressVisible(ProgressBar::Bar2, true);
         QVERIFY(!form->ProgressBar2->isHidden());
         display.setProgressMax(ProgressBar::Bar2, max);
@@ -168,7 +167,7 @@ class DisplayElementsTest : public QObject {
     }
 
     void theOptionsAndGoFollowTheCore() {
-        Display& display = *form;
+        ViewerDisplay& display = *form;
         display.setLodOptionEnabled(1, true);
         display.setLodOptionEnabled(3, true);
         display.selectLodOption(3);

@@ -1,4 +1,3 @@
-#include "ui/QtGuiApplication.h"
 
 #include <QCheckBox>
 #include <QHeaderView>

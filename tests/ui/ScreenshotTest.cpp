@@ -2,8 +2,6 @@
 // and exporting the demo package, into build/screenshots/ for people to review; checks that
 // each has the window's size.
 
-#include "ui/QtGuiApplication.h"
-
 #include <QDir>
 #include <QPushButton>
 #include <QTest>

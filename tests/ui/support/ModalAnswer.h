@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/QtGuiApplication.h"
-
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>

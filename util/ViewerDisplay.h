@@ -14,9 +14,9 @@ enum class ProgressBar { Bar1, Bar2 };
 inline constexpr int kLodOptionCount = 4;
 inline constexpr std::string_view kAppTitle = "Zarnith: The Velmar Viewer";
 
-class Display {
+class ViewerDisplay {
   public:
-    virtual ~Display() = default;
+    virtual ~ViewerDisplay() = default;
 
     // Appends `text` and CR LF to the Info / Details pane, repaints it and lets pending events run.
     virtual void addInfo(std::string_view text) = 0;
