@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/PakexportCli.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/FileText.h"
 #include "tests/support/OpenFiles.h"
 #include "tests/support/PackageBuilder.h"
@@ -14,19 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CliResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliResult run(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    int status = runPakexport(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 std::string crlf(std::initializer_list<std::string_view> lines) {
     std::string text;
@@ -83,7 +71,7 @@ class PakexportExport : public ::testing::Test {
 
 TEST_F(PakexportExport, WritesTheFilesAndThePaneLogsOfAPackage) {
     std::string path = package("tug.pak", builder::build(tug()));
-    CliResult result = run({"export", path, "--out", out(), "--log-dir", dir.file("logs")});
+    CliResult result = runCli({"export", path, "--out", out(), "--log-dir", dir.file("logs")});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     std::string folder = out() + "/Tug";
@@ -140,7 +128,7 @@ TEST_F(PakexportExport, MultipleModeAndALaterGroup) {
     twoGroups.lists.push_back(twoGroups.lists[0]);
     twoGroups.lists[1].objects[0].name = "LOW";
     std::string path = package("tug.pak", builder::build(twoGroups));
-    CliResult result = run({"export", "--multiple", "--group", "1", path, "--out", out()});
+    CliResult result = runCli({"export", "--multiple", "--group", "1", path, "--out", out()});
     ASSERT_EQ(result.status, 0) << result.err;
     std::string obj = readFileBytes(out() + "/Tug/LOW_lod1.obj");
     EXPECT_TRUE(obj.starts_with(
@@ -155,7 +143,7 @@ TEST_F(PakexportExport, LogsOfSeveralPackagesGoToAFolderEach) {
     std::string second = package("b/tug.pak", bytes);
     std::string third = package("dock.pak", bytes);
     CliResult result =
-        run({"export", first, second, third, "--out", out(), "--log-dir", dir.file("logs")});
+        runCli({"export", first, second, third, "--out", out(), "--log-dir", dir.file("logs")});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(lineCount(result.out), 3u);
     for (const char* folder : {"logs/tug", "logs/tug-2", "logs/dock"}) {
@@ -175,7 +163,7 @@ TEST_F(PakexportExport, AGroupThePackageLacksIsAWrongCallAndTheOthersAreStillExp
     dock.lists.push_back(dock.lists[0]);
     std::string small = package("tug.pak", builder::build(tug()));
     std::string large = package("dock.pak", builder::build(dock));
-    CliResult result = run({"export", "--group", "1", small, large, "--out", out()});
+    CliResult result = runCli({"export", "--group", "1", small, large, "--out", out()});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "pakexport: " + small +
                               ": there is no group 1: the package has 1 group (--group 0)\n");
@@ -194,7 +182,7 @@ TEST_F(PakexportExport, WrongCallsExitWith2) {
         {"export", path, "--bogus"},
     };
     for (const auto& args : calls) {
-        CliResult result = run(args);
+        CliResult result = runCli(args);
         EXPECT_EQ(result.status, 2) << args.back();
         EXPECT_NE(result.err.find("Usage: pakexport"), std::string::npos);
     }
@@ -207,7 +195,7 @@ TEST_F(PakexportExport, ATruncatedPackageFailsWithOneMessageWhereverItIsCut) {
     long filesBefore = openFileCount();
     for (size_t length = 0; length < bytes.size(); ++length) {
         builder::writeFile(path, bytes.substr(0, length));
-        CliResult result = run({"export", path, "--out", out()});
+        CliResult result = runCli({"export", path, "--out", out()});
         EXPECT_EQ(result.status, 1) << length;
         EXPECT_EQ(result.out, "") << length;
         EXPECT_TRUE(result.err.starts_with("pakexport: " + path + ": ")) << result.err;
@@ -221,7 +209,7 @@ TEST_F(PakexportExport, AHugeCountFailsWithAClearMessage) {
     huge.lists[0].objects[0].headerOverrides[11 - 1] = 0x7fffffff;
     std::string path = package("huge.pak", builder::build(huge));
     std::string good = package("tug.pak", builder::build(tug()));
-    CliResult result = run({"export", path, good, "--out", out()});
+    CliResult result = runCli({"export", path, good, "--out", out()});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "pakexport: " + path +
                               ": the 2147483647 normals of object row 1: 34359738352 bytes at "

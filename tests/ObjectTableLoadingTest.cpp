@@ -9,6 +9,7 @@
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
 #include "tests/support/ByteWriter.h"
+#include "tests/support/FaultKind.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RawHeader.h"
 #include "tests/support/TempDir.h"
@@ -185,20 +186,6 @@ TEST_F(ObjectTableLoading, AnObjectOffsetOfMinusEightReadsTheNameFromTheFileStar
     loader->scanObjectLists(1);
     EXPECT_EQ(table.row(1).cells[kObjectNameCell], bytes.bytes().substr(0, 8));
     EXPECT_EQ(table.row(1).cells[kObjectOffsetCell], "-8");
-}
-
-enum class Fault { Position, Overflow, Damaged };
-
-bool isFault(const PakError& error, Fault fault) {
-    switch (fault) {
-        case Fault::Position:
-            return dynamic_cast<const PositionError*>(&error) != nullptr;
-        case Fault::Overflow:
-            return dynamic_cast<const OverflowError*>(&error) != nullptr;
-        case Fault::Damaged:
-            return dynamic_cast<const DamagedPackageError*>(&error) != nullptr;
-    }
-    return false;
 }
 
 TEST_F(ObjectTableLoading, StopsWithAClearErrorAtAnOffsetOrCountThatCannotBeRight) {

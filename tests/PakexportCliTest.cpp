@@ -4,24 +4,12 @@
 
 #include <sstream>
 
+#include "tests/support/CliRun.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RawHeader.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-
-struct CliResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliResult run(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    int status = runPakexport(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 class PakexportInfo : public ::testing::Test {
   protected:
@@ -34,7 +22,7 @@ class PakexportInfo : public ::testing::Test {
 };
 
 TEST_F(PakexportInfo, PrintsTheSevenLines) {
-    CliResult result = run({"info", package("tug.pak", RawHeader{})});
+    CliResult result = runCli({"info", package("tug.pak", RawHeader{})});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out,
               "Object name:Tugger\nNo of object groups: 3\nHeader info offset: 1234\n"
@@ -57,7 +45,7 @@ TEST_F(PakexportInfo, RefusesDamagedOrOldPackagesWithExit1) {
     };
     for (const auto& [raw, message] : cases) {
         std::string path = package("bad.pak", raw);
-        CliResult result = run({"info", path});
+        CliResult result = runCli({"info", path});
         EXPECT_EQ(result.status, 1) << message;
         EXPECT_NE(result.err.find(path + ": " + message), std::string::npos) << result.err;
     }
@@ -65,20 +53,20 @@ TEST_F(PakexportInfo, RefusesDamagedOrOldPackagesWithExit1) {
 
 TEST_F(PakexportInfo, GoesOnAfterAFailedPackage) {
     std::string good = package("good.pak", RawHeader{});
-    CliResult result = run({"info", dir.file("missing.pak"), good});
+    CliResult result = runCli({"info", dir.file("missing.pak"), good});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("missing.pak: Cannot open"), std::string::npos);
     EXPECT_NE(result.out.find("==> " + good + " <==\nObject name:Tugger\n"), std::string::npos);
 }
 
 TEST(PakexportCall, AnswersHelpVersionAndWrongCalls) {
-    EXPECT_EQ(run({"--version"}).out, "pakexport 1.2.0.2\n");
-    CliResult help = run({"--help"});
+    EXPECT_EQ(runCli({"--version"}).out, "pakexport 1.2.0.2\n");
+    CliResult help = runCli({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: pakexport info PACKAGE..."), std::string::npos);
     for (const auto& args :
          std::vector<std::vector<std::string>>{{}, {"info"}, {"frobnicate"}, {"info", "--bogus"}}) {
-        CliResult wrong = run(args);
+        CliResult wrong = runCli(args);
         EXPECT_EQ(wrong.status, 2);
         EXPECT_NE(wrong.err.find("Usage:"), std::string::npos);
     }

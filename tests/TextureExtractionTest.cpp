@@ -15,6 +15,7 @@
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
 #include "tests/support/ByteWriter.h"
+#include "tests/support/FaultKind.h"
 #include "tests/support/FileText.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/TempDir.h"
@@ -235,20 +236,6 @@ TEST_F(TextureExtraction, ANameFromThePackageWritesNothingOutsideTheModelFolder)
     EXPECT_NE(mtl.find("newmtl /tmp/x.pcx\r\n"), std::string::npos);
     EXPECT_NE(mtl.find("    map_Kd _tmp_x.pcx\r\n"), std::string::npos);
     EXPECT_EQ(display.statusHistory[1], "Extracting ../../x.pcx");
-}
-
-enum class Fault { Position, Overflow, Damaged };
-
-bool isFault(const PakError& error, Fault fault) {
-    switch (fault) {
-        case Fault::Position:
-            return dynamic_cast<const PositionError*>(&error) != nullptr;
-        case Fault::Overflow:
-            return dynamic_cast<const OverflowError*>(&error) != nullptr;
-        case Fault::Damaged:
-            return dynamic_cast<const DamagedPackageError*>(&error) != nullptr;
-    }
-    return false;
 }
 
 TEST_F(TextureExtraction, StopsAtADamagedTextureAndLeavesNoPartlyWrittenFile) {
