@@ -7,7 +7,7 @@
 
 #include "bench/LargePackage.h"
 #include "export/ExportRun.h"
-#include "model/HeaderInspection.h"
+#include "model/PakInfo.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 #include "util/RecordingDisplay.h"

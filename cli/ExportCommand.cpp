@@ -9,7 +9,7 @@
 
 #include "cli/TerminalProgress.h"
 #include "export/ExportRun.h"
-#include "model/HeaderInspection.h"
+#include "model/PakInfo.h"
 #include "util/Errors.h"
 #include "util/OutputFile.h"
 #include "util/RecordingDisplay.h"

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "cli/ExportCommand.h"
-#include "model/HeaderInspection.h"
+#include "model/PakInfo.h"
 #include "util/Errors.h"
 #include "util/RecordingDisplay.h"
 #include "util/Version.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "export/ExportRun.h"
-#include "model/HeaderInspection.h"
+#include "model/PakInfo.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 #include "util/RecordingDisplay.h"

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "model/HeaderInspection.h"
+#include "model/PakInfo.h"
 #include "tests/support/FileText.h"
 #include "tests/support/OpenFiles.h"
 #include "tests/support/PackageBuilder.h"

@@ -11,7 +11,7 @@
 #include <set>
 
 #include "export/PcxWriter.h"
-#include "model/HeaderInspection.h"
+#include "model/PakInfo.h"
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
 #include "tests/support/ByteWriter.h"

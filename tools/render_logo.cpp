@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "model/HeaderInspection.h"
+#include "model/PakInfo.h"
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
 #include "util/Generic.h"

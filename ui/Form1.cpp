@@ -15,7 +15,7 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 
-#include "model/HeaderInspection.h"
+#include "model/PakInfo.h"
 #include "ui/FloatProgressBar.h"
 #include "ui/GoCommand.h"
 #include "ui/LogPane.h"

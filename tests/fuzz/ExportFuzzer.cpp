@@ -15,7 +15,7 @@
 #include <string>
 
 #include "export/ExportRun.h"
-#include "model/HeaderInspection.h"
+#include "model/PakInfo.h"
 #include "util/Errors.h"
 #include "util/RecordingDisplay.h"
 

@@ -11,7 +11,7 @@
 
 #include "cli/PakexportCli.h"
 #include "export/ExportRun.h"
-#include "model/HeaderInspection.h"
+#include "model/PakInfo.h"
 #include "tests/support/FileText.h"
 #include "tests/support/OpenFiles.h"
 #include "tests/support/PackageBuilder.h"

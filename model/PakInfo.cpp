@@ -1,4 +1,4 @@
-#include "model/HeaderInspection.h"
+#include "model/PakInfo.h"
 
 #include "model/PakReader.h"
 #include "util/Errors.h"
