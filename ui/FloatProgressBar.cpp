@@ -1,5 +1,9 @@
 #include "ui/FloatProgressBar.h"
 
+#include <QEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionProgressBar>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -14,6 +18,10 @@ constexpr int kSteps = 1000;
 FloatProgressBar::FloatProgressBar(QWidget* parent) : QProgressBar(parent) {
     setRange(0, kSteps);
     setTextVisible(false);
+    // Opaque, so that what lies under the bar (Check1, under ProgressBar2) is not painted with
+    // every step. The style clears WA_OpaquePaintEvent of progress bars; a filled background
+    // makes the bar opaque as well.
+    setAutoFillBackground(true);
     showFraction();
 }
 
@@ -60,4 +68,55 @@ void FloatProgressBar::showFraction() {
     } else {
         nextStepAt_ = -std::numeric_limits<double>::infinity();
     }
+}
+
+const QPixmap& FloatProgressBar::look(bool full) {
+    QPixmap& picture = full ? fullLook_ : emptyLook_;
+    if (picture.isNull()) {
+        QStyleOptionProgressBar option;
+        initStyleOption(&option);
+        option.progress = full ? option.maximum : option.minimum;
+        picture = QPixmap(size() * devicePixelRatio());
+        picture.setDevicePixelRatio(devicePixelRatio());
+        // Drawn on the bar's background, so that the bar covers its place whole.
+        QPainter painter(&picture);
+        painter.fillRect(rect(), palette().brush(backgroundRole()));
+        style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
+    }
+    return picture;
+}
+
+void FloatProgressBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, look(false));
+    int filled = static_cast<int>(std::lround(static_cast<double>(width()) * (value() - minimum()) /
+                                              (maximum() - minimum())));
+    if (filled > 0) {
+        const QPixmap& full = look(true);
+        qreal ratio = full.devicePixelRatio();
+        painter.drawPixmap(QRectF(0, 0, filled, height()), full,
+                           QRectF(0, 0, filled * ratio, full.height()));
+    }
+}
+
+void FloatProgressBar::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange ||
+        event->type() == QEvent::EnabledChange) {
+        emptyLook_ = QPixmap();
+        fullLook_ = QPixmap();
+    }
+    QProgressBar::changeEvent(event);
+}
+
+void FloatProgressBar::resizeEvent(QResizeEvent* event) {
+    emptyLook_ = QPixmap();
+    fullLook_ = QPixmap();
+    QProgressBar::resizeEvent(event);
+}
+
+void FloatProgressBar::showEvent(QShowEvent* event) {
+    QProgressBar::showEvent(event);
+    // The window paints an opaque child that has just been shown only once the child asks for
+    // it; without this, a repaint of the whole window at once would leave the bar out.
+    update();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QProgressBar>
 
 // A progress bar whose bound `Max` and position `Value` are single-precision numbers, as the
@@ -20,11 +21,23 @@ class FloatProgressBar : public QProgressBar {
     void advance();
     void reset();
 
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
   private:
     void showFraction();
+    // The style's drawing of this bar, empty or full. The style draws a bar with antialiased
+    // curves and gradients, slow enough to matter when the window repaints during an export;
+    // the bar is drawn from these two pictures instead, the full one up to the filled length.
+    const QPixmap& look(bool full);
 
     float max_ = kInitialMax;
     float value_ = 0;
     // advance() shows nothing new while Value stays below this.
     double nextStepAt_ = 0;
+    QPixmap emptyLook_;
+    QPixmap fullLook_;
 };

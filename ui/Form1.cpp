@@ -339,7 +339,7 @@ void Form1::clearPane(Pane which) {
 }
 
 void Form1::repaintPane(Pane which) {
-    pane(which)->viewport()->repaint();
+    pane(which)->repaintChanges();
 }
 
 void Form1::setStatus(std::string_view text) {

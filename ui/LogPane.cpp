@@ -3,8 +3,12 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+
+#include "ui/LogPaneLayout.h"
+#include "ui/PaneScrollBar.h"
 
 namespace {
 
@@ -19,7 +23,14 @@ int paneLength(const QString& documentText) {
 }  // namespace
 
 LogPane::LogPane(QWidget* parent) : QPlainTextEdit(parent) {
+    auto* paneDocument = new QTextDocument(this);
+    paneDocument->setDocumentLayout(
+        new LogPaneLayout(paneDocument, [this] { return lastShownBlockNumber(); }));
+    setDocument(paneDocument);
+    connect(this, &QPlainTextEdit::updateRequest, this,
+            [this](const QRect& area, int) { unpainted_ += area; });
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setVerticalScrollBar(new PaneScrollBar(this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
@@ -55,9 +66,13 @@ void LogPane::appendLine(const QString& line) {
     }
     addition.replace(kLineEnd, QStringLiteral("\n"));
 
+    // One change for the whole line, so that the layout sees a single block appended. Inside
+    // the edit block the cursor also moves without laying out the line it moves to.
     QTextCursor end(document());
+    end.beginEditBlock();
     end.movePosition(QTextCursor::End);
     insertShowingNulAsBlank(end, addition);
+    end.endEditBlock();
     endsWithLoneCr_ = cutInLineEnd;
     showBeginning();
 }
@@ -91,9 +106,40 @@ void LogPane::clearText() {
     endsWithLoneCr_ = false;
 }
 
+int LogPane::lastShownBlockNumber() const {
+    if (!isVisible()) {
+        return -1;
+    }
+    QTextBlock block = firstVisibleBlock();
+    qreal bottom = contentOffset().y();
+    int last = block.blockNumber();
+    while (block.isValid() && bottom < viewport()->height()) {
+        last = block.blockNumber();
+        bottom += blockBoundingRect(block).height();
+        block = block.next();
+    }
+    return last;
+}
+
+void LogPane::repaintChanges() {
+    QRegion changed = unpainted_.intersected(viewport()->rect());
+    unpainted_ = QRegion();
+    if (!changed.isEmpty()) {
+        viewport()->repaint(changed);
+    }
+}
+
+void LogPane::paintEvent(QPaintEvent* event) {
+    unpainted_ -= event->region();
+    QPlainTextEdit::paintEvent(event);
+}
+
 void LogPane::showBeginning() {
-    QTextCursor start(document());
-    setTextCursor(start);
+    // Setting the text cursor repaints it even where it already is, and the view then paints
+    // every line between it and the appended one.
+    if (textCursor().position() != 0 || textCursor().hasSelection()) {
+        setTextCursor(QTextCursor(document()));
+    }
     verticalScrollBar()->setValue(0);
 }
 

@@ -23,21 +23,29 @@ class LogPane : public QPlainTextEdit {
     void appendLine(const QString& line);
     void clearText();
 
+    // Repaints at once what the pane's text changed since the pane last painted, and only that.
+    void repaintChanges();
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     // How many characters of the pane's text typed input may replace or add: the room left
     // plus what the selection holds.
     int roomForInput() const;
+    // The number of the last block that the view shows, at least in part; -1 when hidden.
+    int lastShownBlockNumber() const;
     void showBeginning();
     void insertShowingNulAsBlank(QTextCursor& cursor, const QString& text);
 
     // The cut of an append can fall between the CR and the LF of a line end; the document
     // cannot hold a lone CR, so it is kept here.
     bool endsWithLoneCr_ = false;
+    // The parts of the view that text changes asked to repaint and that have not been painted.
+    QRegion unpainted_;
 };
 
 // The part of `text` that fits into `room` characters of pane text, where a line break counts

@@ -1,6 +1,8 @@
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -86,6 +88,43 @@ class DisplayElementsTest : public QObject {
         static_cast<ViewerDisplay&>(*form).repaintWindow();
         QVERIFY(label.paints >= 1);
         QVERIFY(bar.paints >= 1);
+        // The screen shows what a full drawing of the window shows.
+        QImage shown = QGuiApplication::primaryScreen()->grabWindow(form->winId()).toImage();
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+                 form->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
+    void progressBarsLookAsTheStyleDrawsThem() {
+        QProgressBar styled;
+        styled.setRange(0, 1000);
+        styled.setTextVisible(false);
+        FloatProgressBar bar;
+        for (QProgressBar* each : {static_cast<QProgressBar*>(&bar), &styled}) {
+            each->resize(145, 17);
+        }
+        styled.setValue(0);
+        QImage empty = styled.grab().toImage();
+        styled.setValue(1000);
+        QImage full = styled.grab().toImage();
+        QVERIFY(empty != full);
+
+        bar.setMax(4);
+        QCOMPARE(bar.grab().toImage(), empty);
+        bar.advance();
+        bar.advance();
+        // Half full: the full look up to the middle, the empty look after it.
+        QImage half = bar.grab().toImage();
+        int middle = half.width() / 2;
+        QCOMPARE(half.copy(0, 0, middle, half.height()), full.copy(0, 0, middle, full.height()));
+        QCOMPARE(half.copy(middle + 1, 0, half.width() - middle - 1, half.height()),
+                 empty.copy(middle + 1, 0, empty.width() - middle - 1, empty.height()));
+        bar.advance();
+        bar.advance();
+        QCOMPARE(bar.grab().toImage(), full);
+        // A new size is drawn anew.
+        bar.resize(100, 17);
+        styled.resize(100, 17);
+        QCOMPARE(bar.grab().toImage(), styled.grab().toImage());
     }
 
     void progressBarsHoldFloatBoundsAndNeverStop_data() {

@@ -1,7 +1,10 @@
 
 #include <QClipboard>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 
 #include "ui/LogPane.h"
 
@@ -18,6 +21,34 @@ void fillTo(LogPane& pane, int length) {
     QVERIFY(rest >= 2);
     pane.appendLine(QString(rest - 2, QLatin1Char('y')));
     QCOMPARE(pane.length(), length);
+}
+
+// The parts of a widget that paint events have painted.
+class PaintedArea : public QObject {
+  public:
+    explicit PaintedArea(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+    QRegion painted;
+};
+
+// Appends a line as the window does: the line, then the pane's repaint, then an event pump.
+void appendAndRepaint(LogPane& pane, const QString& line) {
+    pane.appendLine(line);
+    pane.repaintChanges();
+    QCoreApplication::processEvents();
+}
+
+// What the screen shows of a top-level `widget`, against what a full repaint of it draws.
+void compareShownWithFullRepaint(QWidget& widget) {
+    QImage shown = QGuiApplication::primaryScreen()->grabWindow(widget.winId()).toImage();
+    QImage repainted = widget.grab().toImage();
+    QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+             repainted.convertToFormat(QImage::Format_RGB32));
 }
 
 }  // namespace
@@ -138,6 +169,79 @@ class LogPaneTest : public QObject {
         pane.appendLine(QStringLiteral("newest"));
         QCoreApplication::processEvents();
         QCOMPARE(pane.verticalScrollBar()->value(), 0);
+    }
+
+    void appendsRepaintOnlyWhatTheyChange() {
+        LogPane pane;
+        pane.resize(200, 100);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        const int lineHeight = pane.fontMetrics().lineSpacing();
+
+        // A line within the view repaints itself and the line before it, not the view.
+        appendAndRepaint(pane, QStringLiteral("first"));
+        PaintedArea view(pane.viewport());
+        PaintedArea scrollBar(pane.verticalScrollBar());
+        appendAndRepaint(pane, QString::fromLatin1("HULL\0\0\0\0", 8));
+        QVERIFY(!view.painted.isEmpty());
+        QVERIFY(view.painted.boundingRect().height() <= 3 * lineHeight);
+        QVERIFY(view.painted.boundingRect().height() < pane.viewport()->height() / 2);
+        compareShownWithFullRepaint(pane);
+
+        // Below the view, once the slider has shrunk to its least length, nothing repaints.
+        for (int i = 0; i < 300; ++i) {
+            appendAndRepaint(pane, QStringLiteral("line %1").arg(i));
+        }
+        compareShownWithFullRepaint(pane);
+        view.painted = QRegion();
+        scrollBar.painted = QRegion();
+        appendAndRepaint(pane, QStringLiteral("below the view"));
+        QVERIFY(view.painted.isEmpty());
+        QVERIFY(scrollBar.painted.isEmpty());
+        compareShownWithFullRepaint(pane);
+
+        // Other changes still show: the user scrolls, and the next append shows the beginning.
+        pane.verticalScrollBar()->setValue(pane.verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        appendAndRepaint(pane, QStringLiteral("newest"));
+        QCOMPARE(pane.verticalScrollBar()->value(), 0);
+        compareShownWithFullRepaint(pane);
+    }
+
+    void aPaneFilledWhileHiddenShowsItsLinesWhenShown() {
+        LogPane shownAllAlong;
+        LogPane hidden;
+        for (LogPane* pane : {&shownAllAlong, &hidden}) {
+            pane->resize(200, 100);
+        }
+        shownAllAlong.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shownAllAlong));
+        for (int i = 0; i < 300; ++i) {
+            appendAndRepaint(shownAllAlong, QStringLiteral("line %1").arg(i));
+            appendAndRepaint(hidden, QStringLiteral("line %1").arg(i));
+        }
+        hidden.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&hidden));
+        QCOMPARE(hidden.verticalScrollBar()->maximum(),
+                 shownAllAlong.verticalScrollBar()->maximum());
+        compareShownWithFullRepaint(hidden);
+        hidden.verticalScrollBar()->setValue(hidden.verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        // Scrolled to the end, the view reaches the last line.
+        QTextBlock bottom =
+            hidden.cursorForPosition(QPoint(5, hidden.viewport()->height() - 5)).block();
+        QCOMPARE(bottom.blockNumber(), hidden.document()->blockCount() - 1);
+    }
+
+    void aWrappedAppendShowsWhole() {
+        LogPane pane;
+        pane.resize(120, 100);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        appendAndRepaint(pane, QStringLiteral("short"));
+        appendAndRepaint(pane, QStringLiteral("a line far too long for the pane, wrapped twice"));
+        appendAndRepaint(pane, QStringLiteral("after"));
+        compareShownWithFullRepaint(pane);
     }
 };
 
