@@ -1,9 +1,29 @@
 #include "ui/PaneScrollBar.h"
 
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <algorithm>
+
+namespace {
+
+constexpr int kStripHeight = 64;
+
+}  // namespace
 
 PaneScrollBar::PaneScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
+
+bool PaneScrollBar::event(QEvent* event) {
+    bool handled = QScrollBar::event(event);
+    // The bar paints every one of its pixels, so that nothing beneath it repaints with it. The
+    // style clears the attribute when it polishes a scroll bar; it is set again after that.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    return handled;
+}
 
 PaneScrollBar::Look PaneScrollBar::currentLook() const {
     QStyleOptionSlider option;
@@ -24,7 +44,56 @@ void PaneScrollBar::sliderChange(SliderChange change) {
     QScrollBar::sliderChange(change);
 }
 
+const QPixmap& PaneScrollBar::groove(const QStyleOptionSlider& option) {
+    GrooveKey key{size(), devicePixelRatio(), static_cast<int>(option.state), palette().cacheKey()};
+    if (grooveKey_ != key) {
+        groove_ = QPixmap(size() * devicePixelRatio());
+        groove_.setDevicePixelRatio(devicePixelRatio());
+        QPainter painter(&groove_);
+        painter.fillRect(rect(), palette().brush(backgroundRole()));
+        QStyleOptionSlider grooveOnly = option;
+        grooveOnly.subControls = QStyle::SC_ScrollBarGroove;
+        style()->drawComplexControl(QStyle::CC_ScrollBar, &grooveOnly, &painter, this);
+        grooveKey_ = key;
+    }
+    return groove_;
+}
+
 void PaneScrollBar::paintEvent(QPaintEvent* event) {
     painted_ = currentLook();
-    QScrollBar::paintEvent(event);
+    if (underMouse() || pressed_) {
+        {
+            QPainter painter(this);
+            painter.fillRect(rect(), palette().brush(backgroundRole()));
+        }
+        QScrollBar::paintEvent(event);
+        return;
+    }
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    QPainter painter(this);
+    const QPixmap& picture = groove(option);
+    // In strips: the raster engine hands a copy of more than about a hundred rows to worker
+    // threads, and the hand-off costs more than the copy.
+    const qreal ratio = picture.devicePixelRatio();
+    for (int top = 0; top < height(); top += kStripHeight) {
+        int rows = std::min(kStripHeight, height() - top);
+        painter.drawPixmap(QRectF(0, top, width(), rows), picture,
+                           QRectF(0, top * ratio, picture.width(), rows * ratio));
+    }
+    // The rest in the stock order: the slider, then the arrows over its ends.
+    option.subControls = QStyle::SC_All;
+    option.subControls &= ~QStyle::SC_ScrollBarGroove;
+    style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+}
+
+void PaneScrollBar::mousePressEvent(QMouseEvent* event) {
+    pressed_ = true;
+    QScrollBar::mousePressEvent(event);
+}
+
+void PaneScrollBar::mouseReleaseEvent(QMouseEvent* event) {
+    QScrollBar::mouseReleaseEvent(event);
+    pressed_ = event->buttons() != Qt::NoButton;
+    update();
 }
