@@ -72,18 +72,25 @@ void PaneScrollBar::paintEvent(QPaintEvent* event) {
     QStyleOptionSlider option;
     initStyleOption(&option);
     QPainter painter(this);
+    // Drawn in strips: the raster engine hands any drawing of more than about a hundred rows to
+    // worker threads, and the hand-off costs more than the drawing. First the kept groove.
     const QPixmap& picture = groove(option);
-    // In strips: the raster engine hands a copy of more than about a hundred rows to worker
-    // threads, and the hand-off costs more than the copy.
     const qreal ratio = picture.devicePixelRatio();
     for (int top = 0; top < height(); top += kStripHeight) {
         int rows = std::min(kStripHeight, height() - top);
         painter.drawPixmap(QRectF(0, top, width(), rows), picture,
                            QRectF(0, top * ratio, picture.width(), rows * ratio));
     }
-    // The rest in the stock order: the slider, then the arrows over its ends.
+    // Then the rest in the stock order: the slider, then the arrows over its ends.
+    option.subControls = QStyle::SC_ScrollBarSlider;
+    for (int top = 0; top < height(); top += kStripHeight) {
+        painter.save();
+        painter.setClipRect(QRect(0, top, width(), kStripHeight));
+        style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+        painter.restore();
+    }
     option.subControls = QStyle::SC_All;
-    option.subControls &= ~QStyle::SC_ScrollBarGroove;
+    option.subControls &= ~(QStyle::SC_ScrollBarGroove | QStyle::SC_ScrollBarSlider);
     style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
 }
 

@@ -23,6 +23,7 @@ class PaneScrollBarTest : public QObject {
         QTest::addColumn<int>("value");
         QTest::newRow("nothing to scroll") << 0 << 0;
         QTest::newRow("a little to scroll, at the start") << 10 << 0;
+        QTest::newRow("a little to scroll, at the end") << 10 << 10;
         QTest::newRow("much to scroll, at the start") << 1000 << 0;
         QTest::newRow("in the middle") << 1000 << 500;
         QTest::newRow("at the end") << 1000 << 1000;
