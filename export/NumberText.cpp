@@ -47,9 +47,12 @@ char* writeTextureCoordinateSlowly(char* out, float value) {
 }  // namespace
 
 char* writeDecimal(char* out, int64_t value) {
-    // Nearly all numbers of an OBJ file fit 32 bits, whose conversion is the quicker one.
-    if (value >= std::numeric_limits<int32_t>::min() &&
-        value <= std::numeric_limits<int32_t>::max()) {
+    // Nearly all numbers of an OBJ file fit 32 bits, whose conversion is the quicker one, and
+    // most are not negative, which spares the conversion its sign.
+    if (value >= 0 && value <= std::numeric_limits<uint32_t>::max()) {
+        return std::to_chars(out, out + kDecimalTextMax, static_cast<uint32_t>(value)).ptr;
+    }
+    if (value >= std::numeric_limits<int32_t>::min() && value < 0) {
         return std::to_chars(out, out + kDecimalTextMax, static_cast<int32_t>(value)).ptr;
     }
     return std::to_chars(out, out + kDecimalTextMax, value).ptr;
