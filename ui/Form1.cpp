@@ -226,6 +226,10 @@ void Form1::applyLayout(const WindowLayout& layout) {
     SSTab1->resize(twipsToPixels(layout.tabWidth), twipsToPixels(layout.tabHeight));
     SSTab1->setTabEnabled(1, layout.full);
     SSTab1->setTabEnabled(2, layout.full);
+    // In the compact layout the panes of the General tab lie beyond the window's edge. Hidden,
+    // they skip the work of showing each appended line; shown again, they show all their text.
+    Text1->setVisible(layout.full);
+    Text3->setVisible(layout.full);
     mnuFileDebug->setChecked(layout.full);
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -233,6 +234,24 @@ class Form1Test : public QObject {
         QVERIFY(!form->SSTab1->isTabEnabled(1));
         QVERIFY(!form->SSTab1->isTabEnabled(2));
         QCOMPARE(form->SSTab1->currentIndex(), 0);
+    }
+
+    void linesAddedInTheCompactLayoutShowInTheFullOne() {
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        ViewerDisplay& display = *form;
+        for (int i = 0; i < 100; ++i) {
+            display.addInfo("Object list no " + std::to_string(i));
+            display.addSummary("Adding group: ", "HULL");
+        }
+        form->mnuFileDebug->trigger();
+        QCoreApplication::processEvents();
+        for (LogPane* pane : {form->Text1, form->Text3}) {
+            QVERIFY(pane->isVisible());
+            QVERIFY(pane->verticalScrollBar()->maximum() > 0);
+        }
+        QImage shown = QGuiApplication::primaryScreen()->grabWindow(form->winId()).toImage();
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+                 form->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     void optionsFollowTheNumberOfGroups() {
