@@ -94,6 +94,13 @@ char* writeTextureCoordinate(char* out, float value) {
 }
 
 char* writeFraction(char* out, double value) {
+    // The vertex and normal numbers of faces: whole, not negative, within 32 bits.
+    if (value >= 0 && value < 4294967296.0) {
+        auto whole = static_cast<uint32_t>(value);
+        if (static_cast<double>(whole) == value) {
+            return std::to_chars(out, out + kFractionTextMax, whole).ptr;
+        }
+    }
     if (value == std::trunc(value) && std::fabs(value) < 9.0e18) {
         return writeDecimal(out, static_cast<int64_t>(value));
     }

@@ -2,21 +2,29 @@
 
 #include <array>
 #include <cstring>
-#include <stdexcept>
 
 #include "export/NumberText.h"
 
 namespace {
+
+// The room a line of the vertex, normal and face kinds is built in, and the longest line of each
+// kind with its CR LF, every number at its longest text: the parts of a line need no check.
+constexpr size_t kLineRoom = 512;
+constexpr size_t kVertexLineMax = 2 + 3 * (kDecimalTextMax + 1) + 10 + kDecimalTextMax + 2;
+constexpr size_t kTextureVertexLineMax = 3 + 2 * (kTextureCoordinateTextMax + 1) + 2;
+constexpr size_t kNormalLineMax = 3 + 3 * (kDecimalTextMax + 1) + 2;
+constexpr size_t kFaceLineMax = 1 + 3 * (3 + 3 * kFractionTextMax) + 15 + kDecimalTextMax + 2;
+static_assert(kVertexLineMax <= kLineRoom && kTextureVertexLineMax <= kLineRoom &&
+              kNormalLineMax <= kLineRoom && kFaceLineMax <= kLineRoom);
 
 // One line of the vertex, normal and face kinds, formatted in place at the end of the file's
 // buffer: no allocation and no copy, the numbers written straight into it. One line is built at
 // a time, each ended before the next begins.
 class Line {
   public:
-    explicit Line(OutputFile& file) : file_(file), start_(file.room(kLineRoom)), end_(start_) {}
+    explicit Line(OutputFile& file) : file_(file), end_(file.room(kLineRoom)) {}
 
     Line& text(std::string_view part) {
-        makeRoom(part.size());
         std::memcpy(end_, part.data(), part.size());
         end_ += part.size();
         return *this;
@@ -25,23 +33,19 @@ class Line {
     // copied, a fixed size that needs no call, and the line keeps `length` of it.
     template <size_t Size>
     Line& madeText(const std::array<char, Size>& buffer, size_t length) {
-        makeRoom(Size);
         std::memcpy(end_, buffer.data(), Size);
         end_ += length;
         return *this;
     }
     Line& decimal(int64_t value) {
-        makeRoom(kDecimalTextMax);
         end_ = writeDecimal(end_, value);
         return *this;
     }
     Line& fraction(double value) {
-        makeRoom(kFractionTextMax);
         end_ = writeFraction(end_, value);
         return *this;
     }
     Line& textureCoordinate(float value) {
-        makeRoom(kTextureCoordinateTextMax);
         end_ = writeTextureCoordinate(end_, value);
         return *this;
     }
@@ -52,20 +56,7 @@ class Line {
     }
 
   private:
-    // The longest face line has 10 numbers of at most 24 characters and 40 other characters.
-    static constexpr size_t kLineRoom = 512;
-
-    void makeRoom(size_t size) {
-        if (size > static_cast<size_t>(start_ + kLineRoom - end_)) {
-            tooLong();
-        }
-    }
-    [[noreturn]] static void tooLong() {
-        throw std::length_error("an OBJ line longer than " + std::to_string(kLineRoom) + " bytes");
-    }
-
     OutputFile& file_;
-    char* start_;
     char* end_;
 };
 
