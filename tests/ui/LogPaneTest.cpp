@@ -1,4 +1,5 @@
 
+#include <QApplication>
 #include <QClipboard>
 #include <QPaintEvent>
 #include <QScreen>
@@ -57,6 +58,9 @@ class LogPaneTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // A blinking text cursor would repaint the pane at moments of its own.
+    void initTestCase() { QApplication::setCursorFlashTime(0); }
+
     void appendedLinesEndWithCrLf() {
         LogPane pane;
         pane.appendLine(QStringLiteral("Object name:Tugger"));
