@@ -128,11 +128,17 @@ void GeometryWriter::readTextureTable(int rowNo, int64_t objectOffset, int64_t c
     }
 }
 
-int64_t GeometryWriter::writeVertices(ObjWriter& out, int rowNo, int64_t objectOffset) {
+GeometryWriter::RowBlock GeometryWriter::blockOf(int rowNo, int64_t objectOffset, int countValue,
+                                                 int offsetValue) const {
     const ObjectRow& row = table_.row(rowNo);
-    const std::string& countText = row.cells[headerValueCell(pak::kNoOfVerts)];
-    int64_t count = std::max<int64_t>(0, row.number(headerValueCell(pak::kNoOfVerts)));
-    int64_t start = objectOffset + row.number(headerValueCell(pak::kVertexOffset));
+    return {row.cells[headerValueCell(countValue)],
+            std::max<int64_t>(0, row.number(headerValueCell(countValue))),
+            objectOffset + row.number(headerValueCell(offsetValue))};
+}
+
+int64_t GeometryWriter::writeVertices(ObjWriter& out, int rowNo, int64_t objectOffset) {
+    auto [countText, count, start] =
+        blockOf(rowNo, objectOffset, pak::kNoOfVerts, pak::kVertexOffset);
 
     display_.addDetail("VertexOffset: " + decimalText(start));
     display_.addDetail("noOfVerts: " + countText);
@@ -174,14 +180,13 @@ int64_t GeometryWriter::writeVertices(ObjWriter& out, int rowNo, int64_t objectO
 }
 
 int64_t GeometryWriter::writeNormals(ObjWriter& out, int rowNo, int64_t objectOffset) {
-    const ObjectRow& row = table_.row(rowNo);
-    int64_t count = std::max<int64_t>(0, row.number(headerValueCell(pak::kNoOfNormals)));
-    int64_t start = objectOffset + row.number(headerValueCell(pak::kNormalOffset));
+    auto [countText, count, start] =
+        blockOf(rowNo, objectOffset, pak::kNoOfNormals, pak::kNormalOffset);
 
     display_.setStatus("Getting normals...");
     checkBlock(rowNo, start, count, pak::kNormalRecordSize, "normals");
     pak_.setPosition(start);
-    out.normalCount(row.cells[headerValueCell(pak::kNoOfNormals)]);
+    out.normalCount(countText);
     for (int64_t i = 1; i <= count; ++i) {
         NormalRecord normal = readNormalRecord(pak_);
         out.normal(normal.nx, normal.ny, normal.nz);
@@ -190,10 +195,8 @@ int64_t GeometryWriter::writeNormals(ObjWriter& out, int rowNo, int64_t objectOf
 }
 
 int64_t GeometryWriter::writeFaces(ObjWriter& out, int rowNo, int64_t objectOffset) {
-    const ObjectRow& row = table_.row(rowNo);
-    const std::string& countText = row.cells[headerValueCell(pak::kNoOfPolys)];
-    int64_t count = std::max<int64_t>(0, row.number(headerValueCell(pak::kNoOfPolys)));
-    int64_t start = objectOffset + row.number(headerValueCell(pak::kPolyOffset));
+    auto [countText, count, start] =
+        blockOf(rowNo, objectOffset, pak::kNoOfPolys, pak::kPolyOffset);
 
     display_.addDetail("VertexOffset: " + decimalText(start));
     display_.addDetail("noOfVerts: " + countText);

@@ -50,6 +50,15 @@ class GeometryWriter {
         int64_t u, v;  // texture coordinates, shifted to start at 0 before they are scaled
     };
 
+    // A block of records that an object row points at: the count as the table shows it, the
+    // count (none when negative) and the block's position in the package.
+    struct RowBlock {
+        const std::string& countText;
+        int64_t count;
+        int64_t start;
+    };
+    RowBlock blockOf(int rowNo, int64_t objectOffset, int countValue, int offsetValue) const;
+
     void readTextureTable(int rowNo, int64_t objectOffset, int64_t count);
     int64_t writeVertices(ObjWriter& out, int rowNo, int64_t objectOffset);
     int64_t writeNormals(ObjWriter& out, int rowNo, int64_t objectOffset);
