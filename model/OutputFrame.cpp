@@ -1,0 +1,95 @@
+#include "model/OutputFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+struct Vector64 {
+    double x, y, z;
+};
+
+Vector64 toFrame(int32_t x, int32_t y, int32_t z) {
+    return {-static_cast<double>(x), static_cast<double>(z), static_cast<double>(y)};
+}
+
+Vector64 widen(const FrameVector& v) {
+    return {v.x, v.y, v.z};
+}
+
+Vector64 cross(const Vector64& a, const Vector64& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+double dot(const Vector64& a, const Vector64& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+std::optional<FrameVector> unit(const Vector64& v) {
+    double length = std::sqrt(dot(v, v));
+    if (!(length > 0) || !std::isfinite(length)) {
+        return std::nullopt;
+    }
+    return FrameVector{static_cast<float>(v.x / length), static_cast<float>(v.y / length),
+                       static_cast<float>(v.z / length)};
+}
+
+// The classic export's range of one texture coordinate: its largest value (at least 0) plus the
+// magnitude of its smallest (at most 32).
+struct CoordinateRange {
+    int64_t shift = 32;
+    int64_t range = 0;
+};
+
+}  // namespace
+
+FrameVector positionInOutputFrame(const VertexRecord& vertex, double scale) {
+    Vector64 v = toFrame(vertex.x, vertex.y, vertex.z);
+    return {static_cast<float>(v.x * scale), static_cast<float>(v.y * scale),
+            static_cast<float>(v.z * scale)};
+}
+
+std::optional<FrameVector> normalInOutputFrame(const NormalRecord& normal) {
+    return unit(toFrame(normal.nx, normal.ny, normal.nz));
+}
+
+std::vector<FrameTexCoord> texCoordsInOutputFrame(std::span<const VertexRecord> vertices) {
+    int64_t maxU = 0, minU = 32, maxV = 0, minV = 32;
+    for (const VertexRecord& vertex : vertices) {
+        maxU = std::max<int64_t>(maxU, vertex.u);
+        minU = std::min<int64_t>(minU, vertex.u);
+        maxV = std::max<int64_t>(maxV, vertex.v);
+        minV = std::min<int64_t>(minV, vertex.v);
+    }
+    const int64_t rangeU = maxU + std::llabs(minU);
+    const int64_t rangeV = maxV + std::llabs(minV);
+    std::vector<FrameTexCoord> coordinates;
+    coordinates.reserve(vertices.size());
+    for (const VertexRecord& vertex : vertices) {
+        double u = rangeU > 0 ? static_cast<double>(vertex.u + std::llabs(minU)) / rangeU : 0.0;
+        double v = rangeV > 0 ? static_cast<double>(vertex.v + std::llabs(minV)) / rangeV : 0.0;
+        coordinates.push_back({static_cast<float>(u), static_cast<float>(1.0 - v)});
+    }
+    return coordinates;
+}
+
+std::optional<FrameVector> faceNormal(const FrameVector& a, const FrameVector& b,
+                                      const FrameVector& c) {
+    Vector64 pa = widen(a), pb = widen(b), pc = widen(c);
+    return unit(
+        cross({pb.x - pa.x, pb.y - pa.y, pb.z - pa.z}, {pc.x - pa.x, pc.y - pa.y, pc.z - pa.z}));
+}
+
+bool windsAgainstNormals(const FrameVector& a, const FrameVector& b, const FrameVector& c,
+                         std::span<const FrameVector, 3> cornerNormals) {
+    Vector64 pa = widen(a), pb = widen(b), pc = widen(c);
+    Vector64 area =
+        cross({pb.x - pa.x, pb.y - pa.y, pb.z - pa.z}, {pc.x - pa.x, pc.y - pa.y, pc.z - pa.z});
+    Vector64 sum{0, 0, 0};
+    for (const FrameVector& n : cornerNormals) {
+        sum = {sum.x + n.x, sum.y + n.y, sum.z + n.z};
+    }
+    return dot(area, sum) < 0;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// The one transform from package coordinates to the frame of every modern output (standard OBJ,
+// glTF, GLB) and of the preview. Packages are laid out with z up, y pointing forward and x to
+// the right. The output frame is glTF's: +Y up, the model's front towards +Z, right-handed. The
+// map (x, y, z) -> (-x, z, y) is a proper rotation (180 degrees about the vertical axis after
+// standing the model up), so nothing is mirrored and a face keeps its winding relative to its
+// normals. Positions keep package units unless a scale is given.
+//
+// The classic OBJ writes (x, z, y) for positions only, which is a mirror; it keeps doing so and
+// does not use this file.
+
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "model/PakLayout.h"
+
+struct FrameVector {
+    float x = 0, y = 0, z = 0;
+};
+
+// Texture coordinates with their origin at the top left of the image, as glTF has them.
+struct FrameTexCoord {
+    float u = 0, v = 0;
+};
+
+FrameVector positionInOutputFrame(const VertexRecord& vertex, double scale = 1.0);
+
+// The normal rotated like the positions and brought to unit length; none for a zero vector,
+// which has no direction (callers use the face's own normal instead).
+std::optional<FrameVector> normalInOutputFrame(const NormalRecord& normal);
+
+// The texture coordinates of an object's vertices, placed on the image as the classic export
+// places them: u and v are shifted by the magnitude of their smallest value (taken as at most
+// 32) and divided by their range, then v is turned over so that the origin is the top left. A
+// coordinate whose range is 0 counts as 0 for every vertex before v is turned over.
+std::vector<FrameTexCoord> texCoordsInOutputFrame(std::span<const VertexRecord> vertices);
+
+// The unit normal of the triangle a, b, c wound counter-clockwise; none for a degenerate one.
+std::optional<FrameVector> faceNormal(const FrameVector& a, const FrameVector& b,
+                                      const FrameVector& c);
+
+// True when the corners a, b, c run clockwise seen from the side that the corner normals point
+// to, so that a writer must swap two corners to wind the face counter-clockwise. A face whose
+// corner normals cancel out, or that has no area, keeps its order.
+bool windsAgainstNormals(const FrameVector& a, const FrameVector& b, const FrameVector& c,
+                         std::span<const FrameVector, 3> cornerNormals);
