@@ -1,0 +1,68 @@
+#include "model/GroupObjects.h"
+
+#include <gtest/gtest.h>
+
+#include "model/PakInfo.h"
+#include "model/PakLayout.h"
+#include "model/PakReader.h"
+#include "tests/support/PackageBuilder.h"
+#include "tests/support/TempDir.h"
+#include "util/Errors.h"
+#include "util/RecordingDisplay.h"
+
+namespace {
+
+builder::Object named(const std::string& name) {
+    builder::Object object;
+    object.name = name;
+    return object;
+}
+
+class GroupObjects : public ::testing::Test {
+  protected:
+    std::string write(const builder::Package& package) {
+        std::string path = dir.file("test.pak");
+        builder::writeFile(path, builder::build(package));
+        RecordingDisplay display;
+        EXPECT_TRUE(getPAKinfo(path, header, display));
+        return path;
+    }
+    std::string nameAt(PakReader& pak, int64_t offset) {
+        pak.setPosition(offset + pak::kObjectNameOffset);
+        return pak.readChars(pak::kObjectNameSize);
+    }
+    TempDir dir;
+    PakHeader header;
+};
+
+TEST_F(GroupObjects, GivesTheObjectsOfTheChosenListInOrder) {
+    builder::Package package;
+    package.modelName = "Ship";
+    package.lists = {
+        {.objects = {named("HIGH_A"), named("HIGH_B")}}, {.objects = {named("LOW_C")}}, {}};
+    PakReader pak(write(package));
+
+    std::vector<int64_t> high = groupObjectOffsets(pak, header, 0);
+    ASSERT_EQ(high.size(), 2u);
+    EXPECT_EQ(nameAt(pak, high[0]), std::string("HIGH_A\0\0", 8));
+    EXPECT_EQ(nameAt(pak, high[1]), std::string("HIGH_B\0\0", 8));
+
+    std::vector<int64_t> low = groupObjectOffsets(pak, header, 1);
+    ASSERT_EQ(low.size(), 1u);
+    EXPECT_EQ(nameAt(pak, low[0]), std::string("LOW_C\0\0\0", 8));
+
+    EXPECT_TRUE(groupObjectOffsets(pak, header, 2).empty());
+}
+
+TEST_F(GroupObjects, RefusesAListThatRunsPastTheEnd) {
+    builder::Package package;
+    package.modelName = "Ship";
+    builder::ObjectList list;
+    list.objects = {named("A")};
+    list.encodedCountOverride = builder::encodeEntryCount(200);
+    package.lists = {list};
+    PakReader pak(write(package));
+    EXPECT_THROW(groupObjectOffsets(pak, header, 0), DamagedPackageError);
+}
+
+}  // namespace
