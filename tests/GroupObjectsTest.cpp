@@ -38,8 +38,10 @@ class GroupObjects : public ::testing::Test {
 TEST_F(GroupObjects, GivesTheObjectsOfTheChosenListInOrder) {
     builder::Package package;
     package.modelName = "Ship";
-    package.lists = {
-        {.objects = {named("HIGH_A"), named("HIGH_B")}}, {.objects = {named("LOW_C")}}, {}};
+    builder::ObjectList highList, lowList;
+    highList.objects = {named("HIGH_A"), named("HIGH_B")};
+    lowList.objects = {named("LOW_C")};
+    package.lists = {highList, lowList, builder::ObjectList{}};
     PakReader pak(write(package));
 
     std::vector<int64_t> high = groupObjectOffsets(pak, header, 0);
