@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 # fonts-liberation2 gives the viewer's Arial captions the metrics its layout was made for.
 packages=(cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang libclang-rt-14-dev imagemagick assimp-utils
+          libbenchmark-dev clang libclang-rt-14-dev imagemagick assimp-utils libspng-dev
           fonts-liberation2)
 
 missing=()
