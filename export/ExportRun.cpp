@@ -6,6 +6,7 @@
 #include "export/GeometryWriter.h"
 #include "export/ObjWriter.h"
 #include "export/TextureExtraction.h"
+#include "model/ObjectMesh.h"
 #include "model/ObjectTableLoading.h"
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
@@ -106,10 +107,11 @@ void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
     target.modelFolder = modelFolder;
     target.materialLibrary = materialLibrary;
     target.groupNo = groupNo;
-    GeometryWriter writer(pak, state.objectTable, state.textureNames, state.texCoord, display,
-                          target);
+    GeometryWriter writer(state.objectTable, state.textureNames, state.texCoord, display, target);
+    ObjectMesh mesh;  // one object at a time; its room is kept for the next
     for (int k = 1; k <= state.objectTable.rowCount(); ++k) {
-        writer.writeObject(k);
+        readObjectRow(pak, state.objectTable, k, mesh);
+        writer.writeObject(k, mesh);
     }
     display.addSummary("Calc MaxProgBar: ", writer.runningCount());
 
