@@ -59,14 +59,6 @@ builder::Package packageOf(std::vector<Object> objects) {
     return package;
 }
 
-std::string crlf(std::initializer_list<std::string_view> lines) {
-    std::string text;
-    for (std::string_view line : lines) {
-        text.append(line).append("\r\n");
-    }
-    return text;
-}
-
 // The state the window keeps between runs, and a run of the geometry writer over a package.
 class GeometryWriterTest : public ::testing::Test {
   protected:
