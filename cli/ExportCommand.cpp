@@ -88,22 +88,12 @@ PackageResult exportPackage(const ExportOptions& options, const std::string& pat
                             RecordingDisplay& display) {
     ViewerState state;
     state.packagePath = path;
-    bool accepted = getPAKinfo(path, state.header, display);
-    std::error_code sizeError;
-    uintmax_t size = std::filesystem::file_size(path, sizeError);
-    if (!sizeError && size < static_cast<uintmax_t>(pak::kHeaderSize)) {
-        // Its group count is a zero read past the end, not a count to check the group against.
-        return {kExitFailed,
-                "the package is damaged: it has " + std::to_string(size) +
-                    " bytes, fewer than the " + std::to_string(pak::kHeaderSize) +
-                    " bytes of its header",
-                {}};
-    }
-    if (!accepted) {
-        return {kExitFailed,
-                std::string(kUnsupportedVersion) + " (version " +
-                    std::to_string(state.header.version) + ")",
-                {}};
+    const HeaderReading reading = inspectPackage(path, display, state.header);
+    state.header = reading.header;
+    if (!reading.accepted()) {
+        // A damaged header's group count is a zero read past the end, not a count to check
+        // the group against.
+        return {kExitFailed, reading.refusal(), {}};
     }
     if (options.groupNo >= state.header.noOfGroups) {
         return {kExitUsage,

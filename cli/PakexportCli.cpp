@@ -60,11 +60,10 @@ int info(const std::vector<std::string>& packages, std::ostream& out, std::ostre
         RecordingDisplay display;
         PakHeader header;
         try {
-            bool accepted = getPAKinfo(path, header, display);
+            const HeaderReading reading = inspectPackage(path, display, header);
             printLines(display, Pane::Info, out);
-            if (!accepted) {
-                err << "pakexport: " << path << ": " << kUnsupportedVersion << " (version "
-                    << header.version << ")\n";
+            if (!reading.accepted()) {
+                err << "pakexport: " << path << ": " << reading.refusal() << '\n';
                 status = kExitFailed;
             }
         } catch (const PakError& error) {

@@ -6,6 +6,7 @@
 #include "export/GeometryWriter.h"
 #include "export/ObjWriter.h"
 #include "export/TextureExtraction.h"
+#include "model/ObjectMesh.h"
 #include "model/ObjectTableLoading.h"
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
@@ -58,7 +59,9 @@ int64_t setProgressMaxima(const ViewerState& state, ViewerDisplay& display) {
     return progressSum;
 }
 
-// Steps 2 to 13 of the run. Every file it opens is owned here, so any way out of it closes them.
+// The run itself: opens the package, loads the chosen group's object table, creates the model
+// folder and the group's OBJ (single-file mode) and MTL files, extracts the textures and writes
+// every object. Every file it opens is owned here, so any way out of it closes them.
 void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
                  const std::filesystem::path& shipsFolder, ViewerDisplay& display,
                  RunOutcome& outcome) {
@@ -66,9 +69,7 @@ void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
     pak.setStrict(true);
     if (pak.length() < pak::kHeaderSize) {
         // The header inspection reads such a header with zeros for its missing bytes.
-        throw DamagedPackageError(state.packagePath + ": the package is damaged: it has " +
-                                  std::to_string(pak.length()) + " bytes, fewer than the " +
-                                  std::to_string(pak::kHeaderSize) + " bytes of its header");
+        throw DamagedPackageError(state.packagePath + ": " + shortHeaderProblem(pak.length()));
     }
     display.repaintPane(Pane::Info);
     display.addInfo("Selected group is: " + std::to_string(groupNo));
@@ -106,10 +107,11 @@ void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
     target.modelFolder = modelFolder;
     target.materialLibrary = materialLibrary;
     target.groupNo = groupNo;
-    GeometryWriter writer(pak, state.objectTable, state.textureNames, state.texCoord, display,
-                          target);
+    GeometryWriter writer(state.objectTable, state.textureNames, state.texCoord, display, target);
+    ObjectMesh mesh;  // one object at a time; its room is kept for the next
     for (int k = 1; k <= state.objectTable.rowCount(); ++k) {
-        writer.writeObject(k);
+        readObjectRow(pak, state.objectTable, k, mesh);
+        writer.writeObject(k, mesh);
     }
     display.addSummary("Calc MaxProgBar: ", writer.runningCount());
 

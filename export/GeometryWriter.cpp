@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -11,10 +10,9 @@
 #include "export/NumberText.h"
 #include "export/ObjWriter.h"
 #include "export/TextureNameTable.h"
+#include "model/ObjectMesh.h"
 #include "model/ObjectTable.h"
-#include "model/PackageBounds.h"
 #include "model/PakLayout.h"
-#include "model/PakReader.h"
 #include "util/SafeName.h"
 #include "util/ViewerDisplay.h"
 
@@ -31,13 +29,19 @@ int64_t slotOf(double textureNo) {
     return static_cast<int64_t>(std::nearbyint(textureNo));
 }
 
+// Throws the fault of a mesh read up to `part`: the point where the part would have been read.
+void throwFaultAt(const ObjectMesh& mesh, ObjectMesh::Part part) {
+    if (mesh.readUpTo == part) {
+        mesh.rethrowFault();
+    }
+}
+
 }  // namespace
 
-GeometryWriter::GeometryWriter(PakReader& pak, const ObjectTable& table,
-                               TextureNameTable& textureNames, TexCoordPair& texCoord,
-                               ViewerDisplay& display, GeometryTarget target)
-    : pak_(pak),
-      table_(table),
+GeometryWriter::GeometryWriter(const ObjectTable& table, TextureNameTable& textureNames,
+                               TexCoordPair& texCoord, ViewerDisplay& display,
+                               GeometryTarget target)
+    : table_(table),
       textureNames_(textureNames),
       texCoord_(texCoord),
       display_(display),
@@ -47,34 +51,12 @@ GeometryWriter::GeometryWriter(PakReader& pak, const ObjectTable& table,
     }
 }
 
-void GeometryWriter::checkBlock(int rowNo, int64_t start, int64_t count, int recordSize,
-                                const char* what) const {
-    if (count <= 0) {
-        return;
-    }
-    // A count that no package could hold still gets a size that fails the test.
-    int64_t size = count <= std::numeric_limits<int64_t>::max() / recordSize
-                       ? count * recordSize
-                       : std::numeric_limits<int64_t>::max();
-    requireInPackage(
-        pak_, start, size,
-        "the " + std::to_string(count) + " " + what + " of object row " + std::to_string(rowNo));
-}
-
-void GeometryWriter::writeObject(int rowNo) {
-    const ObjectRow& row = table_.row(rowNo);
-    int64_t objectOffset = row.number(kObjectOffsetCell);
-    requireInPackage(pak_, objectOffset + pak::kObjectNameOffset,
-                     pak::kObjectNameSize + 4 * pak::kObjectHeaderValues,
-                     "the name and header values of object row " + std::to_string(rowNo));
-    pak_.setPosition(objectOffset + pak::kObjectNameOffset);
-    std::string objectName = pak_.readChars(pak::kObjectNameSize);
-    for (int k = 1; k <= pak::kObjectHeaderValues; ++k) {
-        pak_.readInt32();
-    }
+void GeometryWriter::writeObject(int rowNo, const ObjectMesh& mesh) {
+    throwFaultAt(mesh, ObjectMesh::Part::Header);
+    const std::string& objectName = mesh.nameField;
 
     display_.setStatus("Getting texture info");
-    readTextureTable(rowNo, objectOffset, row.number(headerValueCell(pak::kNoOfObjTextures)));
+    writeTextureTable(rowNo, mesh);
     display_.addSummary("Adding group: ", objectName);
 
     std::optional<ObjWriter> objectFile;
@@ -87,9 +69,9 @@ void GeometryWriter::writeObject(int rowNo) {
     }
 
     out->groupLine(objectName);
-    int64_t vertexCount = writeVertices(*out, rowNo, objectOffset);
-    int64_t normalCount = writeNormals(*out, rowNo, objectOffset);
-    int64_t faceCount = writeFaces(*out, rowNo, objectOffset);
+    int64_t vertexCount = writeVertices(*out, rowNo, mesh);
+    int64_t normalCount = writeNormals(*out, rowNo, mesh);
+    int64_t faceCount = writeFaces(*out, rowNo, mesh);
 
     runningCount_ += vertexCount + faceCount;
     verticesWritten_ += vertexCount;
@@ -104,19 +86,18 @@ void GeometryWriter::writeObject(int rowNo) {
     }
 }
 
-void GeometryWriter::readTextureTable(int rowNo, int64_t objectOffset, int64_t count) {
+void GeometryWriter::writeTextureTable(int rowNo, const ObjectMesh& mesh) {
     const ObjectRow& row = table_.row(rowNo);
     display_.addDetail("Number of obj textures: " +
                        row.cells[headerValueCell(pak::kNoOfObjTextures)]);
-    checkBlock(rowNo, objectOffset + pak::kObjectTextureTableOffset, count,
-               pak::kObjectTextureEntrySize, "object texture entries");
-    for (int64_t j = 1; j <= count; ++j) {
-        ObjectTextureEntry entry = readObjectTextureEntry(pak_);
+    throwFaultAt(mesh, ObjectMesh::Part::TextureTable);
+    for (size_t slot = 0; slot < mesh.textures.size(); ++slot) {
+        const ObjectTextureEntry& entry = mesh.textures[slot];
         if (entry.isEmpty()) {
             continue;  // the slot keeps whatever an earlier object stored in it
         }
         std::string_view name = cutAtNul(entry.nameField);
-        textureNames_.store(rowNo, static_cast<int>(j), name);
+        textureNames_.store(rowNo, static_cast<int>(slot + 1), name);
         std::string line = "     ";
         line.append(name).append(" - (").append(decimalText(entry.b1)).append(") ");
         line.append(decimalText(entry.b2)).append(" ").append(decimalText(entry.b3));
@@ -128,86 +109,73 @@ void GeometryWriter::readTextureTable(int rowNo, int64_t objectOffset, int64_t c
     }
 }
 
-GeometryWriter::RowBlock GeometryWriter::blockOf(int rowNo, int64_t objectOffset, int countValue,
-                                                 int offsetValue) const {
-    const ObjectRow& row = table_.row(rowNo);
-    return {row.cells[headerValueCell(countValue)],
-            std::max<int64_t>(0, row.number(headerValueCell(countValue))),
-            objectOffset + row.number(headerValueCell(offsetValue))};
-}
-
-int64_t GeometryWriter::writeVertices(ObjWriter& out, int rowNo, int64_t objectOffset) {
-    auto [countText, count, start] =
-        blockOf(rowNo, objectOffset, pak::kNoOfVerts, pak::kVertexOffset);
+int64_t GeometryWriter::writeVertices(ObjWriter& out, int rowNo, const ObjectMesh& mesh) {
+    const std::string& countText = table_.row(rowNo).cells[headerValueCell(pak::kNoOfVerts)];
+    const int64_t start = mesh.vertexOffset;
 
     display_.addDetail("VertexOffset: " + decimalText(start));
     display_.addDetail("noOfVerts: " + countText);
     display_.addSummary("  VertexOffset: ", start);
     display_.addSummary("  noOfVerts: ", countText);
     display_.setStatus("Getting " + countText + " vertices");
-    checkBlock(rowNo, start, count, pak::kVertexRecordSize, "vertices");
-    pak_.setPosition(start);
+    throwFaultAt(mesh, ObjectMesh::Part::Vertices);
 
-    // The coordinates are scaled by the range of all of them, so all are read first.
+    // The coordinates are scaled by the range of all of them, so all are seen first.
     int64_t maxU = 0, minU = 32, maxV = 0, minV = 32;
-    vertices_.resize(static_cast<size_t>(count));
-    for (VertexSlot& slot : vertices_) {
-        VertexRecord record = readVertexRecord(pak_);
-        slot = {record.x, record.z, record.y, record.u, record.v};
-        maxU = std::max(maxU, slot.u);
-        minU = std::min(minU, slot.u);
-        maxV = std::max(maxV, slot.v);
-        minV = std::min(minV, slot.v);
+    for (const VertexRecord& vertex : mesh.vertices) {
+        maxU = std::max<int64_t>(maxU, vertex.u);
+        minU = std::min<int64_t>(minU, vertex.u);
+        maxV = std::max<int64_t>(maxV, vertex.v);
+        minV = std::min<int64_t>(minV, vertex.v);
         display_.advanceProgress(ProgressBar::Bar1);
     }
 
-    int64_t rangeU = maxU + std::abs(minU);
-    int64_t rangeV = maxV + std::abs(minV);
+    // Texture coordinates are shifted to start at 0 before they are scaled.
+    const int64_t shiftU = std::abs(minU);
+    const int64_t shiftV = std::abs(minV);
+    const int64_t rangeU = maxU + shiftU;
+    const int64_t rangeV = maxV + shiftV;
+    const auto count = static_cast<int64_t>(mesh.vertices.size());
     for (int64_t i = 1; i <= count; ++i) {
-        VertexSlot& slot = vertices_[static_cast<size_t>(i - 1)];
-        slot.u += std::abs(minU);
-        slot.v += std::abs(minV);
+        const VertexRecord& vertex = mesh.vertices[static_cast<size_t>(i - 1)];
         if (rangeU > 0) {
-            texCoord_.u = static_cast<float>(static_cast<double>(slot.u) / rangeU);
+            texCoord_.u = static_cast<float>(static_cast<double>(vertex.u + shiftU) / rangeU);
         }
         if (rangeV > 0) {
-            texCoord_.v = static_cast<float>(static_cast<double>(slot.v) / rangeV);
+            texCoord_.v = static_cast<float>(static_cast<double>(vertex.v + shiftV) / rangeV);
         }
-        out.vertex(slot.x, slot.z, slot.y, i + vertexBase_, texCoord_.u, texCoord_.v);
+        // The second and third coordinate exchanged.
+        out.vertex(vertex.x, vertex.z, vertex.y, i + vertexBase_, texCoord_.u, texCoord_.v);
     }
     out.textureVertexCount(countText);
     return count;
 }
 
-int64_t GeometryWriter::writeNormals(ObjWriter& out, int rowNo, int64_t objectOffset) {
-    auto [countText, count, start] =
-        blockOf(rowNo, objectOffset, pak::kNoOfNormals, pak::kNormalOffset);
+int64_t GeometryWriter::writeNormals(ObjWriter& out, int rowNo, const ObjectMesh& mesh) {
+    const std::string& countText = table_.row(rowNo).cells[headerValueCell(pak::kNoOfNormals)];
 
     display_.setStatus("Getting normals...");
-    checkBlock(rowNo, start, count, pak::kNormalRecordSize, "normals");
-    pak_.setPosition(start);
+    throwFaultAt(mesh, ObjectMesh::Part::Normals);
     out.normalCount(countText);
-    for (int64_t i = 1; i <= count; ++i) {
-        NormalRecord normal = readNormalRecord(pak_);
+    for (const NormalRecord& normal : mesh.normals) {
         out.normal(normal.nx, normal.ny, normal.nz);
     }
-    return count;
+    return static_cast<int64_t>(mesh.normals.size());
 }
 
-int64_t GeometryWriter::writeFaces(ObjWriter& out, int rowNo, int64_t objectOffset) {
-    auto [countText, count, start] =
-        blockOf(rowNo, objectOffset, pak::kNoOfPolys, pak::kPolyOffset);
+int64_t GeometryWriter::writeFaces(ObjWriter& out, int rowNo, const ObjectMesh& mesh) {
+    const std::string& countText = table_.row(rowNo).cells[headerValueCell(pak::kNoOfPolys)];
 
-    display_.addDetail("VertexOffset: " + decimalText(start));
+    display_.addDetail("VertexOffset: " + decimalText(mesh.polygonOffset));
     display_.addDetail("noOfVerts: " + countText);
     display_.setStatus("Getting polygon data...");
-    checkBlock(rowNo, start, count, pak::kPolygonRecordSize, "polygons");
-    pak_.setPosition(start);
+    throwFaultAt(mesh, ObjectMesh::Part::Polygons);
     out.faceCount(countText);
 
     double currentTextureNo = 0;
+    const auto count = static_cast<int64_t>(mesh.polygons.size());
     for (int64_t m = 1; m <= count; ++m) {
-        PolygonRecord polygon = readPolygonRecord(pak_);
+        const PolygonRecord& polygon = mesh.polygons[static_cast<size_t>(m - 1)];
         double textureNo = entryNumber(polygon.textureRef, pak::kObjectTextureEntrySize);
         if (m == 1 || textureNo != currentTextureNo) {
             currentTextureNo = textureNo;

@@ -10,66 +10,141 @@ namespace {
 // Each option is enabled when the package has at least this many groups.
 constexpr int kGroupsNeeded[kLodOptionCount] = {4, 3, 2, 1};
 
-void inspect(const std::string& fileOpened, PakHeader& header, ViewerDisplay& display,
-             bool& accepted) {
-    PakReader reader(fileOpened);
-    display.setStatusBarText("Opened " + fileNameOf(fileOpened) + " (" +
-                             std::to_string(reader.length()) + " bytes)");
+constexpr int64_t kVersionEnd = pak::kTagSize + 4;
+constexpr int64_t kTextureListEndEnd = 68;  // the header offset behind textureListEnd
+constexpr int64_t kFirstDescriptorEnd =
+    kTextureListEndEnd + 4 * pak::kUnusedHeaderValues + pak::kListDescriptorSize;
 
+void showLodOptions(int32_t noOfGroups, ViewerDisplay& display) {
+    display.addInfo("No of object groups: " + std::to_string(noOfGroups));
+    for (int option = 0; option < kLodOptionCount; ++option) {
+        if (noOfGroups >= kGroupsNeeded[option]) {
+            display.setLodOptionEnabled(option, true);
+        }
+    }
+    for (int option = 0; option < kLodOptionCount; ++option) {
+        if (display.isLodOptionEnabled(option)) {
+            display.selectLodOption(option);
+            break;
+        }
+    }
+}
+
+// Reads the header into `reading` from the reader's start; a value that cannot be taken throws.
+void readValues(PakReader& reader, HeaderReading& reading) {
+    PakHeader& header = reading.header;
     header.tag = reader.readChars(pak::kTagSize);
     header.version = reader.readInt32();
+    reading.stoppedAt = kVersionEnd;
     if (header.version != pak::kSupportedVersion) {
-        display.showMessage(kUnsupportedVersion, kAppTitle);
-        display.setBusyPointer(false);
-        accepted = false;
         return;
     }
-
     header.modelName = reader.readChars(pak::kModelNameSize);
     header.objName = objNameFromModelName(header.modelName);
-    display.addInfo("Object name:" + header.objName);
-
     header.unused40 = reader.readInt32();
-    setLODoptions(reader, header, display);
+    header.noOfGroups = reader.readInt32();
     header.unused48 = reader.readInt32();
     header.unused52 = reader.readInt32();
-
     header.headerInfoOffset = reader.readInt32();
-    display.addInfo("Header info offset: " + std::to_string(header.headerInfoOffset));
-
     header.textureListOffset = reader.readInt32();
     header.textureListEnd = reader.readInt32();
-    display.addInfo("Texture list offset: " + std::to_string(header.textureListOffset));
-    display.addInfo("Texture list end: " + std::to_string(header.textureListEnd));
+    reading.stoppedAt = kTextureListEndEnd;
 
-    int64_t resumeAt = reader.position();
+    reading.faultAt = HeaderReading::FaultAt::TextureCount;
     reader.setPosition(header.textureListOffset);
     header.noOfTextures = narrowTo16(reader.readInt32(), "The texture count");
-    reader.setPosition(resumeAt);
-    display.addInfo("No of textures: " + std::to_string(header.noOfTextures));
+    reader.setPosition(kTextureListEndEnd);
 
     for (int32_t& value : header.unused68) {
         value = reader.readInt32();
     }
     reader.readInt16();
     reader.readInt16();
+    reading.faultAt = HeaderReading::FaultAt::StartOfObjList;
+    reading.stoppedAt = kFirstDescriptorEnd - 4;
     header.startOfObjList = narrowTo16(reader.readInt32(), "startOfObjList");
-    display.addInfo("startOfObjList: " + std::to_string(header.startOfObjList));
     reader.skip((pak::kListDescriptorCount - 1) * pak::kListDescriptorSize);
+    reading.faultAt = HeaderReading::FaultAt::Nothing;
+    reading.stoppedAt = reader.position();
+}
 
+// Reports `reading` as the inspection always has, up to its fault, which it then throws.
+void report(const HeaderReading& reading, ViewerDisplay& display) {
+    using FaultAt = HeaderReading::FaultAt;
+    const PakHeader& header = reading.header;
+    if (header.version != pak::kSupportedVersion) {
+        display.showMessage(kUnsupportedVersion, kAppTitle);
+        display.setBusyPointer(false);
+        return;
+    }
+    display.addInfo("Object name:" + header.objName);
+    showLodOptions(header.noOfGroups, display);
+    display.addInfo("Header info offset: " + std::to_string(header.headerInfoOffset));
+    display.addInfo("Texture list offset: " + std::to_string(header.textureListOffset));
+    display.addInfo("Texture list end: " + std::to_string(header.textureListEnd));
+    if (reading.faultAt == FaultAt::TextureCount) {
+        std::rethrow_exception(reading.fault);
+    }
+    display.addInfo("No of textures: " + std::to_string(header.noOfTextures));
+    if (reading.faultAt == FaultAt::StartOfObjList) {
+        std::rethrow_exception(reading.fault);
+    }
+    display.addInfo("startOfObjList: " + std::to_string(header.startOfObjList));
     display.setBusyPointer(false);
     display.focusGo();
-    accepted = true;
 }
 
 }  // namespace
+
+std::string shortHeaderProblem(int64_t packageLength) {
+    return "the package is damaged: it has " + std::to_string(packageLength) +
+           " bytes, fewer than the " + std::to_string(pak::kHeaderSize) + " bytes of its header";
+}
+
+std::string HeaderReading::refusal() const {
+    switch (verdict) {
+        case HeaderVerdict::Accepted:
+            return {};
+        case HeaderVerdict::RefusedVersion:
+            return std::string(kUnsupportedVersion) + " (version " +
+                   std::to_string(header.version) + ")";
+        case HeaderVerdict::Damaged:
+            return shortHeaderProblem(packageLength);
+    }
+    return {};
+}
+
+HeaderReading readPakHeader(PakReader& reader, const PakHeader& previous) {
+    HeaderReading reading;
+    reading.header = previous;
+    reading.packageLength = reader.length();
+    reader.setPosition(0);
+    try {
+        readValues(reader, reading);
+    } catch (const OverflowError&) {
+        reading.fault = std::current_exception();
+    } catch (const PositionError&) {
+        reading.fault = std::current_exception();
+    }
+    if (reading.packageLength < pak::kHeaderSize) {
+        reading.verdict = HeaderVerdict::Damaged;
+    } else if (reading.header.version != pak::kSupportedVersion) {
+        reading.verdict = HeaderVerdict::RefusedVersion;
+    }
+    return reading;
+}
 
 std::string fileNameOf(const std::string& path) {
     size_t separator = path.find_last_of("/\\");
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-bool getPAKinfo(const std::string& fileOpened, PakHeader& header, ViewerDisplay& display) {
+namespace {
+
+// inspectPackage; `keep`, when given, gets the header as far as it was read before the report
+// can throw.
+HeaderReading inspect(const std::string& fileOpened, ViewerDisplay& display,
+                      const PakHeader& previous, PakHeader* keep) {
     display.clearPane(Pane::Info);
     display.clearPane(Pane::Details);
     display.clearPane(Pane::Summary);
@@ -81,28 +156,36 @@ bool getPAKinfo(const std::string& fileOpened, PakHeader& header, ViewerDisplay&
     display.setStatus(kIdleStatus);
     display.setBusyPointer(true);
 
-    bool accepted = false;
     try {
-        inspect(fileOpened, header, display, accepted);
+        PakReader reader(fileOpened);
+        display.setStatusBarText("Opened " + fileNameOf(fileOpened) + " (" +
+                                 std::to_string(reader.length()) + " bytes)");
+        HeaderReading reading = readPakHeader(reader, previous);
+        if (keep != nullptr) {
+            *keep = reading.header;
+        }
+        report(reading, display);
+        return reading;
     } catch (...) {
         display.setBusyPointer(false);
         throw;
     }
-    return accepted;
+}
+
+}  // namespace
+
+HeaderReading inspectPackage(const std::string& fileOpened, ViewerDisplay& display,
+                             const PakHeader& previous) {
+    return inspect(fileOpened, display, previous, nullptr);
+}
+
+bool getPAKinfo(const std::string& fileOpened, PakHeader& header, ViewerDisplay& display) {
+    const PakHeader previous = header;
+    return inspect(fileOpened, display, previous, &header).header.version ==
+           pak::kSupportedVersion;
 }
 
 void setLODoptions(PakReader& reader, PakHeader& header, ViewerDisplay& display) {
     header.noOfGroups = reader.readInt32();
-    display.addInfo("No of object groups: " + std::to_string(header.noOfGroups));
-    for (int option = 0; option < kLodOptionCount; ++option) {
-        if (header.noOfGroups >= kGroupsNeeded[option]) {
-            display.setLodOptionEnabled(option, true);
-        }
-    }
-    for (int option = 0; option < kLodOptionCount; ++option) {
-        if (display.isLodOptionEnabled(option)) {
-            display.selectLodOption(option);
-            break;
-        }
-    }
+    showLodOptions(header.noOfGroups, display);
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "model/PakReader.h"
+#include "util/LittleEndian.h"
 
 std::string_view cutAtNul(std::string_view field) {
     return field.substr(0, field.find('\0'));
@@ -52,9 +53,7 @@ std::array<unsigned char, Size> readRecordBytes(PakReader& reader) {
 // The little-endian 32-bit field at `offset` of a record.
 template <size_t Size>
 int32_t int32At(const std::array<unsigned char, Size>& bytes, size_t offset) {
-    return static_cast<int32_t>(uint32_t{bytes[offset]} | uint32_t{bytes[offset + 1]} << 8 |
-                                uint32_t{bytes[offset + 2]} << 16 |
-                                uint32_t{bytes[offset + 3]} << 24);
+    return int32FromLittleEndian(bytes.data() + offset);
 }
 
 }  // namespace

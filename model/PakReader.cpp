@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "util/Errors.h"
+#include "util/LittleEndian.h"
 
 namespace {
 
@@ -26,12 +27,14 @@ PakReader::PakReader(const std::filesystem::path& path) : path_(path), buffer_(k
         throw FileError("Cannot open " + describe(path) + ": " + std::strerror(errno));
     }
     struct stat info {};
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd_, &info) != 0) {
         int error = errno;
-        bool isFile = S_ISREG(info.st_mode);
         ::close(fd_);
-        throw FileError("Cannot open " + describe(path) + ": " +
-                        (isFile ? std::strerror(error) : "not a regular file"));
+        throw FileError("Cannot open " + describe(path) + ": " + std::strerror(error));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd_);
+        throw FileError("Cannot open " + describe(path) + ": not a regular file");
     }
     length_ = info.st_size;
 }
@@ -88,7 +91,14 @@ void PakReader::readBytesWithRefill(char* destination, size_t n) {
             fillBuffer();
             bufferEnd = bufferStart_ + static_cast<int64_t>(bufferSize_);
             if (bufferSize_ == 0) {
-                // The file shrank since it was opened: what is gone reads as zeros.
+                // The file shrank since it was opened: in strict mode that is a damaged read,
+                // otherwise what is gone reads as zeros.
+                if (strict_) {
+                    throw DamagedPackageError(
+                        describe(path_) + ": the package shrank while it was read: " +
+                        std::to_string(n) + " bytes at offset " + std::to_string(position_) +
+                        " are gone (it had " + std::to_string(length_) + " bytes when opened)");
+                }
                 length_ = position_;
                 continue;
             }
@@ -104,14 +114,13 @@ void PakReader::readBytesWithRefill(char* destination, size_t n) {
 int32_t PakReader::readInt32() {
     unsigned char bytes[4];
     readBytes(reinterpret_cast<char*>(bytes), sizeof bytes);
-    return static_cast<int32_t>(uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 |
-                                uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24);
+    return int32FromLittleEndian(bytes);
 }
 
 int16_t PakReader::readInt16() {
     unsigned char bytes[2];
     readBytes(reinterpret_cast<char*>(bytes), sizeof bytes);
-    return static_cast<int16_t>(uint16_t{bytes[0]} | uint16_t{bytes[1]} << 8);
+    return int16FromLittleEndian(bytes);
 }
 
 uint8_t PakReader::readByte() {

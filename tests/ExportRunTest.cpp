@@ -19,14 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using builder::Object;
 
-std::string crlf(std::initializer_list<std::string_view> lines) {
-    std::string text;
-    for (std::string_view line : lines) {
-        text.append(line).append("\r\n");
-    }
-    return text;
-}
-
 builder::ObjectTexture texture(const std::string& name) {
     builder::ObjectTexture entry;
     entry.name = name;

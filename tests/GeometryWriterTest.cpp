@@ -10,6 +10,7 @@
 
 #include "export/ObjWriter.h"
 #include "export/TextureNameTable.h"
+#include "model/ObjectMesh.h"
 #include "model/ObjectTable.h"
 #include "model/PakReader.h"
 #include "tests/support/FileText.h"
@@ -58,14 +59,6 @@ builder::Package packageOf(std::vector<Object> objects) {
     return package;
 }
 
-std::string crlf(std::initializer_list<std::string_view> lines) {
-    std::string text;
-    for (std::string_view line : lines) {
-        text.append(line).append("\r\n");
-    }
-    return text;
-}
-
 // The state the window keeps between runs, and a run of the geometry writer over a package.
 class GeometryWriterTest : public ::testing::Test {
   protected:
@@ -80,9 +73,9 @@ class GeometryWriterTest : public ::testing::Test {
             ObjWriter groupFile(dir.path() / "group.obj");
             GeometryTarget target;
             target.groupFile = &groupFile;
-            GeometryWriter writer(pak, table, names, texCoord, display, target);
+            GeometryWriter writer(table, names, texCoord, display, target);
             for (int k = 1; k <= table.rowCount(); ++k) {
-                writer.writeObject(k);
+                writeRow(pak, writer, k);
             }
             runningCount = writer.runningCount();
             groupFile.close();
@@ -90,7 +83,14 @@ class GeometryWriterTest : public ::testing::Test {
         return readFileBytes(dir.path() / "group.obj");
     }
 
+    // Reads object row `rowNo` as the export does and writes it.
+    void writeRow(PakReader& pak, GeometryWriter& writer, int rowNo) {
+        readObjectRow(pak, table, rowNo, mesh);
+        writer.writeObject(rowNo, mesh);
+    }
+
     TempDir dir;
+    ObjectMesh mesh;
     ObjectTable table;
     TextureNameTable names;
     TexCoordPair texCoord;
@@ -329,9 +329,9 @@ TEST_F(GeometryWriterTest, MultipleFilesCarryTheObjectHeadAndCountFromOne) {
     target.modelFolder = dir.path();
     target.materialLibrary = "Tug_lod2.mtl";
     target.groupNo = 2;
-    GeometryWriter writer(pak, table, names, texCoord, display, target);
-    writer.writeObject(1);
-    writer.writeObject(2);
+    GeometryWriter writer(table, names, texCoord, display, target);
+    writeRow(pak, writer, 1);
+    writeRow(pak, writer, 2);
 
     std::string rawA("A/B\0C\0\0\0", 8);
     EXPECT_EQ(

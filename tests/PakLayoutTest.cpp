@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
 #include "tests/support/ByteWriter.h"
@@ -64,6 +66,30 @@ TEST_F(PakReaderTest, StrictModeRefusesAReadPastTheEnd) {
     reader.setStrict(true);
     EXPECT_EQ(reader.readInt32(), 0x01010101);
     EXPECT_THROW(reader.readInt32(), DamagedPackageError);
+}
+
+TEST_F(PakReaderTest, AFileThatShrinksWhileReadIsAnErrorInStrictModeAndZerosOtherwise) {
+    for (bool strict : {true, false}) {
+        SCOPED_TRACE(strict ? "strict" : "lenient");
+        const std::string path = writePackage(std::string(200000, '\x01'));
+        PakReader reader(path);
+        reader.setStrict(strict);
+        EXPECT_EQ(reader.readInt32(), 0x01010101);
+        std::filesystem::resize_file(path, 100);
+        reader.setPosition(150000);
+        if (strict) {
+            try {
+                reader.readInt32();
+                ADD_FAILURE() << "no error";
+            } catch (const DamagedPackageError& error) {
+                EXPECT_EQ(std::string(error.what()),
+                          path + ": the package shrank while it was read: 4 bytes at offset "
+                                 "150000 are gone (it had 200000 bytes when opened)");
+            }
+        } else {
+            EXPECT_EQ(reader.readInt32(), 0);
+        }
+    }
 }
 
 TEST_F(PakReaderTest, APositionBeforeTheStartIsAnError) {

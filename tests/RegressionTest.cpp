@@ -24,14 +24,6 @@ using namespace std::string_literals;
 
 const fs::path kRegressions = fs::path(PAK_SOURCE_DIR) / "tests" / "regressions";
 
-std::string crlf(std::initializer_list<std::string_view> lines) {
-    std::string text;
-    for (std::string_view line : lines) {
-        text.append(line).append("\r\n");
-    }
-    return text;
-}
-
 struct Regression {
     std::string file;
     std::vector<std::string> options;

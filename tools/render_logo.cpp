@@ -14,10 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "model/ObjectMesh.h"
+#include "model/ObjectTable.h"
+#include "model/ObjectTableLoading.h"
 #include "model/PakInfo.h"
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
-#include "util/Generic.h"
+#include "model/TextureImage.h"
 #include "util/RecordingDisplay.h"
 
 namespace {
@@ -32,94 +35,63 @@ struct Triangle {
     QColor colour;
 };
 
-// The mean colour of a texture's run-length coded pixels, through its palette.
-QColor meanColour(const std::string& imageData, const std::string& palette, int pixelCount) {
+// The mean colour of a texture's pixels, through its palette.
+QColor meanColour(const TextureImage& image) {
     double sum[3] = {0, 0, 0};
-    int counted = 0;
-    auto add = [&](unsigned char index, int times) {
-        for (int c = 0; c < 3; ++c) {
-            sum[c] += static_cast<unsigned char>(palette[3 * index + c]) * times;
-        }
-        counted += times;
-    };
-    for (size_t i = 0; i < imageData.size() && counted < pixelCount; ++i) {
-        auto byte = static_cast<unsigned char>(imageData[i]);
-        if (byte >= 0xC0 && i + 1 < imageData.size()) {
-            add(static_cast<unsigned char>(imageData[++i]), byte & 0x3F);
-        } else {
-            add(byte, 1);
+    for (uint8_t index : image.pixels) {
+        for (size_t c = 0; c < 3; ++c) {
+            sum[c] += image.palette[3 * size_t{index} + c];
         }
     }
-    if (counted == 0) {
+    if (image.pixels.empty()) {
         return QColor(128, 128, 128);
     }
+    const auto counted = static_cast<double>(image.pixels.size());
     return QColor(static_cast<int>(sum[0] / counted), static_cast<int>(sum[1] / counted),
                   static_cast<int>(sum[2] / counted));
 }
 
 std::map<std::string, QColor> textureColours(PakReader& reader, const PakHeader& header) {
     std::map<std::string, QColor> colours;
-    reader.setPosition(header.textureListOffset);
-    int32_t count = reader.readInt32();
-    for (int32_t i = 0; i < count; ++i) {
-        TextureEntry entry = readTextureEntry(reader);
-        std::string imageData = reader.readChars(static_cast<size_t>(entry.imageSize));
-        std::string palette = reader.readChars(pak::kPaletteSize);
-        colours[std::string(cutAtNul(entry.nameField))] =
-            meanColour(imageData, palette, entry.width * entry.height);
+    TextureList list = TextureList::read(reader, header.textureListOffset);
+    for (const TextureListEntry& entry : list.entries()) {
+        colours.emplace(entry.name, meanColour(readTexture(reader, entry)));
     }
     return colours;
 }
 
-// The triangles of the first object list, the most detailed group.
+// The triangles of the first object list, the most detailed group. A polygon whose references
+// are not whole records of its object is left out.
 std::vector<Triangle> readGroup(PakReader& reader, const PakHeader& header,
                                 const std::map<std::string, QColor>& colours) {
-    reader.setPosition(header.startOfObjList);
-    reader.readInt32();
-    int32_t entries = textToLong(swapHex(reader.readInt32()), 16);
-    reader.readInt32();
-    std::vector<int32_t> objectOffsets;
-    for (int32_t i = 0; i < entries; ++i) {
-        objectOffsets.push_back(readObjectListEntry(reader).objectOffset());
-    }
+    RecordingDisplay display;
+    ObjectTable table;
+    ObjectTableLoader loader(reader, header, table, display);
+    loader.scanObjectLists(0);
 
     std::vector<Triangle> triangles;
-    for (int32_t objectOffset : objectOffsets) {
-        reader.setPosition(objectOffset + pak::kObjectNameOffset + pak::kObjectNameSize);
-        std::array<int32_t, pak::kObjectHeaderValues> values{};
-        for (int32_t& value : values) {
-            value = reader.readInt32();
-        }
-        std::vector<QColor> textureColour;
-        for (int32_t t = 0; t < values[pak::kNoOfObjTextures - 1]; ++t) {
-            ObjectTextureEntry entry = readObjectTextureEntry(reader);
-            auto found = colours.find(std::string(cutAtNul(entry.nameField)));
-            textureColour.push_back(found == colours.end() ? QColor(128, 128, 128) : found->second);
-        }
-        reader.setPosition(objectOffset + values[pak::kVertexOffset - 1]);
-        std::vector<QVector3D> points;
-        for (int32_t v = 0; v < values[pak::kNoOfVerts - 1]; ++v) {
-            VertexRecord vertex = readVertexRecord(reader);
-            points.emplace_back(static_cast<float>(vertex.x), static_cast<float>(vertex.y),
-                                static_cast<float>(vertex.z));
-        }
-        reader.setPosition(objectOffset + values[pak::kPolyOffset - 1]);
-        for (int32_t p = 0; p < values[pak::kNoOfPolys - 1]; ++p) {
-            PolygonRecord polygon = readPolygonRecord(reader);
+    for (int rowNo = 1; rowNo <= table.rowCount(); ++rowNo) {
+        ObjectMesh mesh = readObjectMesh(reader, table.row(rowNo).number(kObjectOffsetCell),
+                                         "object row " + std::to_string(rowNo));
+        for (size_t p = 0; p < mesh.polygons.size(); ++p) {
+            PolygonIndices indices;
+            try {
+                indices = polygonIndices(mesh, p);
+            } catch (const PolygonReferenceError& error) {
+                std::cerr << "render_logo: left out: " << error.what() << '\n';
+                continue;
+            }
             Triangle triangle;
-            bool valid = true;
-            for (int c = 0; c < 3; ++c) {
-                size_t index = static_cast<size_t>(polygon.vertexRefs[c] / pak::kVertexRecordSize);
-                valid = valid && index < points.size();
-                triangle.corners[c] = valid ? points[index] : QVector3D();
+            for (size_t c = 0; c < 3; ++c) {
+                const VertexRecord& vertex = mesh.vertices[static_cast<size_t>(indices.vertices[c])];
+                triangle.corners[c] = QVector3D(static_cast<float>(vertex.x),
+                                                static_cast<float>(vertex.y),
+                                                static_cast<float>(vertex.z));
             }
-            size_t textureIndex =
-                static_cast<size_t>(polygon.textureRef / pak::kObjectTextureEntrySize);
-            triangle.colour = textureIndex < textureColour.size() ? textureColour[textureIndex]
-                                                                  : QColor(128, 128, 128);
-            if (valid) {
-                triangles.push_back(triangle);
-            }
+            auto found = colours.find(
+                std::string(mesh.textureName(static_cast<size_t>(indices.materialSlot))));
+            triangle.colour = found == colours.end() ? QColor(128, 128, 128) : found->second;
+            triangles.push_back(triangle);
         }
     }
     return triangles;
@@ -234,6 +206,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         PakReader reader(argv[1]);
+        reader.setStrict(true);
         std::map<std::string, QColor> colours = textureColours(reader, header);
         std::vector<Triangle> triangles = readGroup(reader, header, colours);
         if (triangles.empty()) {

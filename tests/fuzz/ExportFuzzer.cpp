@@ -2,7 +2,8 @@
 // and then, when accepted, through a whole export of each group in both modes, each into a fresh
 // output folder, exactly as pakexport runs them. Besides crashes, leaks and sanitizer reports,
 // it stops on a broken promise of the export run: a failure that is not a PakError, a display
-// left busy, a file left open, or anything written outside the output folder.
+// left busy, a file left open, or anything written outside the output folder. Every texture of
+// the input is decoded as well.
 
 #include <unistd.h>
 
@@ -16,6 +17,8 @@
 
 #include "export/ExportRun.h"
 #include "model/PakInfo.h"
+#include "model/PakReader.h"
+#include "model/TextureImage.h"
 #include "util/Errors.h"
 #include "util/RecordingDisplay.h"
 
@@ -95,6 +98,28 @@ void checkIdle(const RecordingDisplay& display, const RunOutcome& outcome) {
     }
 }
 
+// Walks the texture list and decodes every texture it holds. A damaged list or image stops
+// with a PakError; any other failure (an allocation beyond the input's means among them) is a
+// broken promise.
+void decodeEveryTexture(const std::string& packagePath, const PakHeader& header) {
+    try {
+        PakReader pak(packagePath);
+        pak.setStrict(true);
+        const TextureList list = TextureList::read(pak, header.textureListOffset);
+        for (const TextureListEntry& entry : list.entries()) {
+            try {
+                readTexture(pak, entry);
+            } catch (const TextureDataError&) {
+                // short data or no pixels: the next texture is still decoded
+            }
+        }
+    } catch (const PakError&) {
+    } catch (const std::exception& error) {
+        brokenPromise(std::string("texture decoding failed outside the core's checks: ") +
+                      error.what());
+    }
+}
+
 void exportEveryGroup(const std::string& packagePath) {
     RecordingDisplay display;
     ViewerState state;
@@ -106,6 +131,7 @@ void exportEveryGroup(const std::string& packagePath) {
     } catch (const PakError&) {
         return;
     }
+    decodeEveryTexture(packagePath, state.header);
     const fs::path ships = workFolder / "a" / "b" / "ships";
     const int32_t groups = std::min(state.header.noOfGroups, kMaxGroupsExported);
     for (int32_t groupNo = 0; groupNo < groups; ++groupNo) {

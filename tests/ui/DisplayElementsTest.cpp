@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "tests/support/TempDir.h"
+#include "tests/ui/support/WindowFixture.h"
 #include "ui/FloatProgressBar.h"
 #include "ui/Form1.h"
 #include "ui/LogPane.h"
@@ -36,15 +37,8 @@ class DisplayElementsTest : public QObject {
 
   private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
-    void init() {
-        dir = std::make_unique<TempDir>();
-        form = std::make_unique<Form1>(dir->path());
-        form->load();
-    }
-    void cleanup() {
-        form.reset();
-        dir.reset();
-    }
+    void init() { openWindow(dir, form); }
+    void cleanup() { closeWindow(dir, form); }
 
     void infoAndDetailsLetEventsRunButSummaryDoesNot() {
         ViewerDisplay& display = *form;

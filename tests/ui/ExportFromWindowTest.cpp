@@ -16,6 +16,7 @@
 #include "tests/support/OpenFiles.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/support/WindowFixture.h"
 #include "tests/ui/support/AtPump.h"
 #include "tests/ui/support/ModalAnswer.h"
 #include "ui/FloatProgressBar.h"
@@ -139,18 +140,13 @@ class ExportFromWindowTest : public QObject {
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
 
     void init() {
-        dir = std::make_unique<TempDir>();
+        openWindow(dir, form);
         packagePath = dir->file("tug.pak");
         builder::writeFile(packagePath, builder::build(fixturePackage()));
-        form = std::make_unique<Form1>(dir->path());
-        form->load();
         form->openPackage(QString::fromStdString(packagePath));
         QVERIFY(form->Option1[kLow]->isChecked());
     }
-    void cleanup() {
-        form.reset();
-        dir.reset();
-    }
+    void cleanup() { closeWindow(dir, form); }
 
     void writesWhatPakexportWrites_data() {
         QTest::addColumn<int>("option");

@@ -17,6 +17,7 @@
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RawHeader.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/support/WindowFixture.h"
 #include "tests/ui/support/AtPump.h"
 #include "tests/ui/support/ModalAnswer.h"
 #include "ui/FloatProgressBar.h"
@@ -81,15 +82,8 @@ class Form1Test : public QObject {
   private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
 
-    void init() {
-        dir = std::make_unique<TempDir>();
-        form = std::make_unique<Form1>(dir->path());
-        form->load();
-    }
-    void cleanup() {
-        form.reset();
-        dir.reset();
-    }
+    void init() { openWindow(dir, form); }
+    void cleanup() { closeWindow(dir, form); }
 
     void startsCompactAndIdle() {
         QVERIFY(form->isVisible());

@@ -1,0 +1,179 @@
+#include "model/ObjectMesh.h"
+
+#include <limits>
+#include <string>
+
+#include "model/ObjectTable.h"
+#include "model/PackageBounds.h"
+#include "model/PakReader.h"
+
+namespace {
+
+// Tests that `count` records of `recordSize` bytes from `start` lie inside the package. A count
+// that no package could hold still gets a size that fails the test.
+void checkBlock(const PakReader& pak, int64_t start, int64_t count, int recordSize,
+                const char* what, const std::string& label) {
+    if (count <= 0) {
+        return;
+    }
+    int64_t size = count <= std::numeric_limits<int64_t>::max() / recordSize
+                       ? count * recordSize
+                       : std::numeric_limits<int64_t>::max();
+    requireInPackage(pak, start, size,
+                     "the " + std::to_string(count) + " " + what + " of " + label);
+}
+
+// Reads `count` records of the block at `start` into `records`, after the bounds check.
+template <typename Record, typename ReadRecord>
+void readBlock(PakReader& pak, int64_t start, int32_t count, int recordSize, const char* what,
+               const std::string& label, std::vector<Record>& records, ReadRecord readRecord) {
+    records.clear();
+    checkBlock(pak, start, count, recordSize, what, label);
+    if (count <= 0) {
+        return;
+    }
+    pak.setPosition(start);
+    records.resize(static_cast<size_t>(count));
+    for (Record& record : records) {
+        record = readRecord(pak);
+    }
+}
+
+void clearFrom(ObjectMesh& mesh, ObjectMesh::Part part) {
+    using Part = ObjectMesh::Part;
+    if (part <= Part::TextureTable) mesh.textures.clear();
+    if (part <= Part::Vertices) mesh.vertices.clear();
+    if (part <= Part::Normals) mesh.normals.clear();
+    if (part <= Part::Polygons) mesh.polygons.clear();
+}
+
+// Reads the parts in order; `part` follows the reading, so that a throw leaves it naming the part
+// that failed.
+void readParts(PakReader& pak, int64_t objectOffset, std::string_view label, ObjectMesh& mesh,
+               ObjectMesh::Part& part) {
+    using Part = ObjectMesh::Part;
+    mesh.package = pak.path().string();
+    mesh.label = label.empty() ? "the object at offset " + std::to_string(objectOffset)
+                               : std::string(label);
+    mesh.objectOffset = objectOffset;
+    mesh.fault = nullptr;
+    mesh.readUpTo = Part::Complete;
+    clearFrom(mesh, Part::Header);
+
+    part = Part::Header;
+    requireInPackage(pak, objectOffset + pak::kObjectNameOffset,
+                     pak::kObjectNameSize + 4 * pak::kObjectHeaderValues,
+                     "the name and header values of " + mesh.label);
+    pak.setPosition(objectOffset + pak::kObjectNameOffset);
+    mesh.nameField = pak.readChars(pak::kObjectNameSize);
+    for (int32_t& value : mesh.headerValues) {
+        value = pak.readInt32();
+    }
+    mesh.textureTableOffset = objectOffset + pak::kObjectTextureTableOffset;
+    mesh.vertexOffset = objectOffset + mesh.headerValue(pak::kVertexOffset);
+    mesh.normalOffset = objectOffset + mesh.headerValue(pak::kNormalOffset);
+    mesh.polygonOffset = objectOffset + mesh.headerValue(pak::kPolyOffset);
+
+    part = Part::TextureTable;
+    readBlock(pak, mesh.textureTableOffset, mesh.headerValue(pak::kNoOfObjTextures),
+              pak::kObjectTextureEntrySize, "object texture entries", mesh.label, mesh.textures,
+              readObjectTextureEntry);
+    part = Part::Vertices;
+    readBlock(pak, mesh.vertexOffset, mesh.headerValue(pak::kNoOfVerts), pak::kVertexRecordSize,
+              "vertices", mesh.label, mesh.vertices, readVertexRecord);
+    part = Part::Normals;
+    readBlock(pak, mesh.normalOffset, mesh.headerValue(pak::kNoOfNormals), pak::kNormalRecordSize,
+              "normals", mesh.label, mesh.normals, readNormalRecord);
+    part = Part::Polygons;
+    readBlock(pak, mesh.polygonOffset, mesh.headerValue(pak::kNoOfPolys),
+              pak::kPolygonRecordSize, "polygons", mesh.label, mesh.polygons, readPolygonRecord);
+    part = Part::Complete;
+}
+
+}  // namespace
+
+std::string_view ObjectMesh::name() const {
+    return cutAtNul(nameField);
+}
+
+std::string_view ObjectMesh::textureName(size_t slot) const {
+    if (slot >= textures.size()) {
+        return {};
+    }
+    return cutAtNul(textures[slot].nameField);
+}
+
+void readObjectMesh(PakReader& pak, int64_t objectOffset, std::string_view label,
+                    ObjectMesh& mesh) {
+    ObjectMesh::Part part = ObjectMesh::Part::Header;
+    readParts(pak, objectOffset, label, mesh, part);
+}
+
+ObjectMesh readObjectMesh(PakReader& pak, int64_t objectOffset, std::string_view label) {
+    ObjectMesh mesh;
+    readObjectMesh(pak, objectOffset, label, mesh);
+    return mesh;
+}
+
+void readObjectMeshUntilFault(PakReader& pak, int64_t objectOffset, std::string_view label,
+                              ObjectMesh& mesh) {
+    ObjectMesh::Part part = ObjectMesh::Part::Header;
+    try {
+        readParts(pak, objectOffset, label, mesh, part);
+    } catch (const PakError&) {
+        mesh.readUpTo = part;
+        mesh.fault = std::current_exception();
+        clearFrom(mesh, part);
+    }
+}
+
+void readObjectRow(PakReader& pak, const ObjectTable& table, int rowNo, ObjectMesh& mesh) {
+    readObjectMeshUntilFault(pak, table.row(rowNo).number(kObjectOffsetCell),
+                             "object row " + std::to_string(rowNo), mesh);
+}
+
+namespace {
+
+// The 0-based index of the record that `reference` (a byte offset) points at in a table of
+// `count` records of `recordSize` bytes (`records` names them); throws when it is not a whole
+// record of the table.
+int32_t recordIndex(const ObjectMesh& mesh, size_t polygonIndex, const char* what, int corner,
+                    int32_t reference, int recordSize, size_t count, const char* records) {
+    std::string problem;
+    if (reference < 0) {
+        problem = "is negative";
+    } else if (reference % recordSize != 0) {
+        problem = "is not a whole " + std::to_string(recordSize) + "-byte record";
+    } else if (static_cast<size_t>(reference / recordSize) >= count) {
+        problem = "lies beyond the " + std::to_string(count) + " " + records;
+    } else {
+        return reference / recordSize;
+    }
+    std::string message = mesh.package + ": " + mesh.label + " (\"" + std::string(mesh.name()) +
+                          "\"): polygon " + std::to_string(polygonIndex + 1) + " of " +
+                          std::to_string(mesh.polygons.size());
+    if (corner > 0) {
+        message += ", corner " + std::to_string(corner);
+    }
+    message += ": " + std::string(what) + " reference " + std::to_string(reference) + " " + problem;
+    throw PolygonReferenceError(message);
+}
+
+}  // namespace
+
+PolygonIndices polygonIndices(const ObjectMesh& mesh, size_t polygonIndex) {
+    const PolygonRecord& polygon = mesh.polygons.at(polygonIndex);
+    PolygonIndices indices;
+    indices.materialSlot = recordIndex(mesh, polygonIndex, "texture", 0, polygon.textureRef,
+                                       pak::kObjectTextureEntrySize, mesh.textures.size(),
+                                       "entries of the texture table");
+    for (int c = 0; c < 3; ++c) {
+        indices.vertices[static_cast<size_t>(c)] =
+            recordIndex(mesh, polygonIndex, "vertex", c + 1, polygon.vertexRefs[c],
+                        pak::kVertexRecordSize, mesh.vertices.size(), "vertices");
+        indices.normals[static_cast<size_t>(c)] =
+            recordIndex(mesh, polygonIndex, "normal", c + 1, polygon.normalRefs[c],
+                        pak::kNormalRecordSize, mesh.normals.size(), "normals");
+    }
+    return indices;
+}
