@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "model/ObjectTable.h"
 #include "model/PackageBounds.h"
@@ -149,14 +150,17 @@ int32_t recordIndex(const ObjectMesh& mesh, size_t polygonIndex, const char* wha
     } else {
         return reference / recordSize;
     }
-    std::string message = mesh.package + ": " + mesh.label + " (\"" + std::string(mesh.name()) +
-                          "\"): polygon " + std::to_string(polygonIndex + 1) + " of " +
-                          std::to_string(mesh.polygons.size());
+    FaultPlace place{mesh.package,
+                     mesh.label + " (\"" + std::string(mesh.name()) + "\"), polygon " +
+                         std::to_string(polygonIndex + 1) + " of " +
+                         std::to_string(mesh.polygons.size()),
+                     mesh.polygonOffset +
+                         static_cast<int64_t>(polygonIndex) * pak::kPolygonRecordSize};
+    std::string message = std::string(what) + " reference " + std::to_string(reference);
     if (corner > 0) {
-        message += ", corner " + std::to_string(corner);
+        message += " of corner " + std::to_string(corner);
     }
-    message += ": " + std::string(what) + " reference " + std::to_string(reference) + " " + problem;
-    throw PolygonReferenceError(message);
+    throw PolygonReferenceError(std::move(place), message + " " + problem);
 }
 
 }  // namespace
