@@ -1,13 +1,13 @@
 #include "model/TextureImage.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -212,30 +212,57 @@ TEST(TextureList, AnEntryPastTheEndOrANegativeSizeStopsTheWalk) {
     }
 }
 
+// The peak resident memory of this process so far, in KiB (VmHWM).
+long peakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return -1;
+}
+
 struct ChildOutcome {
     int status = -1;
-    long peakKiB = 0;
+    long growthKiB = -1;  // how far the child's peak memory rose above what it started with
 };
 
-// Runs `work` in a child process and gives its exit status and peak resident memory.
+// Runs `work` in a forked child and gives its exit status and how much its peak resident memory
+// grew while it worked: the child starts with the test process's own pages (much more under the
+// sanitizers), so only the growth tells what the work cost.
 template <typename Work>
 ChildOutcome inChild(Work work) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        return {};
+    }
     pid_t child = fork();
     if (child == 0) {
+        close(pipeEnds[0]);
+        const long before = peakResidentKiB();
         int status = 3;
         try {
             status = work();
         } catch (...) {
             status = 4;
         }
+        const long growth = peakResidentKiB() - before;
+        if (write(pipeEnds[1], &growth, sizeof growth) != sizeof growth) {
+            status = 5;
+        }
         _exit(status);
     }
+    close(pipeEnds[1]);
     ChildOutcome outcome;
+    long growth = -1;
+    if (child > 0 && read(pipeEnds[0], &growth, sizeof growth) == sizeof growth) {
+        outcome.growthKiB = growth;
+    }
+    close(pipeEnds[0]);
     int status = 0;
-    rusage usage{};
-    if (child > 0 && wait4(child, &status, 0, &usage) == child && WIFEXITED(status)) {
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
         outcome.status = WEXITSTATUS(status);
-        outcome.peakKiB = usage.ru_maxrss;
     }
     return outcome;
 }
@@ -291,8 +318,8 @@ TEST(TextureList, AHostileSizeIsRefusedInBoundedMemory) {
             return 1;
         });
         EXPECT_EQ(outcome.status, 0);
-        EXPECT_GT(outcome.peakKiB, 0);
-        EXPECT_LT(outcome.peakKiB, 64 * 1024);
+        EXPECT_GE(outcome.growthKiB, 0);
+        EXPECT_LT(outcome.growthKiB, 64 * 1024);
     }
 }
 
