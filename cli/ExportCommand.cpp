@@ -77,9 +77,9 @@ std::string groupRange(int32_t noOfGroups) {
 
 struct PackageResult {
     int status = kExitOk;
-    std::string problem;  // for the error stream
+    std::string problem;               // for the error stream
     bool problemNamesPackage = false;  // the problem begins with the package's path
-    std::string summary;  // for the output stream
+    std::string summary;               // for the output stream
 };
 
 PackageResult exportPackage(const ExportOptions& options, const std::string& path,

@@ -10,9 +10,9 @@
 void dumpLongs(PakReader& package, int16_t n, ViewerDisplay& display) {
     if (n < 0) {
         throw LimitError(FaultPlace{package.path().string(), "", {}},
-                         "cannot dump " + std::to_string(n) +
-                         " values at offset " + std::to_string(package.position()) +
-                         ", expected a count from 0 to 32767");
+                         "cannot dump " + std::to_string(n) + " values at offset " +
+                             std::to_string(package.position()) +
+                             ", expected a count from 0 to 32767");
     }
     for (int i = 1; i <= n; ++i) {
         const int64_t offset = package.position();
@@ -23,10 +23,10 @@ void dumpLongs(PakReader& package, int16_t n, ViewerDisplay& display) {
             decoded = textToLong(swapped, 16);
         } catch (const OverflowError&) {
             throw OverflowError(FaultPlace{package.path().string(), "", {}},
-                                "value " + std::to_string(i) +
-                                " at offset " + std::to_string(offset) + " (" +
-                                std::to_string(value) + ") swaps to " + swapped +
-                                ", which lies outside the signed 32-bit range");
+                                "value " + std::to_string(i) + " at offset " +
+                                    std::to_string(offset) + " (" + std::to_string(value) +
+                                    ") swaps to " + swapped +
+                                    ", which lies outside the signed 32-bit range");
         }
         display.addInfo(std::to_string(i) + ": " + std::to_string(value) + "/" + hexText(value) +
                         "/" + swapped + "/" + std::to_string(decoded));

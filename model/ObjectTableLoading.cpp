@@ -34,13 +34,13 @@ void ObjectTableLoader::scanObjectLists(int16_t groupNo) {
         // The first list's 1-based position would be 32768, beyond a 16-bit number.
         throw OverflowError(FaultPlace{file, "", {}},
                             "startOfObjList " + std::to_string(header_.startOfObjList) +
-                            " leaves no room for the 1-based position of the first object " +
-                            "list in 16 bits (usable: 0 to 32766)");
+                                " leaves no room for the 1-based position of the first object " +
+                                "list in 16 bits (usable: 0 to 32766)");
     }
     if (header_.startOfObjList < 0) {
-        throw PositionError(FaultPlace{file, "", {}},
-                            "startOfObjList " + std::to_string(header_.startOfObjList) +
-                            " lies before the start of the file");
+        throw PositionError(FaultPlace{file, "", {}}, "startOfObjList " +
+                                                          std::to_string(header_.startOfObjList) +
+                                                          " lies before the start of the file");
     }
     pak_.setPosition(header_.startOfObjList);
 
@@ -62,8 +62,8 @@ void ObjectTableLoader::scanObjectLists(int16_t groupNo) {
         if (chosen && noOfEntries > kMaxRows) {
             throw OverflowError(FaultPlace{file, "", {}},
                                 list + " holds " + std::to_string(noOfEntries) +
-                                " entries; the object table holds at most " +
-                                std::to_string(kMaxRows) + " rows");
+                                    " entries; the object table holds at most " +
+                                    std::to_string(kMaxRows) + " rows");
         }
         requireInPackage(pak_, pak_.position(), int64_t{noOfEntries} * pak::kObjectListEntrySize,
                          "the " + std::to_string(noOfEntries) + " entries of " + list);
@@ -87,11 +87,10 @@ int32_t ObjectTableLoader::readEntryCount(int listNo) {
     try {
         return textToLong(swapHex(stored), 16);
     } catch (const OverflowError&) {
-        throw OverflowError(FaultPlace{pak_.path().string(),
-                                       "object list " + std::to_string(listNo), {}},
-                            "the entry count stored as " + std::to_string(stored) +
-                            " at offset " + std::to_string(offset) +
-                            " decodes beyond the signed 32-bit range");
+        throw OverflowError(
+            FaultPlace{pak_.path().string(), "object list " + std::to_string(listNo), {}},
+            "the entry count stored as " + std::to_string(stored) + " at offset " +
+                std::to_string(offset) + " decodes beyond the signed 32-bit range");
     }
 }
 
@@ -105,10 +104,10 @@ void ObjectTableLoader::addObjectRow(int16_t rowNo) {
     display_.addInfo("  ObjectOffset: " + std::to_string(objectOffset));
     if (objectOffset > std::numeric_limits<int32_t>::max() - (pak::kObjectNameOffset + 1)) {
         throw OverflowError(FaultPlace{pak_.path().string(), "", {}},
-                            "ObjectOffset " +
-                            std::to_string(objectOffset) + " of row " + std::to_string(rowNo) +
-                            ": the 1-based position of the object name lies beyond the " +
-                            "signed 32-bit range");
+                            "ObjectOffset " + std::to_string(objectOffset) + " of row " +
+                                std::to_string(rowNo) +
+                                ": the 1-based position of the object name lies beyond the " +
+                                "signed 32-bit range");
     }
     const int64_t resumeAt = pak_.position();
     const int64_t nameAt = int64_t{objectOffset} + pak::kObjectNameOffset;

@@ -39,9 +39,9 @@ char lowerAscii(char c) {
 }
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lowerAscii(x) == lowerAscii(y);
+           });
 }
 
 FaultPlace placeOf(const PakReader& pak, int number, int32_t count, std::string_view name,
@@ -55,8 +55,7 @@ FaultPlace placeOf(const PakReader& pak, int number, int32_t count, std::string_
 // What keeps `data` from giving a width x height image; empty when nothing does.
 std::string problemOf(int32_t width, int32_t height, std::string_view data) {
     if (width <= 0 || height <= 0) {
-        return "size " + std::to_string(width) + " x " + std::to_string(height) +
-               " has no pixels";
+        return "size " + std::to_string(width) + " x " + std::to_string(height) + " has no pixels";
     }
     const int64_t wanted = int64_t{width} * height;
     // Counting first bounds the memory: a header that claims more than the data holds costs
@@ -114,9 +113,9 @@ TextureList TextureList::read(PakReader& pak, int64_t listOffset) {
     list.storedCount_ = pak.readInt32();
     int64_t at = listOffset + 4;
     for (int32_t number = 1; number <= list.storedCount_; ++number) {
-        requireInPackage(pak, at, pak::kTextureEntryHeaderSize,
-                         "texture " + std::to_string(number) + " of " +
-                             std::to_string(list.storedCount_));
+        requireInPackage(
+            pak, at, pak::kTextureEntryHeaderSize,
+            "texture " + std::to_string(number) + " of " + std::to_string(list.storedCount_));
         pak.setPosition(at);
         const TextureEntry fixed = readTextureEntry(pak);
         TextureListEntry entry;
@@ -169,8 +168,8 @@ TextureImage readTexture(PakReader& pak, const TextureListEntry& entry) {
                            "texture " + std::to_string(entry.number) + " (\"" + entry.name + "\")",
                            entry.entryOffset};
     if (entry.imageSize < 0) {
-        throw DamagedPackageError(place, "image size " + std::to_string(entry.imageSize) +
-                                             " is negative");
+        throw DamagedPackageError(place,
+                                  "image size " + std::to_string(entry.imageSize) + " is negative");
     }
     requireInPackage(pak, entry.dataOffset, int64_t{entry.imageSize} + pak::kPaletteSize,
                      "image data and palette of " + place.structure + " at offset " +

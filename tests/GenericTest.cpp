@@ -174,7 +174,8 @@ TEST(NarrowTo16, CarriesThePlaceItIsGiven) {
         narrowTo16(40000, "startOfObjList", {"a.pak", "", {}});
         ADD_FAILURE() << "no error";
     } catch (const OverflowError& error) {
-        EXPECT_STREQ(error.what(), "a.pak: startOfObjList 40000 does not fit in 16 bits (-32768..32767)");
+        EXPECT_STREQ(error.what(),
+                     "a.pak: startOfObjList 40000 does not fit in 16 bits (-32768..32767)");
         EXPECT_EQ(error.file(), "a.pak");
     }
     EXPECT_EQ(narrowTo16(-32768, "x", {"a.pak", "", {}}), -32768);

@@ -121,7 +121,8 @@ TEST_F(ObjectMeshTest, PolygonIndicesAreWholeRecordsCountedFromZero) {
 TEST_F(ObjectMeshTest, AReferenceThatIsNoWholeRecordOfItsBlockIsANamedError) {
     PakReader& pak = open({hull()});
     ObjectMesh mesh = readObjectMesh(pak, objectOffsetOf(bytes, 0), "object row 1");
-    const std::string head = dir.file("test.pak") + ": object row 1 (\"HULL\"), polygon 2 of 3 at offset " +
+    const std::string head = dir.file("test.pak") +
+                             ": object row 1 (\"HULL\"), polygon 2 of 3 at offset " +
                              std::to_string(mesh.polygonOffset + 32) + ": ";
     struct Case {
         const char* what;
@@ -168,10 +169,11 @@ TEST_F(ObjectMeshTest, ABlockPastTheEndIsRefusedBeforeRoomIsMadeForIt) {
         ADD_FAILURE() << "no error";
     } catch (const DamagedPackageError& error) {
         EXPECT_EQ(std::string(error.what()),
-                  dir.file("test.pak") + ": the 2000000000 vertices of object row 1: 88000000000 "
-                  "bytes at offset " + std::to_string(offset + 92 + 84) +
-                  " run past the end of the package (" + std::to_string(bytes.size()) +
-                  " bytes)");
+                  dir.file("test.pak") +
+                      ": the 2000000000 vertices of object row 1: 88000000000 "
+                      "bytes at offset " +
+                      std::to_string(offset + 92 + 84) + " run past the end of the package (" +
+                      std::to_string(bytes.size()) + " bytes)");
     }
 }
 

@@ -51,7 +51,10 @@ TEST(DecodeTexture, RunCases) {
     const Case cases[] = {
         {"literal bytes", 3, 1, bytesOf({0x00, 0x3F, 0xBF}), {0x00, 0x3F, 0xBF}},
         {"a run", 4, 1, bytesOf({0xC4, 0x07}), {7, 7, 7, 7}},
-        {"a run of one for a byte of 0xC0 or more", 3, 1, bytesOf({0xC1, 0xC0, 0xC1, 0xFF, 5}),
+        {"a run of one for a byte of 0xC0 or more",
+         3,
+         1,
+         bytesOf({0xC1, 0xC0, 0xC1, 0xFF, 5}),
          {0xC0, 0xFF, 5}},
         {"a run of 63", 63, 1, bytesOf({0xFF, 9}), std::vector<uint8_t>(63, 9)},
         {"a run crossing a row end", 3, 2, bytesOf({1, 0xC4, 2, 3}), {1, 2, 2, 2, 2, 3}},
@@ -178,10 +181,10 @@ TEST(TextureList, WalksTheListAndFindsTexturesByName) {
         readTexture(pak, list.entries()[2]);
         ADD_FAILURE() << "no error";
     } catch (const TextureDataError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  dir.file("t.pak") + ": texture 3 (\"SHORT.PCX\") at offset " +
-                      std::to_string(list.entries()[2].entryOffset) +
-                      ": image data ends after 1 of 4 pixels");
+        EXPECT_EQ(std::string(error.what()), dir.file("t.pak") +
+                                                 ": texture 3 (\"SHORT.PCX\") at offset " +
+                                                 std::to_string(list.entries()[2].entryOffset) +
+                                                 ": image data ends after 1 of 4 pixels");
     }
 }
 
@@ -207,8 +210,7 @@ TEST(TextureList, AnEntryPastTheEndOrANegativeSizeStopsTheWalk) {
         EXPECT_NE(std::string(error.what()).find("texture 2 of 3 (Canopy.pcx) at offset "),
                   std::string::npos)
             << error.what();
-        EXPECT_NE(std::string(error.what()).find(": image size -5 is negative"),
-                  std::string::npos);
+        EXPECT_NE(std::string(error.what()).find(": image size -5 is negative"), std::string::npos);
     }
 }
 
@@ -298,8 +300,8 @@ TEST(TextureList, AHostileSizeIsRefusedInBoundedMemory) {
         std::string ending;
     };
     const Case cases[] = {
-        {dir.file("small.pak"), "run past the end of the package (" +
-                                    std::to_string(small.size()) + " bytes)"},
+        {dir.file("small.pak"),
+         "run past the end of the package (" + std::to_string(small.size()) + " bytes)"},
         {dir.file("whole.pak"), ": image data ends after 1260 of 1073676289 pixels"},
     };
     for (const Case& c : cases) {
