@@ -11,6 +11,7 @@
 #include "export/ExportRun.h"
 #include "model/PakInfo.h"
 #include "util/Errors.h"
+#include "util/Folders.h"
 #include "util/OutputFile.h"
 #include "util/RecordingDisplay.h"
 #include "util/SafeName.h"
@@ -55,11 +56,7 @@ std::vector<std::filesystem::path> logFolders(const ExportOptions& options) {
 }
 
 void writeLogs(const RecordingDisplay& display, const std::filesystem::path& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        throw FileError("Cannot create the folder " + folder.string() + ": " + error.message());
-    }
+    createFolder(folder, true);
     const std::pair<Pane, const char*> logs[] = {
         {Pane::Info, "info.log"}, {Pane::Details, "details.log"}, {Pane::Summary, "summary.log"}};
     for (const auto& [pane, name] : logs) {
@@ -80,8 +77,9 @@ std::string groupRange(int32_t noOfGroups) {
 
 struct PackageResult {
     int status = kExitOk;
-    std::string problem;  // for the error stream
-    std::string summary;  // for the output stream
+    std::string problem;               // for the error stream
+    bool problemNamesPackage = false;  // the problem begins with the package's path
+    std::string summary;               // for the output stream
 };
 
 PackageResult exportPackage(const ExportOptions& options, const std::string& path,
@@ -93,20 +91,22 @@ PackageResult exportPackage(const ExportOptions& options, const std::string& pat
     if (!reading.accepted()) {
         // A damaged header's group count is a zero read past the end, not a count to check
         // the group against.
-        return {kExitFailed, reading.refusal(), {}};
+        return {kExitFailed, reading.refusal(), false, {}};
     }
     if (options.groupNo >= state.header.noOfGroups) {
         return {kExitUsage,
                 "there is no group " + std::to_string(options.groupNo) + ": " +
                     groupRange(state.header.noOfGroups),
+                false,
                 {}};
     }
     RunOutcome outcome = doStuff(state, options.groupNo, options.mode, options.outFolder, display);
     if (!outcome.finished) {
-        return {kExitFailed, outcome.error, {}};
+        return {kExitFailed, outcome.error, outcome.errorFile == path, {}};
     }
     return {kExitOk,
             {},
+            false,
             std::to_string(outcome.objects) + " objects, " + std::to_string(outcome.vertices) +
                 " vertices, " + std::to_string(outcome.faces) + " faces, " +
                 std::to_string(outcome.texturesWritten) + " textures written, " +
@@ -178,7 +178,7 @@ int exportPackages(const ExportOptions& options, std::ostream& out, std::ostream
         try {
             result = exportPackage(options, path, *display);
         } catch (const PakError& failure) {
-            result = {kExitFailed, failure.what(), {}};
+            result = {kExitFailed, failure.what(), failure.file() == path, {}};
         }
         if (progress) {
             progress->clear();
@@ -194,8 +194,8 @@ int exportPackages(const ExportOptions& options, std::ostream& out, std::ostream
         }
         if (!result.problem.empty()) {
             // Most messages of the core begin with the package's path already.
-            bool named = result.problem.starts_with(path + ": ");
-            err << "pakexport: " << (named ? "" : path + ": ") << result.problem << '\n';
+            err << "pakexport: " << (result.problemNamesPackage ? "" : path + ": ")
+                << result.problem << '\n';
         }
         if (!result.summary.empty()) {
             out << path << ": " << result.summary << '\n';

@@ -11,6 +11,7 @@
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
 #include "util/Errors.h"
+#include "util/Folders.h"
 #include "util/OutputFile.h"
 #include "util/SafeName.h"
 #include "util/ViewerDisplay.h"
@@ -24,19 +25,6 @@ constexpr std::string_view kCancelledStatus = "Export cancelled";
 // The package whose geometry bar gets a fixed maximum.
 constexpr std::string_view kFixedMaxPackage = "vorndock.pak";
 constexpr float kFixedGeometryMax = 5000;
-
-// Creates the model folder when it is missing; only the last level is created.
-void createModelFolder(const std::filesystem::path& folder) {
-    std::error_code error;
-    std::filesystem::create_directory(folder, error);
-    if (error) {
-        throw FileError("Cannot create the folder " + folder.string() + ": " + error.message());
-    }
-    if (!std::filesystem::is_directory(folder, error)) {
-        throw FileError("Cannot create the folder " + folder.string() +
-                        ": a file of that name is in the way");
-    }
-}
 
 // Sets both progress maxima and gives the progress sum: all vertices and polygons of the table.
 int64_t setProgressMaxima(const ViewerState& state, ViewerDisplay& display) {
@@ -69,7 +57,8 @@ void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
     pak.setStrict(true);
     if (pak.length() < pak::kHeaderSize) {
         // The header inspection reads such a header with zeros for its missing bytes.
-        throw DamagedPackageError(state.packagePath + ": " + shortHeaderProblem(pak.length()));
+        throw DamagedPackageError(FaultPlace{state.packagePath, "", {}},
+                                  shortHeaderProblem(pak.length()));
     }
     display.repaintPane(Pane::Info);
     display.addInfo("Selected group is: " + std::to_string(groupNo));
@@ -80,7 +69,7 @@ void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
     std::string safeObjName = safeFileName(state.header.objName);
     std::filesystem::path modelFolder = shipsFolder / safeObjName;
     outcome.modelFolder = modelFolder;
-    createModelFolder(modelFolder);
+    createFolder(modelFolder);  // only the last level: the ships folder must be there
 
     std::string baseName = safeObjName + "_lod" + std::to_string(groupNo);
     std::string materialLibrary = baseName + ".mtl";
@@ -148,6 +137,7 @@ RunOutcome doStuff(ViewerState& state, int16_t groupNo, ExportMode mode,
         status = kCancelledStatus;
     } catch (const PakError& error) {
         outcome.error = error.what();
+        outcome.errorFile = error.file();
         status = kFailedStatus;
     } catch (const std::exception& error) {
         // Out of memory or a file system failure outside the core's own checks.

@@ -12,7 +12,8 @@ class ViewerDisplay;
 struct RunOutcome {
     bool finished = false;
     bool cancelled = false;
-    std::string error;  // what stopped the run, as shown to the user
+    std::string error;      // what stopped the run, as shown to the user
+    std::string errorFile;  // the file `error` begins with, when it begins with one
     int objects = 0;
     int64_t vertices = 0;
     int64_t faces = 0;

@@ -34,8 +34,8 @@ struct GeometryTarget {
 // its own object's elements. Each object file of multiple-file mode counts from 1.
 class GeometryWriter {
   public:
-    GeometryWriter(const ObjectTable& table, TextureNameTable& textureNames,
-                   TexCoordPair& texCoord, ViewerDisplay& display, GeometryTarget target);
+    GeometryWriter(const ObjectTable& table, TextureNameTable& textureNames, TexCoordPair& texCoord,
+                   ViewerDisplay& display, GeometryTarget target);
 
     // Writes object row `rowNo` (counted from 1) from `mesh`, the object at the row's offset.
     // A mesh read only up to a fault is written up to the same point as its part would have

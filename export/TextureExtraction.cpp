@@ -27,9 +27,9 @@ std::string describeTexture(int textureNo, int32_t count, std::string_view name)
 int16_t checkedSize(const PakReader& pak, int32_t value, std::string_view field,
                     std::string_view texture) {
     if (value < -kLargestSize || value > kLargestSize) {
-        throw OverflowError(pak.path().string() + ": " + std::string(texture) + ": " +
-                            std::string(field) + " " + std::to_string(value) +
-                            " lies outside -32767..32767");
+        throw OverflowError(
+            FaultPlace{pak.path().string(), std::string(texture), {}},
+            std::string(field) + " " + std::to_string(value) + " lies outside -32767..32767");
     }
     return static_cast<int16_t>(value);
 }
@@ -92,9 +92,9 @@ TextureCounts getTextures(PakReader& pak, const PakHeader& header,
         const int16_t width = checkedSize(pak, entry.width, "width", texture);
         const int16_t height = checkedSize(pak, entry.height, "height", texture);
         if (entry.imageSize < 0) {
-            throw DamagedPackageError(pak.path().string() + ": " + texture + " at offset " +
-                                      std::to_string(entryAt) + ": image size " +
-                                      std::to_string(entry.imageSize) + " is negative");
+            throw DamagedPackageError(
+                FaultPlace{pak.path().string(), texture, entryAt},
+                "image size " + std::to_string(entry.imageSize) + " is negative");
         }
         const int64_t bodySize = int64_t{entry.imageSize} + pak::kPaletteSize;
         requireInPackage(

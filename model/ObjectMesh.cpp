@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "model/ObjectTable.h"
 #include "model/PackageBounds.h"
@@ -41,10 +42,14 @@ void readBlock(PakReader& pak, int64_t start, int32_t count, int recordSize, con
 
 void clearFrom(ObjectMesh& mesh, ObjectMesh::Part part) {
     using Part = ObjectMesh::Part;
-    if (part <= Part::TextureTable) mesh.textures.clear();
-    if (part <= Part::Vertices) mesh.vertices.clear();
-    if (part <= Part::Normals) mesh.normals.clear();
-    if (part <= Part::Polygons) mesh.polygons.clear();
+    if (part <= Part::TextureTable)
+        mesh.textures.clear();
+    if (part <= Part::Vertices)
+        mesh.vertices.clear();
+    if (part <= Part::Normals)
+        mesh.normals.clear();
+    if (part <= Part::Polygons)
+        mesh.polygons.clear();
 }
 
 // Reads the parts in order; `part` follows the reading, so that a throw leaves it naming the part
@@ -53,8 +58,8 @@ void readParts(PakReader& pak, int64_t objectOffset, std::string_view label, Obj
                ObjectMesh::Part& part) {
     using Part = ObjectMesh::Part;
     mesh.package = pak.path().string();
-    mesh.label = label.empty() ? "the object at offset " + std::to_string(objectOffset)
-                               : std::string(label);
+    mesh.label =
+        label.empty() ? "the object at offset " + std::to_string(objectOffset) : std::string(label);
     mesh.objectOffset = objectOffset;
     mesh.fault = nullptr;
     mesh.readUpTo = Part::Complete;
@@ -85,8 +90,8 @@ void readParts(PakReader& pak, int64_t objectOffset, std::string_view label, Obj
     readBlock(pak, mesh.normalOffset, mesh.headerValue(pak::kNoOfNormals), pak::kNormalRecordSize,
               "normals", mesh.label, mesh.normals, readNormalRecord);
     part = Part::Polygons;
-    readBlock(pak, mesh.polygonOffset, mesh.headerValue(pak::kNoOfPolys),
-              pak::kPolygonRecordSize, "polygons", mesh.label, mesh.polygons, readPolygonRecord);
+    readBlock(pak, mesh.polygonOffset, mesh.headerValue(pak::kNoOfPolys), pak::kPolygonRecordSize,
+              "polygons", mesh.label, mesh.polygons, readPolygonRecord);
     part = Part::Complete;
 }
 
@@ -149,14 +154,16 @@ int32_t recordIndex(const ObjectMesh& mesh, size_t polygonIndex, const char* wha
     } else {
         return reference / recordSize;
     }
-    std::string message = mesh.package + ": " + mesh.label + " (\"" + std::string(mesh.name()) +
-                          "\"): polygon " + std::to_string(polygonIndex + 1) + " of " +
-                          std::to_string(mesh.polygons.size());
+    FaultPlace place{
+        mesh.package,
+        mesh.label + " (\"" + std::string(mesh.name()) + "\"), polygon " +
+            std::to_string(polygonIndex + 1) + " of " + std::to_string(mesh.polygons.size()),
+        mesh.polygonOffset + static_cast<int64_t>(polygonIndex) * pak::kPolygonRecordSize};
+    std::string message = std::string(what) + " reference " + std::to_string(reference);
     if (corner > 0) {
-        message += ", corner " + std::to_string(corner);
+        message += " of corner " + std::to_string(corner);
     }
-    message += ": " + std::string(what) + " reference " + std::to_string(reference) + " " + problem;
-    throw PolygonReferenceError(message);
+    throw PolygonReferenceError(std::move(place), message + " " + problem);
 }
 
 }  // namespace

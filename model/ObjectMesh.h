@@ -22,11 +22,11 @@ struct ObjectMesh {
     // shows them).
     enum class Part { Header, TextureTable, Vertices, Normals, Polygons, Complete };
 
-    std::string package;     // the package's path, for messages
-    std::string label;       // names the object in messages, e.g. "object row 3"
+    std::string package;       // the package's path, for messages
+    std::string label;         // names the object in messages, e.g. "object row 3"
     int64_t objectOffset = 0;  // the offset the object table holds
 
-    std::string nameField;  // the 8 raw name bytes
+    std::string nameField;                                         // the 8 raw name bytes
     std::array<int32_t, pak::kObjectHeaderValues> headerValues{};  // values #1 to #19
 
     // The file offsets of the blocks (object offset plus the header's block offset). A block

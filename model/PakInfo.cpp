@@ -52,7 +52,8 @@ void readValues(PakReader& reader, HeaderReading& reading) {
 
     reading.faultAt = HeaderReading::FaultAt::TextureCount;
     reader.setPosition(header.textureListOffset);
-    header.noOfTextures = narrowTo16(reader.readInt32(), "The texture count");
+    header.noOfTextures = narrowTo16(reader.readInt32(), "The texture count",
+                                     FaultPlace{reader.path().string(), "", {}});
     reader.setPosition(kTextureListEndEnd);
 
     for (int32_t& value : header.unused68) {
@@ -62,7 +63,8 @@ void readValues(PakReader& reader, HeaderReading& reading) {
     reader.readInt16();
     reading.faultAt = HeaderReading::FaultAt::StartOfObjList;
     reading.stoppedAt = kFirstDescriptorEnd - 4;
-    header.startOfObjList = narrowTo16(reader.readInt32(), "startOfObjList");
+    header.startOfObjList = narrowTo16(reader.readInt32(), "startOfObjList",
+                                       FaultPlace{reader.path().string(), "", {}});
     reader.skip((pak::kListDescriptorCount - 1) * pak::kListDescriptorSize);
     reading.faultAt = HeaderReading::FaultAt::Nothing;
     reading.stoppedAt = reader.position();
@@ -181,8 +183,7 @@ HeaderReading inspectPackage(const std::string& fileOpened, ViewerDisplay& displ
 
 bool getPAKinfo(const std::string& fileOpened, PakHeader& header, ViewerDisplay& display) {
     const PakHeader previous = header;
-    return inspect(fileOpened, display, previous, &header).header.version ==
-           pak::kSupportedVersion;
+    return inspect(fileOpened, display, previous, &header).header.version == pak::kSupportedVersion;
 }
 
 void setLODoptions(PakReader& reader, PakHeader& header, ViewerDisplay& display) {

@@ -45,8 +45,9 @@ PakReader::~PakReader() {
 
 void PakReader::setPosition(int64_t offset) {
     if (offset < 0) {
-        throw PositionError(describe(path_) + ": read position " + std::to_string(offset) +
-                            " lies before the start of the file");
+        throw PositionError(
+            FaultPlace{describe(path_), "", {}},
+            "read position " + std::to_string(offset) + " lies before the start of the file");
     }
     position_ = offset;
 }
@@ -73,10 +74,10 @@ void PakReader::fillBuffer() {
 void PakReader::readBytesWithRefill(char* destination, size_t n) {
     if (position_ + static_cast<int64_t>(n) > length_) {
         if (strict_) {
-            throw DamagedPackageError(describe(path_) + ": " + std::to_string(n) +
-                                      " bytes at offset " + std::to_string(position_) +
-                                      " run past the end of the package (" +
-                                      std::to_string(length_) + " bytes)");
+            throw DamagedPackageError(
+                FaultPlace{describe(path_), "", {}},
+                std::to_string(n) + " bytes at offset " + std::to_string(position_) +
+                    " run past the end of the package (" + std::to_string(length_) + " bytes)");
         }
         readPastEnd_ = true;
     }
@@ -95,9 +96,10 @@ void PakReader::readBytesWithRefill(char* destination, size_t n) {
                 // otherwise what is gone reads as zeros.
                 if (strict_) {
                     throw DamagedPackageError(
-                        describe(path_) + ": the package shrank while it was read: " +
-                        std::to_string(n) + " bytes at offset " + std::to_string(position_) +
-                        " are gone (it had " + std::to_string(length_) + " bytes when opened)");
+                        FaultPlace{describe(path_), "", {}},
+                        "the package shrank while it was read: " + std::to_string(n) +
+                            " bytes at offset " + std::to_string(position_) + " are gone (it had " +
+                            std::to_string(length_) + " bytes when opened)");
                 }
                 length_ = position_;
                 continue;

@@ -39,23 +39,23 @@ char lowerAscii(char c) {
 }
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lowerAscii(x) == lowerAscii(y);
+           });
 }
 
-std::string describeEntry(const PakReader& pak, int number, int32_t count, std::string_view name,
-                          int64_t entryOffset) {
-    return pak.path().string() + ": texture " + std::to_string(number) + " of " +
-           std::to_string(count) + " (" + std::string(name) + ") at offset " +
-           std::to_string(entryOffset);
+FaultPlace placeOf(const PakReader& pak, int number, int32_t count, std::string_view name,
+                   int64_t entryOffset) {
+    return {pak.path().string(),
+            "texture " + std::to_string(number) + " of " + std::to_string(count) + " (" +
+                std::string(name) + ")",
+            entryOffset};
 }
 
 // What keeps `data` from giving a width x height image; empty when nothing does.
 std::string problemOf(int32_t width, int32_t height, std::string_view data) {
     if (width <= 0 || height <= 0) {
-        return "size " + std::to_string(width) + " x " + std::to_string(height) +
-               " has no pixels";
+        return "size " + std::to_string(width) + " x " + std::to_string(height) + " has no pixels";
     }
     const int64_t wanted = int64_t{width} * height;
     // Counting first bounds the memory: a header that claims more than the data holds costs
@@ -101,7 +101,7 @@ TextureImage decodeTexture(std::string name, int32_t width, int32_t height,
                            const std::array<uint8_t, pak::kPaletteSize>& palette) {
     std::string problem = problemOf(width, height, runLengthData);
     if (!problem.empty()) {
-        throw TextureDataError("texture " + name + ": " + problem);
+        throw TextureDataError(FaultPlace{"", "texture " + name, {}}, problem);
     }
     return decodeChecked(std::move(name), width, height, runLengthData, palette);
 }
@@ -113,9 +113,9 @@ TextureList TextureList::read(PakReader& pak, int64_t listOffset) {
     list.storedCount_ = pak.readInt32();
     int64_t at = listOffset + 4;
     for (int32_t number = 1; number <= list.storedCount_; ++number) {
-        requireInPackage(pak, at, pak::kTextureEntryHeaderSize,
-                         "texture " + std::to_string(number) + " of " +
-                             std::to_string(list.storedCount_));
+        requireInPackage(
+            pak, at, pak::kTextureEntryHeaderSize,
+            "texture " + std::to_string(number) + " of " + std::to_string(list.storedCount_));
         pak.setPosition(at);
         const TextureEntry fixed = readTextureEntry(pak);
         TextureListEntry entry;
@@ -128,8 +128,8 @@ TextureList TextureList::read(PakReader& pak, int64_t listOffset) {
         entry.dataOffset = at + pak::kTextureEntryHeaderSize;
         if (fixed.imageSize < 0) {
             throw DamagedPackageError(
-                describeEntry(pak, number, list.storedCount_, entry.name, at) + ": image size " +
-                std::to_string(fixed.imageSize) + " is negative");
+                placeOf(pak, number, list.storedCount_, entry.name, at),
+                "image size " + std::to_string(fixed.imageSize) + " is negative");
         }
         entry.paletteOffset = entry.dataOffset + fixed.imageSize;
         requireInPackage(pak, entry.dataOffset, int64_t{fixed.imageSize} + pak::kPaletteSize,
@@ -164,14 +164,16 @@ const TextureListEntry* TextureList::findIgnoringCase(std::string_view name) con
 }
 
 TextureImage readTexture(PakReader& pak, const TextureListEntry& entry) {
-    const std::string where = "texture " + std::to_string(entry.number) + " (\"" + entry.name +
-                              "\") at offset " + std::to_string(entry.entryOffset);
+    const FaultPlace place{pak.path().string(),
+                           "texture " + std::to_string(entry.number) + " (\"" + entry.name + "\")",
+                           entry.entryOffset};
     if (entry.imageSize < 0) {
-        throw DamagedPackageError(pak.path().string() + ": " + where + ": image size " +
-                                  std::to_string(entry.imageSize) + " is negative");
+        throw DamagedPackageError(place,
+                                  "image size " + std::to_string(entry.imageSize) + " is negative");
     }
     requireInPackage(pak, entry.dataOffset, int64_t{entry.imageSize} + pak::kPaletteSize,
-                     "image data and palette of " + where);
+                     "image data and palette of " + place.structure + " at offset " +
+                         std::to_string(entry.entryOffset));
     pak.setPosition(entry.dataOffset);
     std::string data(static_cast<size_t>(entry.imageSize), '\0');
     pak.readBytes(data.data(), data.size());
@@ -179,7 +181,7 @@ TextureImage readTexture(PakReader& pak, const TextureListEntry& entry) {
     pak.readBytes(reinterpret_cast<char*>(palette.data()), palette.size());
     std::string problem = problemOf(entry.width, entry.height, data);
     if (!problem.empty()) {
-        throw TextureDataError(pak.path().string() + ": " + where + ": " + problem);
+        throw TextureDataError(place, problem);
     }
     return decodeChecked(entry.name, entry.width, entry.height, data, palette);
 }

@@ -53,13 +53,13 @@ TextureImage decodeTexture(std::string name, int32_t width, int32_t height,
 
 // One entry of the package's texture list, as walked (its bounds checked, nothing decoded).
 struct TextureListEntry {
-    int number = 0;         // 1-based, in list order
+    int number = 0;           // 1-based, in list order
     int64_t entryOffset = 0;  // where its 28-byte fixed part starts
-    std::string name;       // the name field cut at its first NUL
+    std::string name;         // the name field cut at its first NUL
     int32_t width = 0;
     int32_t height = 0;
-    int32_t imageSize = 0;   // bytes of run-length data
-    int64_t dataOffset = 0;  // the run-length data
+    int32_t imageSize = 0;      // bytes of run-length data
+    int64_t dataOffset = 0;     // the run-length data
     int64_t paletteOffset = 0;  // the 768-byte palette behind it
 };
 

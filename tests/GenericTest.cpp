@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/TempDir.h"
 #include "util/Errors.h"
+#include "util/Folders.h"
+#include "util/Narrow.h"
 #include "util/RecordingDisplay.h"
 
 namespace {
@@ -135,6 +141,64 @@ TEST(LongToBinary, GivesSignAndBitsOrShowsTheLimit) {
     ASSERT_EQ(display.messages.size(), 1u);
     EXPECT_EQ(display.messages[0].text, "Number must be no larger than  8");
     EXPECT_THROW(longToBinary(1, 31, display), LimitError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FaultMessages, AreFormedInOnePlaceFromTheirParts) {
+    EXPECT_EQ(describeFault({"demo.pak", "texture 2 (ENGINE.PCX)", 17990},
+                            "width 40000 does not fit in 16 bits"),
+              "demo.pak: texture 2 (ENGINE.PCX) at offset 17990: width 40000 does not fit in 16 "
+              "bits");
+    EXPECT_EQ(describeFault({"demo.pak", "", {}}, "it is short"), "demo.pak: it is short");
+    EXPECT_EQ(describeFault({"", "texture A", {}}, "no pixels"), "texture A: no pixels");
+    EXPECT_EQ(describeFault({"demo.pak", "", 12}, "bad"), "demo.pak: offset 12: bad");
+    EXPECT_EQ(describeFault({}, "plain"), "plain");
+
+    DamagedPackageError error({"demo.pak", "texture 2", 100}, "image size -1 is negative");
+    EXPECT_STREQ(error.what(), "demo.pak: texture 2 at offset 100: image size -1 is negative");
+    EXPECT_EQ(error.file(), "demo.pak");
+    EXPECT_EQ(error.place().structure, "texture 2");
+    EXPECT_EQ(error.place().offset, 100);
+    EXPECT_EQ(error.problem(), "image size -1 is negative");
+
+    FileError plain("Cannot open x.pak: No such file or directory");
+    EXPECT_EQ(plain.file(), "");
+    EXPECT_EQ(plain.problem(), "Cannot open x.pak: No such file or directory");
+}
+
+TEST(NarrowTo16, CarriesThePlaceItIsGiven) {
+    try {
+        narrowTo16(40000, "startOfObjList", {"a.pak", "", {}});
+        ADD_FAILURE() << "no error";
+    } catch (const OverflowError& error) {
+        EXPECT_STREQ(error.what(),
+                     "a.pak: startOfObjList 40000 does not fit in 16 bits (-32768..32767)");
+        EXPECT_EQ(error.file(), "a.pak");
+    }
+    EXPECT_EQ(narrowTo16(-32768, "x", {"a.pak", "", {}}), -32768);
+}
+
+TEST(CreateFolder, MakesTheFolderOrNamesWhatIsInTheWay) {
+    TempDir dir;
+    createFolder(dir.path() / "one");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "one"));
+    createFolder(dir.path() / "one");  // already there
+    createFolder(dir.path() / "a" / "b" / "c", true);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "a" / "b" / "c"));
+    EXPECT_THROW(createFolder(dir.path() / "x" / "y"), FileError);  // its parent is missing
+
+    std::ofstream(dir.path() / "file") << "in the way";
+    try {
+        createFolder(dir.path() / "file");
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot create the folder " +
+                                                 (dir.path() / "file").string() +
+                                                 ": a file of that name is in the way");
+    }
 }
 
 }  // namespace

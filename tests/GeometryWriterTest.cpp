@@ -247,6 +247,35 @@ TEST_F(GeometryWriterTest, AnEmptyObjectWritesItsGroupLineAndThreeCounts) {
     EXPECT_EQ(runningCount, 0);
 }
 
+// The writer formats what the mesh holds and stops with the mesh's fault where its reading
+// stopped: the lines before the fault are written, as when the writer read the package itself.
+TEST_F(GeometryWriterTest, AMeshReadUpToAFaultIsWrittenUpToItAndThenItsFaultIsThrown) {
+    Object object;
+    object.name = "HALF";
+    object.vertices = {{1, 2, 3}};
+    object.normals = {{0, 0, 1}};
+    object.headerOverrides[11 - 1] = 100000;  // the normals run past the end
+    const std::string bytes = builder::build(packageOf({object}));
+    builder::writeFile(dir.file("test.pak"), bytes);
+    table = tableOf(bytes);
+    PakReader pak(dir.file("test.pak"));
+    pak.setStrict(true);
+    {
+        ObjWriter groupFile(dir.path() / "group.obj");
+        GeometryTarget target;
+        target.groupFile = &groupFile;
+        GeometryWriter writer(table, names, texCoord, display, target);
+        readObjectRow(pak, table, 1, mesh);
+        EXPECT_EQ(mesh.readUpTo, ObjectMesh::Part::Normals);
+        EXPECT_THROW(writer.writeObject(1, mesh), DamagedPackageError);
+        groupFile.close();
+    }
+    EXPECT_EQ(readFileBytes(dir.path() / "group.obj"),
+              crlf({std::string("g HALF\0\0\0\0", 10), "v 1 3 2        # 1", "vt 0 0",
+                    "# 1 texture vertices"}));
+    EXPECT_EQ(display.statusHistory.back(), "Getting normals...");
+}
+
 TEST_F(GeometryWriterTest, FacesOfASingleFileNameTheirOwnObjectsElements) {
     Object a;
     a.name = "A";

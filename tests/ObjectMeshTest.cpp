@@ -121,7 +121,9 @@ TEST_F(ObjectMeshTest, PolygonIndicesAreWholeRecordsCountedFromZero) {
 TEST_F(ObjectMeshTest, AReferenceThatIsNoWholeRecordOfItsBlockIsANamedError) {
     PakReader& pak = open({hull()});
     ObjectMesh mesh = readObjectMesh(pak, objectOffsetOf(bytes, 0), "object row 1");
-    const std::string head = dir.file("test.pak") + ": object row 1 (\"HULL\"): polygon ";
+    const std::string head = dir.file("test.pak") +
+                             ": object row 1 (\"HULL\"), polygon 2 of 3 at offset " +
+                             std::to_string(mesh.polygonOffset + 32) + ": ";
     struct Case {
         const char* what;
         void (*spoil)(PolygonRecord&);
@@ -129,17 +131,17 @@ TEST_F(ObjectMeshTest, AReferenceThatIsNoWholeRecordOfItsBlockIsANamedError) {
     };
     const Case cases[] = {
         {"fraction", [](PolygonRecord&) {},
-         head + "2 of 3, corner 1: vertex reference 22 is not a whole 44-byte record"},
+         head + "vertex reference 22 of corner 1 is not a whole 44-byte record"},
         {"negative", [](PolygonRecord& p) { p.normalRefs[2] = -16; },
-         head + "2 of 3, corner 3: normal reference -16 is negative"},
+         head + "normal reference -16 of corner 3 is negative"},
         {"beyond the vertices", [](PolygonRecord& p) { p.vertexRefs[1] = 3 * 44; },
-         head + "2 of 3, corner 2: vertex reference 132 lies beyond the 3 vertices"},
+         head + "vertex reference 132 of corner 2 lies beyond the 3 vertices"},
         {"beyond the normals", [](PolygonRecord& p) { p.normalRefs[0] = 2 * 16; },
-         head + "2 of 3, corner 1: normal reference 32 lies beyond the 2 normals"},
+         head + "normal reference 32 of corner 1 lies beyond the 2 normals"},
         {"beyond the texture table", [](PolygonRecord& p) { p.textureRef = 3 * 28; },
-         head + "2 of 3: texture reference 84 lies beyond the 3 entries of the texture table"},
+         head + "texture reference 84 lies beyond the 3 entries of the texture table"},
         {"texture fraction", [](PolygonRecord& p) { p.textureRef = 14; },
-         head + "2 of 3: texture reference 14 is not a whole 28-byte record"},
+         head + "texture reference 14 is not a whole 28-byte record"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,10 +169,11 @@ TEST_F(ObjectMeshTest, ABlockPastTheEndIsRefusedBeforeRoomIsMadeForIt) {
         ADD_FAILURE() << "no error";
     } catch (const DamagedPackageError& error) {
         EXPECT_EQ(std::string(error.what()),
-                  dir.file("test.pak") + ": the 2000000000 vertices of object row 1: 88000000000 "
-                  "bytes at offset " + std::to_string(offset + 92 + 84) +
-                  " run past the end of the package (" + std::to_string(bytes.size()) +
-                  " bytes)");
+                  dir.file("test.pak") +
+                      ": the 2000000000 vertices of object row 1: 88000000000 "
+                      "bytes at offset " +
+                      std::to_string(offset + 92 + 84) + " run past the end of the package (" +
+                      std::to_string(bytes.size()) + " bytes)");
     }
 }
 

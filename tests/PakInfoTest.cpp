@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/PakReader.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RawHeader.h"
 #include "tests/support/TempDir.h"
@@ -157,6 +158,85 @@ TEST_F(HeaderInspection, ASecondPackageReplacesEveryLine) {
     EXPECT_EQ(display.paneLines(Pane::Info).size(), 7u);
     EXPECT_EQ(display.paneText(Pane::Summary), "");
     EXPECT_TRUE(display.lodSelected[3]);
+}
+
+// readPakHeader reads without reporting: the verdict, where it stopped and the fault.
+class HeaderReadingTest : public ::testing::Test {
+  protected:
+    HeaderReading read(const std::string& bytes) {
+        builder::writeFile(dir.file("h.pak"), bytes);
+        PakReader reader(dir.file("h.pak"));
+        return readPakHeader(reader);
+    }
+    TempDir dir;
+};
+
+TEST_F(HeaderReadingTest, AWholeHeaderIsAcceptedAndReadTo128) {
+    HeaderReading reading = read(layOut(RawHeader{}));
+    EXPECT_EQ(reading.verdict, HeaderVerdict::Accepted);
+    EXPECT_TRUE(reading.accepted());
+    EXPECT_EQ(reading.refusal(), "");
+    EXPECT_EQ(reading.stoppedAt, 128);
+    EXPECT_EQ(reading.packageLength, 132);
+    EXPECT_EQ(reading.header.objName, "Tugger");
+    EXPECT_EQ(reading.header.noOfGroups, 3);
+    EXPECT_EQ(reading.header.noOfTextures, 2);
+    EXPECT_EQ(reading.header.startOfObjList, 132);
+    EXPECT_EQ(reading.faultAt, HeaderReading::FaultAt::Nothing);
+    EXPECT_FALSE(reading.fault);
+}
+
+TEST_F(HeaderReadingTest, AnotherVersionIsRefusedBehindTheVersion) {
+    RawHeader raw;
+    raw.version = 8194;
+    HeaderReading reading = read(layOut(raw));
+    EXPECT_EQ(reading.verdict, HeaderVerdict::RefusedVersion);
+    EXPECT_EQ(reading.stoppedAt, 8);
+    EXPECT_EQ(reading.refusal(), "Sorry, this file version is not supported (version 8194)");
+    EXPECT_EQ(reading.header.objName, "");  // nothing behind the version was read
+}
+
+TEST_F(HeaderReadingTest, AShortFileIsDamagedWhateverItsVersion) {
+    HeaderReading reading = read(layOut(RawHeader{}).substr(0, 64));
+    EXPECT_EQ(reading.verdict, HeaderVerdict::Damaged);
+    EXPECT_EQ(reading.refusal(),
+              "the package is damaged: it has 64 bytes, fewer than the 128 bytes of its header");
+    EXPECT_EQ(reading.header.noOfGroups, 3);  // read on as zeros, as the report shows it
+    EXPECT_EQ(reading.header.textureListEnd, 0);
+
+    HeaderReading tiny = read("PAK");
+    EXPECT_EQ(tiny.verdict, HeaderVerdict::Damaged);
+    EXPECT_EQ(tiny.stoppedAt, 8);
+}
+
+TEST_F(HeaderReadingTest, AValueThatCannotBeTakenEndsTheReadingWithItsFault) {
+    RawHeader bigCount;
+    bigCount.textureCount = 40000;
+    HeaderReading reading = read(layOut(bigCount));
+    EXPECT_EQ(reading.faultAt, HeaderReading::FaultAt::TextureCount);
+    EXPECT_EQ(reading.stoppedAt, 68);
+    ASSERT_TRUE(reading.fault);
+    try {
+        std::rethrow_exception(reading.fault);
+    } catch (const OverflowError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  dir.file("h.pak") +
+                      ": The texture count 40000 does not fit in 16 bits (-32768..32767)");
+        EXPECT_EQ(error.file(), dir.file("h.pak"));
+    }
+
+    RawHeader bigStart;
+    bigStart.firstListDescriptor = 32768;
+    HeaderReading start = read(layOut(bigStart));
+    EXPECT_EQ(start.faultAt, HeaderReading::FaultAt::StartOfObjList);
+    EXPECT_EQ(start.stoppedAt, 100);
+    EXPECT_EQ(start.header.noOfTextures, 2);
+
+    RawHeader negative;
+    negative.textureListOffset = -4;
+    HeaderReading position = read(layOut(negative));
+    EXPECT_EQ(position.faultAt, HeaderReading::FaultAt::TextureCount);
+    EXPECT_THROW(std::rethrow_exception(position.fault), PositionError);
 }
 
 TEST(FileNameOf, TakesThePartBehindTheLastSeparator) {

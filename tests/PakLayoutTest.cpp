@@ -83,8 +83,9 @@ TEST_F(PakReaderTest, AFileThatShrinksWhileReadIsAnErrorInStrictModeAndZerosOthe
                 ADD_FAILURE() << "no error";
             } catch (const DamagedPackageError& error) {
                 EXPECT_EQ(std::string(error.what()),
-                          path + ": the package shrank while it was read: 4 bytes at offset "
-                                 "150000 are gone (it had 200000 bytes when opened)");
+                          path +
+                              ": the package shrank while it was read: 4 bytes at offset "
+                              "150000 are gone (it had 200000 bytes when opened)");
             }
         } else {
             EXPECT_EQ(reader.readInt32(), 0);

@@ -1,13 +1,13 @@
 #include "model/TextureImage.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,7 +51,10 @@ TEST(DecodeTexture, RunCases) {
     const Case cases[] = {
         {"literal bytes", 3, 1, bytesOf({0x00, 0x3F, 0xBF}), {0x00, 0x3F, 0xBF}},
         {"a run", 4, 1, bytesOf({0xC4, 0x07}), {7, 7, 7, 7}},
-        {"a run of one for a byte of 0xC0 or more", 3, 1, bytesOf({0xC1, 0xC0, 0xC1, 0xFF, 5}),
+        {"a run of one for a byte of 0xC0 or more",
+         3,
+         1,
+         bytesOf({0xC1, 0xC0, 0xC1, 0xFF, 5}),
          {0xC0, 0xFF, 5}},
         {"a run of 63", 63, 1, bytesOf({0xFF, 9}), std::vector<uint8_t>(63, 9)},
         {"a run crossing a row end", 3, 2, bytesOf({1, 0xC4, 2, 3}), {1, 2, 2, 2, 2, 3}},
@@ -178,10 +181,10 @@ TEST(TextureList, WalksTheListAndFindsTexturesByName) {
         readTexture(pak, list.entries()[2]);
         ADD_FAILURE() << "no error";
     } catch (const TextureDataError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  dir.file("t.pak") + ": texture 3 (\"SHORT.PCX\") at offset " +
-                      std::to_string(list.entries()[2].entryOffset) +
-                      ": image data ends after 1 of 4 pixels");
+        EXPECT_EQ(std::string(error.what()), dir.file("t.pak") +
+                                                 ": texture 3 (\"SHORT.PCX\") at offset " +
+                                                 std::to_string(list.entries()[2].entryOffset) +
+                                                 ": image data ends after 1 of 4 pixels");
     }
 }
 
@@ -207,35 +210,61 @@ TEST(TextureList, AnEntryPastTheEndOrANegativeSizeStopsTheWalk) {
         EXPECT_NE(std::string(error.what()).find("texture 2 of 3 (Canopy.pcx) at offset "),
                   std::string::npos)
             << error.what();
-        EXPECT_NE(std::string(error.what()).find(": image size -5 is negative"),
-                  std::string::npos);
+        EXPECT_NE(std::string(error.what()).find(": image size -5 is negative"), std::string::npos);
     }
+}
+
+// The peak resident memory of this process so far, in KiB (VmHWM).
+long peakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return -1;
 }
 
 struct ChildOutcome {
     int status = -1;
-    long peakKiB = 0;
+    long growthKiB = -1;  // how far the child's peak memory rose above what it started with
 };
 
-// Runs `work` in a child process and gives its exit status and peak resident memory.
+// Runs `work` in a forked child and gives its exit status and how much its peak resident memory
+// grew while it worked: the child starts with the test process's own pages (much more under the
+// sanitizers), so only the growth tells what the work cost.
 template <typename Work>
 ChildOutcome inChild(Work work) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        return {};
+    }
     pid_t child = fork();
     if (child == 0) {
+        close(pipeEnds[0]);
+        const long before = peakResidentKiB();
         int status = 3;
         try {
             status = work();
         } catch (...) {
             status = 4;
         }
+        const long growth = peakResidentKiB() - before;
+        if (write(pipeEnds[1], &growth, sizeof growth) != sizeof growth) {
+            status = 5;
+        }
         _exit(status);
     }
+    close(pipeEnds[1]);
     ChildOutcome outcome;
+    long growth = -1;
+    if (child > 0 && read(pipeEnds[0], &growth, sizeof growth) == sizeof growth) {
+        outcome.growthKiB = growth;
+    }
+    close(pipeEnds[0]);
     int status = 0;
-    rusage usage{};
-    if (child > 0 && wait4(child, &status, 0, &usage) == child && WIFEXITED(status)) {
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
         outcome.status = WEXITSTATUS(status);
-        outcome.peakKiB = usage.ru_maxrss;
     }
     return outcome;
 }
@@ -271,8 +300,8 @@ TEST(TextureList, AHostileSizeIsRefusedInBoundedMemory) {
         std::string ending;
     };
     const Case cases[] = {
-        {dir.file("small.pak"), "run past the end of the package (" +
-                                    std::to_string(small.size()) + " bytes)"},
+        {dir.file("small.pak"),
+         "run past the end of the package (" + std::to_string(small.size()) + " bytes)"},
         {dir.file("whole.pak"), ": image data ends after 1260 of 1073676289 pixels"},
     };
     for (const Case& c : cases) {
@@ -291,8 +320,8 @@ TEST(TextureList, AHostileSizeIsRefusedInBoundedMemory) {
             return 1;
         });
         EXPECT_EQ(outcome.status, 0);
-        EXPECT_GT(outcome.peakKiB, 0);
-        EXPECT_LT(outcome.peakKiB, 64 * 1024);
+        EXPECT_GE(outcome.growthKiB, 0);
+        EXPECT_LT(outcome.growthKiB, 64 * 1024);
     }
 }
 

@@ -83,10 +83,11 @@ std::vector<Triangle> readGroup(PakReader& reader, const PakHeader& header,
             }
             Triangle triangle;
             for (size_t c = 0; c < 3; ++c) {
-                const VertexRecord& vertex = mesh.vertices[static_cast<size_t>(indices.vertices[c])];
-                triangle.corners[c] = QVector3D(static_cast<float>(vertex.x),
-                                                static_cast<float>(vertex.y),
-                                                static_cast<float>(vertex.z));
+                const VertexRecord& vertex =
+                    mesh.vertices[static_cast<size_t>(indices.vertices[c])];
+                triangle.corners[c] =
+                    QVector3D(static_cast<float>(vertex.x), static_cast<float>(vertex.y),
+                              static_cast<float>(vertex.z));
             }
             auto found = colours.find(
                 std::string(mesh.textureName(static_cast<size_t>(indices.materialSlot))));

@@ -1,25 +1,21 @@
 #include "ui/ShipsFolder.h"
 
-#include <system_error>
+#include <string>
+
+#include "util/Errors.h"
+#include "util/Folders.h"
 
 std::filesystem::path shipsFolderOf(const std::filesystem::path& programFolder) {
     return programFolder / "ships";
 }
 
 std::string ensureShipsFolder(const std::filesystem::path& folder) {
-    std::error_code error;
-    if (std::filesystem::is_directory(folder, error)) {
+    try {
+        createFolder(folder);
         return {};
+    } catch (const FileError& error) {
+        return std::string(error.what()) +
+               ".\nExported models are written into this folder, so exports will fail until it "
+               "can be created.";
     }
-    std::string cause;
-    if (std::filesystem::exists(folder, error)) {
-        cause = "a file of that name is in the way";
-    } else if (!std::filesystem::create_directory(folder, error)) {
-        cause = error ? error.message() : "it could not be made";
-    } else {
-        return {};
-    }
-    return "Cannot create the folder " + folder.string() + ": " + cause +
-           ".\nExported models are written into this folder, so exports will fail until it "
-           "can be created.";
 }

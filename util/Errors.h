@@ -1,13 +1,46 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
+
+// Where a fault of a package lies: the file, the structure (as the message names it: "texture 2
+// of 3 (\"ENGINE.PCX\")", "the 12 vertices of object row 1") and its offset, each when known.
+struct FaultPlace {
+    std::string file;
+    std::string structure;
+    std::optional<int64_t> offset;
+};
+
+// The one form of a fault's message: "<file>: <structure> at offset <offset>: <problem>", the
+// parts that are not known left out ("demo.pak: texture 2 (ENGINE.PCX) at offset 17990: width
+// 40000 does not fit in 16 bits").
+std::string describeFault(const FaultPlace& place, std::string_view problem);
 
 // Every failure the core reports is a PakError: its message names the file or value and the
-// cause, ready to be shown to the user as it stands.
+// cause, ready to be shown to the user as it stands. A fault of a package also carries its place
+// and problem apart, its message made by describeFault.
 class PakError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    // A message that stands as it is; no place is known.
+    explicit PakError(const std::string& message) : std::runtime_error(message) {}
+    PakError(FaultPlace place, const std::string& problem)
+        : std::runtime_error(describeFault(place, problem)),
+          place_(std::move(place)),
+          problem_(problem) {}
+
+    // The file the message begins with; empty when the message does not begin with a file.
+    const std::string& file() const { return place_.file; }
+    const FaultPlace& place() const { return place_; }
+    // The problem without its place (the whole message when no place is known).
+    std::string problem() const { return problem_.empty() ? what() : problem_; }
+
+  private:
+    FaultPlace place_;
+    std::string problem_;
 };
 
 // A value that does not fit the integer it must be stored in.

@@ -6,10 +6,14 @@
 #include "util/Errors.h"
 
 int16_t narrowTo16(int64_t value, std::string_view what) {
+    return narrowTo16(value, what, FaultPlace{});
+}
+
+int16_t narrowTo16(int64_t value, std::string_view what, const FaultPlace& place) {
     if (value < std::numeric_limits<int16_t>::min() ||
         value > std::numeric_limits<int16_t>::max()) {
-        throw OverflowError(std::string(what) + " " + std::to_string(value) +
-                            " does not fit in 16 bits (-32768..32767)");
+        throw OverflowError(place, std::string(what) + " " + std::to_string(value) +
+                                       " does not fit in 16 bits (-32768..32767)");
     }
     return static_cast<int16_t>(value);
 }
