@@ -2,6 +2,7 @@
 # and the command line only) needs no Qt library at run time.
 #   cmake -DLINKS_DIR=<folder of the <target>.links files> -DLAYERS=<targets> -DPAKEXPORT=<file>
 #         -DREADELF=<readelf> -P CheckCoreLinksNoQt.cmake
+cmake_minimum_required(VERSION 3.25)
 
 set(failures "")
 foreach(layer IN LISTS LAYERS)

@@ -3,6 +3,7 @@
 # and Qt must not be.
 #   cmake -DCOMPILER=<c++> -DINCLUDE_DIRS=<folder of the <target>.dirs files> -DWORK_DIR=<dir>
 #         -P ProbeLayerIncludes.cmake
+cmake_minimum_required(VERSION 3.25)
 
 # <layer target>|<header>|found or missing
 set(cases
