@@ -6,12 +6,15 @@ set(CPACK_PACKAGE_VENDOR "Morvek")
 set(CPACK_PACKAGE_CONTACT "Morvek <pakviewer@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "viewer and exporter for the ship models of Zarnith: The Velmar")
+# Lines of at most 79 characters, as Debian's tools show them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "PAK Viewer opens the 3D model packages (.pak) of the space game Zarnith: The Velmar,
-shows their header, lists the objects of each level of detail and exports a chosen
-level of detail to Wavefront OBJ and MTL files, with every texture as a PCX image.
-The package holds the viewer window (pakviewer), with a menu entry that opens .pak
-files, and the command-line exporter pakexport for many packages at once.")
+    "PAK Viewer opens the 3D model packages (.pak) of the space game Zarnith:
+The Velmar, shows their header, lists the objects of each level of detail
+and exports a chosen level of detail to Wavefront OBJ and MTL files, with
+every texture as a PCX image.
+The package holds the viewer window (pakviewer), with a menu entry that
+opens .pak files, and the command-line exporter pakexport for many packages
+at once.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY pakviewer)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

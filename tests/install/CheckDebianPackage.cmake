@@ -40,6 +40,14 @@ list(LENGTH descriptionLines descriptionLineCount)
 if(descriptionLineCount LESS 3)
     string(APPEND failures "the description is not a real one:\n${description}\n")
 endif()
+# Debian's tools show the description on 80-column terminals.
+string(REPLACE "\n" ";" lines "${description}")
+foreach(line IN LISTS lines)
+    string(LENGTH "${line}" length)
+    if(length GREATER 80)
+        string(APPEND failures "a description line is longer than 80 characters: ${line}\n")
+    endif()
+endforeach()
 
 execute_process(COMMAND dpkg-deb -c ${packages} OUTPUT_VARIABLE contents)
 foreach(file ./usr/bin/pakviewer ./usr/bin/pakexport ./usr/share/doc/pakviewer/copyright
