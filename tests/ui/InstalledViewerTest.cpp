@@ -13,6 +13,7 @@
 
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/support/ModalAnswer.h"
 #include "ui/Form1.h"
 #include "ui/LogPane.h"
 #include "ui/ViewerStart.h"
@@ -92,6 +93,22 @@ class InstalledViewerTest : public QObject {
             QVERIFY(!fs::exists(userShips));
         }
         chmod(programFolder.path().c_str(), 0755);
+    }
+
+    void tellsWhenNeitherFolderCanHoldTheExports() {
+        TempDir programFolder;
+        builder::writeFile((programFolder.path() / "ships").string(), "not a folder");
+        builder::writeFile((home_->path() / "Documents").string(), "not a folder either");
+        const fs::path userShips = home_->path() / "Documents" / "PAK Viewer" / "ships";
+        ShownMessage shown;
+        ModalAnswer answer(readMessage(shown));
+        Form1 form(programFolder.path(), Form1::defaultUserShipsFolder());
+        form.load();
+        QCOMPARE(answer.answered(), 1);
+        QVERIFY(
+            shown.text.startsWith(QStringLiteral("Cannot create the folder ") + text(userShips)));
+        QCOMPARE(form.shipsFolder(), userShips);
+        QVERIFY(form.isVisible());
     }
 
     void opensThePackageItWasStartedWith() {
