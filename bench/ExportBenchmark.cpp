@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "bench/IoFloor.h"
-#include "bench/LargePackage.h"
 #include "bench/PeakMemory.h"
 #include "bench/WindowExport.h"
 #include "cli/ExportCommand.h"
+#include "tests/support/LargePackage.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "bench/LargePackage.h"
+#include "tests/support/LargePackage.h"
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {

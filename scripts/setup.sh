@@ -5,9 +5,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # fonts-liberation2 gives the viewer's Arial captions the metrics its layout was made for.
-packages=(cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang libclang-rt-14-dev imagemagick assimp-utils libspng-dev
-          fonts-liberation2)
+# desktop-file-utils, appstream, shared-mime-info, groff-base and dpkg-dev (dpkg-shlibdeps, for
+# the .deb) serve the tests of the install and the package; qt6-qpa-plugins gives the viewer its
+# platform plugins.
+packages=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev
+          libgmock-dev clang libclang-rt-14-dev imagemagick assimp-utils fonts-liberation2
+          desktop-file-utils appstream shared-mime-info groff-base dpkg-dev libspng-dev)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,4 +1,4 @@
-#include "util/RawReaders.h"
+#include "model/RawReaders.h"
 
 #include <gtest/gtest.h>
 

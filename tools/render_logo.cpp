@@ -1,14 +1,20 @@
 // Renders the splash window's logo: the most detailed group of a package, flat-shaded on black,
-// as a 300 x 304 JPEG. Usage: render_logo PACKAGE.pak OUTPUT.jpg
+// as a 300 x 304 JPEG. With --icon SIZE, the application icon instead: the same ship on a
+// rounded square of night sky, SIZE x SIZE pixels, as a PNG.
+// Usage: render_logo PACKAGE.pak OUTPUT.jpg
+//        render_logo --icon SIZE PACKAGE.pak OUTPUT.png
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
 #include <QVector3D>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <string>
@@ -29,6 +35,8 @@ constexpr int kLogoWidth = 300;
 constexpr int kLogoHeight = 304;
 // Where the ship goes: clear of the title at the top and the version at the bottom.
 const QRectF kShipArea(16, 78, 268, 180);
+// Icons are drawn this many times larger, then scaled down, so that small ones stay smooth.
+constexpr int kIconOversampling = 4;
 
 struct Triangle {
     std::array<QVector3D, 3> corners;
@@ -118,25 +126,46 @@ struct Camera {
     }
 };
 
-void drawStars(QImage& image) {
+void drawStars(QImage& image, int count) {
     uint32_t seed = 20231;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
         return seed >> 8;
     };
-    for (int i = 0; i < 70; ++i) {
-        int x = static_cast<int>(next() % kLogoWidth);
-        int y = static_cast<int>(next() % kLogoHeight);
+    for (int i = 0; i < count; ++i) {
+        int x = static_cast<int>(next() % static_cast<uint32_t>(image.width()));
+        int y = static_cast<int>(next() % static_cast<uint32_t>(image.height()));
         int shade = 40 + static_cast<int>(next() % 80);
         image.setPixelColor(x, y, QColor(shade, shade, shade + 10));
     }
 }
 
-QImage render(const std::vector<Triangle>& triangles) {
+QImage logoBackground() {
     QImage image(kLogoWidth, kLogoHeight, QImage::Format_RGB32);
     image.fill(Qt::black);
-    drawStars(image);
+    drawStars(image, 70);
+    return image;
+}
 
+// A rounded square of night sky on a transparent ground.
+QImage iconBackground(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, size);
+    sky.setColorAt(0, QColor(22, 30, 58));
+    sky.setColorAt(1, QColor(2, 3, 10));
+    QPainterPath square;
+    const double margin = size / 32.0;
+    square.addRoundedRect(QRectF(margin, margin, size - 2 * margin, size - 2 * margin), size * 0.18,
+                          size * 0.18);
+    painter.fillPath(square, sky);
+    return image;
+}
+
+// Draws `triangles` into `area` of `image`.
+void drawShip(QImage& image, const QRectF& area, const std::vector<Triangle>& triangles) {
     float extent = 1;
     for (const Triangle& t : triangles) {
         for (const QVector3D& c : t.corners) {
@@ -174,10 +203,9 @@ QImage render(const std::vector<Triangle>& triangles) {
     std::sort(faces.begin(), faces.end(),
               [](const Projected& a, const Projected& b) { return a.depth > b.depth; });
 
-    double scale =
-        std::min(kShipArea.width() / bounds.width(), kShipArea.height() / bounds.height());
+    double scale = std::min(area.width() / bounds.width(), area.height() / bounds.height());
     QTransform fit;
-    fit.translate(kShipArea.center().x(), kShipArea.center().y());
+    fit.translate(area.center().x(), area.center().y());
     fit.scale(scale, scale);
     fit.translate(-bounds.center().x(), -bounds.center().y());
 
@@ -188,14 +216,36 @@ QImage render(const std::vector<Triangle>& triangles) {
         painter.setBrush(face.colour);
         painter.drawPolygon(fit.map(face.outline));
     }
+}
+
+QImage renderLogo(const std::vector<Triangle>& triangles) {
+    QImage image = logoBackground();
+    drawShip(image, kShipArea, triangles);
     return image;
+}
+
+QImage renderIcon(const std::vector<Triangle>& triangles, int size) {
+    const int drawn = size * kIconOversampling;
+    QImage image = iconBackground(drawn);
+    const double margin = drawn * 0.12;
+    drawShip(image, QRectF(margin, margin, drawn - 2 * margin, drawn - 2 * margin), triangles);
+    return image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "Usage: render_logo PACKAGE.pak OUTPUT.jpg\n";
+    int iconSize = 0;
+    bool badSize = false;
+    if (argc == 5 && std::string(argv[1]) == "--icon") {
+        iconSize = std::atoi(argv[2]);
+        badSize = iconSize < 1 || iconSize > 1024;
+        argv += 2;
+        argc -= 2;
+    }
+    if (argc != 3 || badSize) {
+        std::cerr << "Usage: render_logo PACKAGE.pak OUTPUT.jpg\n"
+                     "       render_logo --icon SIZE PACKAGE.pak OUTPUT.png (SIZE 1 to 1024)\n";
         return 2;
     }
     QGuiApplication::setAttribute(Qt::AA_Use96Dpi);
@@ -214,7 +264,11 @@ int main(int argc, char** argv) {
             std::cerr << "render_logo: " << argv[1] << ": the first group has no triangles\n";
             return 1;
         }
-        if (!render(triangles).save(QString::fromLocal8Bit(argv[2]), "JPG", 85)) {
+        const bool saved =
+            iconSize > 0
+                ? renderIcon(triangles, iconSize).save(QString::fromLocal8Bit(argv[2]), "PNG")
+                : renderLogo(triangles).save(QString::fromLocal8Bit(argv[2]), "JPG", 85);
+        if (!saved) {
             std::cerr << "render_logo: cannot write " << argv[2] << '\n';
             return 1;
         }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTreeWidget>
 
@@ -49,10 +50,12 @@ void place(QWidget* control, int left, int top, int width, int height) {
 
 }  // namespace
 
-Form1::Form1(std::filesystem::path programFolder, QWidget* parent)
+Form1::Form1(std::filesystem::path programFolder, std::filesystem::path userShipsFolder,
+             QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       programFolder_(std::move(programFolder)),
+      userShipsFolder_(std::move(userShipsFolder)),
       shipsFolder_(shipsFolderOf(programFolder_)) {
     setWindowTitle(QString::fromLatin1(kCaption));
     // Arial 8 point has the metrics the design's captions were laid out for.
@@ -66,6 +69,16 @@ Form1::Form1(std::filesystem::path programFolder, QWidget* parent)
 
 std::filesystem::path Form1::defaultProgramFolder() {
     return toPathText(QCoreApplication::applicationDirPath());
+}
+
+std::filesystem::path Form1::defaultUserShipsFolder() {
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty()) {
+        QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        return data.isEmpty() ? std::filesystem::path()
+                              : std::filesystem::path(toPathText(data + QStringLiteral("/ships")));
+    }
+    return toPathText(documents + QStringLiteral("/PAK Viewer/ships"));
 }
 
 void Form1::createMenu() {
@@ -185,9 +198,12 @@ void Form1::load() {
     mnuFileDebug->setChecked(true);
     mnuFileDebug->trigger();  // finds the mark set, so switches to the compact layout
 
-    std::string problem = ensureShipsFolder(shipsFolder_);
-    if (!problem.empty()) {
-        showMessage(problem, kAppTitle);
+    ShipsFolderChoice ships = chooseShipsFolder(programFolder_, userShipsFolder_);
+    shipsFolder_ = ships.folder;
+    if (!ships.problem.empty()) {
+        showMessage(ships.problem, kAppTitle);
+    } else if (!ships.inProgramFolder) {
+        setStatusBarText("Exports go to " + shipsFolder_.string());
     }
     for (int i = 0; i < kLodOptionCount; ++i) {
         setLodOptionEnabled(i, false);

@@ -33,11 +33,15 @@ class Form1 : public QMainWindow, public ViewerDisplay {
     // The item data role of ListView1 that holds a cell's text with every character as read.
     static constexpr int kObjectCellRole = Qt::UserRole;
 
-    // `programFolder` holds the "ships" folder the exports go into.
+    // `programFolder` holds the "ships" folder the exports go into; where it cannot, and
+    // `userShipsFolder` is given, the exports go there (see chooseShipsFolder).
     explicit Form1(std::filesystem::path programFolder = defaultProgramFolder(),
-                   QWidget* parent = nullptr);
+                   std::filesystem::path userShipsFolder = {}, QWidget* parent = nullptr);
 
     static std::filesystem::path defaultProgramFolder();
+    // "PAK Viewer/ships" in the user's documents folder (in the application data folder when
+    // there is no documents folder).
+    static std::filesystem::path defaultUserShipsFolder();
 
     // The start-up: compact layout, the "ships" folder, options and Go disabled, progress bars
     // hidden, the idle status, the object list's columns; then the window shows itself.
@@ -133,6 +137,7 @@ class Form1 : public QMainWindow, public ViewerDisplay {
     void endActivity();
 
     std::filesystem::path programFolder_;
+    std::filesystem::path userShipsFolder_;
     std::filesystem::path shipsFolder_;
     QButtonGroup* optionGroup_ = nullptr;
     QLabel* statusBarLabel_ = nullptr;

@@ -4,12 +4,17 @@
 #include "ui/frmSplash.h"
 
 void startWithSplash(frmSplash& splash, std::unique_ptr<Form1>& mainWindow,
-                     const std::filesystem::path& programFolder) {
-    QObject::connect(&splash, &frmSplash::left, [&mainWindow, programFolder] {
-        if (!mainWindow) {
-            mainWindow = std::make_unique<Form1>(programFolder);
-            mainWindow->load();
-        }
-    });
+                     const std::filesystem::path& programFolder,
+                     const std::filesystem::path& userShipsFolder, const QString& packageToOpen) {
+    QObject::connect(&splash, &frmSplash::left,
+                     [&mainWindow, programFolder, userShipsFolder, packageToOpen] {
+                         if (!mainWindow) {
+                             mainWindow = std::make_unique<Form1>(programFolder, userShipsFolder);
+                             mainWindow->load();
+                             if (!packageToOpen.isEmpty()) {
+                                 mainWindow->openPackage(packageToOpen);
+                             }
+                         }
+                     });
     splash.showCentred();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <filesystem>
 #include <memory>
 
@@ -7,6 +8,9 @@ class Form1;
 class frmSplash;
 
 // Shows the splash window; its key press or logo click then loads and shows the main window
-// into `mainWindow`, whose exports go under `programFolder`.
+// into `mainWindow`, whose exports go under `programFolder` (or into `userShipsFolder`, see
+// Form1), and opens `packageToOpen` in it when one is given.
 void startWithSplash(frmSplash& splash, std::unique_ptr<Form1>& mainWindow,
-                     const std::filesystem::path& programFolder);
+                     const std::filesystem::path& programFolder,
+                     const std::filesystem::path& userShipsFolder = {},
+                     const QString& packageToOpen = {});

@@ -1,4 +1,5 @@
-// The viewer: the splash window, then the main window.
+// The viewer: the splash window, then the main window. A package named on the command line
+// (as a file manager passes it) is opened once the main window is there.
 
 #include <QApplication>
 #include <memory>
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<Form1> mainWindow;
     frmSplash splash;
-    startWithSplash(splash, mainWindow, Form1::defaultProgramFolder());
+    const QStringList arguments = QApplication::arguments();
+    startWithSplash(splash, mainWindow, Form1::defaultProgramFolder(),
+                    Form1::defaultUserShipsFolder(),
+                    arguments.size() > 1 ? arguments[1] : QString());
     return QApplication::exec();
 }

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "bench/LargePackage.h"
 #include "export/ExportRun.h"
 #include "model/PakInfo.h"
 #include "tests/support/FileText.h"
+#include "tests/support/LargePackage.h"
 #include "tests/support/TempDir.h"
 #include "util/RecordingDisplay.h"
 

@@ -1,4 +1,4 @@
-#include "bench/LargePackage.h"
+#include "tests/support/LargePackage.h"
 
 #include <cstdint>
 #include <string>

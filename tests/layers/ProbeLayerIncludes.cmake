@@ -1,0 +1,67 @@
+# Compiles one-line probes with the include folders that each core layer's own sources compile
+# with: the layer itself and the layers below it must be found; a higher layer, the front ends
+# and Qt must not be.
+#   cmake -DCOMPILER=<c++> -DINCLUDE_DIRS=<folder of the <target>.dirs files> -DWORK_DIR=<dir>
+#         -P ProbeLayerIncludes.cmake
+cmake_minimum_required(VERSION 3.25)
+
+# <layer target>|<header>|found or missing
+set(cases
+    "pakcore_util|util/Errors.h|found"
+    "pakcore_util|model/PakReader.h|missing"
+    "pakcore_util|export/ExportRun.h|missing"
+    "pakcore_util|<QtCore/QString>|missing"
+    "pakcore_model|util/ViewerDisplay.h|found"
+    "pakcore_model|model/PakReader.h|found"
+    "pakcore_model|export/ExportRun.h|missing"
+    "pakcore_model|cli/PakexportCli.h|missing"
+    "pakcore_model|<QtCore/QString>|missing"
+    "pakcore_export|util/OutputFile.h|found"
+    "pakcore_export|model/PakLayout.h|found"
+    "pakcore_export|export/ExportRun.h|found"
+    "pakcore_export|cli/PakexportCli.h|missing"
+    "pakcore_export|ui/Form1.h|missing"
+    "pakcore_export|<QtCore/QString>|missing"
+    "pakcore_export|<QtWidgets/QWidget>|missing")
+
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+set(failures "")
+set(index 0)
+foreach(case IN LISTS cases)
+    string(REPLACE "|" ";" fields "${case}")
+    list(GET fields 0 layer)
+    list(GET fields 1 header)
+    list(GET fields 2 expected)
+
+    file(READ ${INCLUDE_DIRS}/${layer}.dirs dirs)
+    set(flags "")
+    foreach(dir IN LISTS dirs)
+        list(APPEND flags "-I${dir}")
+    endforeach()
+    if(header MATCHES "^<")
+        set(line "#include ${header}")
+    else()
+        set(line "#include \"${header}\"")
+    endif()
+    math(EXPR index "${index} + 1")
+    set(probe ${WORK_DIR}/probe${index}.cpp)
+    file(WRITE ${probe} "${line}\n")
+    execute_process(COMMAND ${COMPILER} -std=c++20 -fsyntax-only ${flags} ${probe}
+                    RESULT_VARIABLE result ERROR_VARIABLE errors OUTPUT_VARIABLE errors)
+
+    string(REGEX REPLACE "^<(.*)>$" "\\1" bare "${header}")
+    if(expected STREQUAL "found" AND NOT result EQUAL 0)
+        string(APPEND failures "${layer} cannot include ${header}:\n${errors}\n")
+    elseif(expected STREQUAL "missing")
+        if(result EQUAL 0)
+            string(APPEND failures "${layer} can include ${header}, which it must not use\n")
+        elseif(NOT errors MATCHES "${bare}: No such file")
+            string(APPEND failures "${layer} probe of ${header} failed for another reason:\n${errors}\n")
+        endif()
+    endif()
+endforeach()
+
+if(failures)
+    message(FATAL_ERROR "${failures}")
+endif()
