@@ -2,24 +2,24 @@
 
 #include <algorithm>
 #include <charconv>
-#include <map>
+#include <csignal>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <system_error>
 
+#include "cli/ExitStatus.h"
 #include "cli/TerminalProgress.h"
 #include "export/ExportRun.h"
 #include "model/PakInfo.h"
+#include "util/Cancellation.h"
 #include "util/Errors.h"
+#include "util/FolderSafety.h"
 #include "util/OutputFile.h"
 #include "util/RecordingDisplay.h"
 #include "util/SafeName.h"
 
 namespace {
-
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
 
 std::optional<int16_t> parseGroupNo(const std::string& text) {
     int value = -1;
@@ -31,7 +31,9 @@ std::optional<int16_t> parseGroupNo(const std::string& text) {
 }
 
 // Where the pane logs of each package go: the log folder itself for a single package, or a
-// folder per package named after the package file ("demo", "demo-2" for a second "demo.pak").
+// folder per package named after the package file ("demo", then "demo-2" for a second
+// "demo.pak"). A folder is taken once only, also when a package file's own name looks like a
+// numbered one ("demo-2.pak").
 std::vector<std::filesystem::path> logFolders(const ExportOptions& options) {
     std::vector<std::filesystem::path> folders;
     if (!options.logFolder) {
@@ -41,24 +43,31 @@ std::vector<std::filesystem::path> logFolders(const ExportOptions& options) {
         folders.push_back(*options.logFolder);
         return folders;
     }
-    std::map<std::string, int> uses;
+    std::set<std::string> taken;
     for (const std::string& package : options.packages) {
         std::string stem = safeFileName(std::filesystem::path(package).stem().string());
         if (stem.empty()) {
             stem = "package";
         }
-        int use = ++uses[stem];
-        folders.push_back(*options.logFolder /
-                          (use == 1 ? stem : stem + "-" + std::to_string(use)));
+        std::string name = stem;
+        for (int use = 2; taken.contains(name); ++use) {
+            name = stem + "-" + std::to_string(use);
+        }
+        taken.insert(name);
+        folders.push_back(*options.logFolder / name);
     }
     return folders;
 }
 
-void writeLogs(const RecordingDisplay& display, const std::filesystem::path& folder) {
+void writeLogs(const RecordingDisplay& display, const std::filesystem::path& folder,
+               const std::filesystem::path& logFolder) {
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    std::filesystem::create_directories(logFolder, error);
     if (error) {
-        throw FileError("Cannot create the folder " + folder.string() + ": " + error.message());
+        throw FileError("Cannot create the folder " + logFolder.string() + ": " + error.message());
+    }
+    if (folder != logFolder) {
+        prepareFolderInside(folder, logFolder);
     }
     const std::pair<Pane, const char*> logs[] = {
         {Pane::Info, "info.log"}, {Pane::Details, "details.log"}, {Pane::Summary, "summary.log"}};
@@ -66,6 +75,17 @@ void writeLogs(const RecordingDisplay& display, const std::filesystem::path& fol
         OutputFile file(folder / name, OutputFile::Mode::Replace);
         file.write(display.paneText(pane));
         file.close();
+    }
+}
+
+std::string signalName(int signalNo) {
+    switch (signalNo) {
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        default:
+            return "signal " + std::to_string(signalNo);
     }
 }
 
@@ -129,8 +149,13 @@ PackageResult exportPackage(const ExportOptions& options, const std::string& pat
 std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& args,
                                                 std::string& problem) {
     ExportOptions options;
+    bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
+        if (optionsEnded) {
+            options.packages.push_back(word);
+            continue;
+        }
         bool takesValue = word == "--group" || word == "--out" || word == "--log-dir";
         if (takesValue && i + 1 == args.size()) {
             problem = word + " needs a value";
@@ -147,6 +172,8 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
             options.outFolder = args[++i];
         } else if (word == "--log-dir") {
             options.logFolder = args[++i];
+        } else if (word == "--") {
+            optionsEnded = true;
         } else if (word == "--multiple") {
             options.mode = ExportMode::MultipleFiles;
         } else if (word.size() > 1 && word[0] == '-') {
@@ -167,8 +194,8 @@ int exportPackages(const ExportOptions& options, std::ostream& out, std::ostream
     std::error_code error;
     std::filesystem::create_directories(options.outFolder, error);
     if (error) {
-        err << "pakexport: cannot create the folder " << options.outFolder.string() << ": "
-            << error.message() << '\n';
+        err << "pakexport: cannot create the folder " << terminalText(options.outFolder.string())
+            << ": " << error.message() << '\n';
         return kExitFailed;
     }
     std::vector<std::filesystem::path> logs = logFolders(options);
@@ -193,9 +220,15 @@ int exportPackages(const ExportOptions& options, std::ostream& out, std::ostream
         if (progress) {
             progress->clear();
         }
+        if (int signalNo = cancellationSignal(); signalNo != 0) {
+            // The run removed its unfinished files as it unwound; the rest is not begun.
+            err << "pakexport: " << terminalText(path) << ": stopped by " << signalName(signalNo)
+                << "; unfinished files were removed\n";
+            return kExitSignalBase + signalNo;
+        }
         if (!logs.empty()) {
             try {
-                writeLogs(*display, logs[i]);
+                writeLogs(*display, logs[i], *options.logFolder);
             } catch (const PakError& failure) {
                 result.status = std::max(result.status, kExitFailed);
                 result.problem += result.problem.empty() ? "" : "; ";
@@ -205,10 +238,11 @@ int exportPackages(const ExportOptions& options, std::ostream& out, std::ostream
         if (!result.problem.empty()) {
             // Most messages of the core begin with the package's path already.
             bool named = result.problem.starts_with(path + ": ");
-            err << "pakexport: " << (named ? "" : path + ": ") << result.problem << '\n';
+            err << "pakexport: " << terminalText((named ? "" : path + ": ") + result.problem)
+                << '\n';
         }
         if (!result.summary.empty()) {
-            out << path << ": " << result.summary << '\n';
+            out << terminalText(path + ": " + result.summary) << '\n';
         }
         status = std::max(status, result.status);
         out.flush();

@@ -4,12 +4,14 @@
 #include <system_error>
 
 #include "export/GeometryWriter.h"
+#include "export/GroupCheck.h"
 #include "export/ObjWriter.h"
 #include "export/TextureExtraction.h"
 #include "model/ObjectTableLoading.h"
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
 #include "util/Errors.h"
+#include "util/FolderSafety.h"
 #include "util/OutputFile.h"
 #include "util/SafeName.h"
 #include "util/ViewerDisplay.h"
@@ -23,19 +25,6 @@ constexpr std::string_view kCancelledStatus = "Export cancelled";
 // The package whose geometry bar gets a fixed maximum.
 constexpr std::string_view kFixedMaxPackage = "vorndock.pak";
 constexpr float kFixedGeometryMax = 5000;
-
-// Creates the model folder when it is missing; only the last level is created.
-void createModelFolder(const std::filesystem::path& folder) {
-    std::error_code error;
-    std::filesystem::create_directory(folder, error);
-    if (error) {
-        throw FileError("Cannot create the folder " + folder.string() + ": " + error.message());
-    }
-    if (!std::filesystem::is_directory(folder, error)) {
-        throw FileError("Cannot create the folder " + folder.string() +
-                        ": a file of that name is in the way");
-    }
-}
 
 // Sets both progress maxima and gives the progress sum: all vertices and polygons of the table.
 int64_t setProgressMaxima(const ViewerState& state, ViewerDisplay& display) {
@@ -75,11 +64,14 @@ void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
 
     ObjectTableLoader loader(pak, state.header, state.objectTable, display);
     loader.scanObjectLists(groupNo);
+    loader.loadObjectHeaders();
+    // A damaged package stops here, before any file of the model folder is touched.
+    checkGroupBeforeWriting(pak, state.header, state.objectTable);
 
     std::string safeObjName = safeFileName(state.header.objName);
     std::filesystem::path modelFolder = shipsFolder / safeObjName;
     outcome.modelFolder = modelFolder;
-    createModelFolder(modelFolder);
+    prepareFolderInside(modelFolder, shipsFolder);
 
     std::string baseName = safeObjName + "_lod" + std::to_string(groupNo);
     std::string materialLibrary = baseName + ".mtl";
@@ -88,6 +80,8 @@ void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
     display.addSummary("Opening ", objPath.string());
     display.addSummary("Opening ", mtlPath.string());
 
+    // Each file takes its name only when it is whole; one left unclosed by a failure or a
+    // cancellation is removed, and the file of that name from an earlier run stays.
     std::optional<ObjWriter> groupFile;
     if (mode == ExportMode::SingleFile) {
         groupFile.emplace(objPath);
@@ -95,7 +89,6 @@ void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
     }
     OutputFile mtl(mtlPath, OutputFile::Mode::Replace);
 
-    loader.loadObjectHeaders();
     display.addSummary("Max Progress bar: ", setProgressMaxima(state, display));
 
     TextureCounts textures = getTextures(pak, state.header, modelFolder, mtl, display);

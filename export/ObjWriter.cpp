@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "export/NumberText.h"
+#include "util/SafeName.h"
 
 namespace {
 
@@ -76,12 +77,12 @@ void ObjWriter::groupFileHead(std::string_view materialLibrary) {
 
 void ObjWriter::objectFileHead(std::string_view materialLibrary, std::string_view objectName) {
     groupFileHead(materialLibrary);
-    scratch_.assign("# Object ").append(objectName);
+    scratch_.assign("# Object ").append(oneLineText(objectName));
     line(scratch_);
 }
 
 void ObjWriter::groupLine(std::string_view objectName) {
-    scratch_.assign("g ").append(objectName);
+    scratch_.assign("g ").append(oneLineText(objectName));
     line(scratch_);
 }
 
@@ -117,7 +118,7 @@ void ObjWriter::useMaterial(bool firstOfObject, double textureNo, std::string_vi
     scratch_.assign(firstOfObject ? "# q textureNo: " : "# textureNo: ");
     scratch_.append(fractionText(textureNo));
     line(scratch_);
-    scratch_.assign("usemtl ").append(materialName);
+    scratch_.assign("usemtl ").append(oneLineText(materialName));
     line(scratch_);
 }
 

@@ -21,7 +21,9 @@ std::string describe(const std::filesystem::path& path) {
 }  // namespace
 
 PakReader::PakReader(const std::filesystem::path& path) : path_(path), buffer_(kBufferSize) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: opening a FIFO for reading would wait for a writer. Anything but a
+    // regular file is refused below; for one, the flag changes nothing.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) {
         throw FileError("Cannot open " + describe(path) + ": " + std::strerror(errno));
     }

@@ -8,15 +8,25 @@
 
 // A file written through a buffer. Text lines end with CR LF. Every failure throws a FileError
 // naming the file and the cause.
+//
+// The file is whole or absent: the bytes go to a temporary file beside it (".<name>.<random>.part",
+// created without following links), which takes the final name only in close(). A file that is
+// not closed, because its writing failed or the run was cancelled, is removed, and whatever the
+// final name held before stays as it was. Writing out the buffer throws RunCancelled once a
+// cancellation has been requested (util/Cancellation.h).
 class OutputFile {
   public:
     enum class Mode {
-        Replace,    // created anew, or emptied when it exists
-        CreateNew,  // created; an existing file (or link) of that name is never touched
+        // Takes the final name by rename: an old file, or a link, of that name is replaced,
+        // never written through.
+        Replace,
+        // Takes the final name only while nothing has it: an existing file (or link) of that
+        // name is never touched, and close() gives false.
+        CreateNew,
     };
 
     OutputFile(const std::filesystem::path& path, Mode mode);
-    // Closes the file; a failure here goes unreported, so callers that care call close().
+    // Removes the temporary file of a file that was not closed.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -45,8 +55,9 @@ class OutputFile {
         return buffer_.get() + buffered_;
     }
     void commit(const char* end) { buffered_ = static_cast<size_t>(end - buffer_.get()); }
-    // Writes what is buffered and closes the file.
-    void close();
+    // Writes what is buffered, closes the file and gives it its final name. True when it has it;
+    // false when a CreateNew file found the name taken, in which case nothing of it is left.
+    bool close();
     // Closes the file and removes it, for a file that could not be written whole.
     void discard();
 
@@ -57,7 +68,12 @@ class OutputFile {
     void flush();
     void writeOut(std::string_view bytes);
 
+    // Gives the temporary file the final name.
+    bool claimFinalName();
+
     std::filesystem::path path_;
+    std::filesystem::path tempPath_;
+    Mode mode_;
     int fd_ = -1;
     std::unique_ptr<char[]> buffer_;
     size_t buffered_ = 0;

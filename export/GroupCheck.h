@@ -1,0 +1,12 @@
+#pragma once
+
+class ObjectTable;
+class PakReader;
+struct PakHeader;
+
+// Checks, before anything is written, every structure of the package that the export of the
+// loaded group reads: the texture list with each entry's sizes, image data and palette, and for
+// every row of `table` (its header values loaded) the object's name and header values, its
+// texture table and its vertex, normal and polygon blocks. A damaged one throws the PakError that
+// writing would have met, naming the structure, its offset and size. Moves the read position.
+void checkGroupBeforeWriting(PakReader& pak, const PakHeader& header, const ObjectTable& table);
