@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "cli/ExitStatus.h"
+#include "cli/StreamingDisplay.h"
 #include "cli/TerminalProgress.h"
 #include "export/ExportRun.h"
 #include "model/PakInfo.h"
@@ -16,7 +17,6 @@
 #include "util/Errors.h"
 #include "util/FolderSafety.h"
 #include "util/OutputFile.h"
-#include "util/RecordingDisplay.h"
 #include "util/SafeName.h"
 
 namespace {
@@ -59,8 +59,9 @@ std::vector<std::filesystem::path> logFolders(const ExportOptions& options) {
     return folders;
 }
 
-void writeLogs(const RecordingDisplay& display, const std::filesystem::path& folder,
-               const std::filesystem::path& logFolder) {
+// Makes the log folder of one package ready: the log folder of the call itself, or a folder in
+// it that must not lead outside it.
+void prepareLogFolder(const std::filesystem::path& folder, const std::filesystem::path& logFolder) {
     std::error_code error;
     std::filesystem::create_directories(logFolder, error);
     if (error) {
@@ -68,13 +69,6 @@ void writeLogs(const RecordingDisplay& display, const std::filesystem::path& fol
     }
     if (folder != logFolder) {
         prepareFolderInside(folder, logFolder);
-    }
-    const std::pair<Pane, const char*> logs[] = {
-        {Pane::Info, "info.log"}, {Pane::Details, "details.log"}, {Pane::Summary, "summary.log"}};
-    for (const auto& [pane, name] : logs) {
-        OutputFile file(folder / name, OutputFile::Mode::Replace);
-        file.write(display.paneText(pane));
-        file.close();
     }
 }
 
@@ -105,7 +99,7 @@ struct PackageResult {
 };
 
 PackageResult exportPackage(const ExportOptions& options, const std::string& path,
-                            RecordingDisplay& display) {
+                            StreamingDisplay& display) {
     ViewerState state;
     state.packagePath = path;
     bool accepted = getPAKinfo(path, state.header, display);
@@ -202,17 +196,21 @@ int exportPackages(const ExportOptions& options, std::ostream& out, std::ostream
     int status = kExitOk;
     for (size_t i = 0; i < options.packages.size(); ++i) {
         const std::string& path = options.packages[i];
-        std::unique_ptr<RecordingDisplay> display;
+        std::unique_ptr<StreamingDisplay> display;
         TerminalProgress* progress = nullptr;
         if (options.showProgress) {
-            auto terminal = std::make_unique<TerminalProgress>(err, path);
+            auto terminal = std::make_unique<TerminalProgress>(err, terminalText(path));
             progress = terminal.get();
             display = std::move(terminal);
         } else {
-            display = std::make_unique<RecordingDisplay>();
+            display = std::make_unique<StreamingDisplay>();
         }
         PackageResult result;
         try {
+            if (!logs.empty()) {
+                prepareLogFolder(logs[i], *options.logFolder);
+                display->logTo(logs[i]);
+            }
             result = exportPackage(options, path, *display);
         } catch (const PakError& failure) {
             result = {kExitFailed, failure.what(), {}};
@@ -226,14 +224,13 @@ int exportPackages(const ExportOptions& options, std::ostream& out, std::ostream
                 << "; unfinished files were removed\n";
             return kExitSignalBase + signalNo;
         }
-        if (!logs.empty()) {
-            try {
-                writeLogs(*display, logs[i], *options.logFolder);
-            } catch (const PakError& failure) {
-                result.status = std::max(result.status, kExitFailed);
-                result.problem += result.problem.empty() ? "" : "; ";
-                result.problem += failure.what();
-            }
+        try {
+            // The logs of a failed run are kept too: they show how far it came.
+            display->finishLogs();
+        } catch (const PakError& failure) {
+            result.status = std::max(result.status, kExitFailed);
+            result.problem += result.problem.empty() ? "" : "; ";
+            result.problem += failure.what();
         }
         if (!result.problem.empty()) {
             // Most messages of the core begin with the package's path already.

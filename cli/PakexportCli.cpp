@@ -4,10 +4,10 @@
 
 #include "cli/ExitStatus.h"
 #include "cli/ExportCommand.h"
+#include "cli/StreamingDisplay.h"
 #include "model/PakInfo.h"
 #include "util/Cancellation.h"
 #include "util/Errors.h"
-#include "util/RecordingDisplay.h"
 #include "util/SafeName.h"
 #include "util/Version.h"
 
@@ -45,13 +45,6 @@ constexpr const char* kHelp =
     "(the others are still done), 2 on a wrong call (also a group the package does not have),\n"
     "130 or 143 when SIGINT or SIGTERM stopped the run (its unfinished files are removed).\n";
 
-// Writes a pane's text with the terminal's line ends.
-void printLines(const RecordingDisplay& display, Pane pane, std::ostream& out) {
-    for (const std::string& line : display.paneLines(pane)) {
-        out << terminalText(line) << '\n';
-    }
-}
-
 int info(const std::vector<std::string>& packages, std::ostream& out, std::ostream& err) {
     int status = kExitOk;
     for (size_t i = 0; i < packages.size(); ++i) {
@@ -59,18 +52,17 @@ int info(const std::vector<std::string>& packages, std::ostream& out, std::ostre
         if (packages.size() > 1) {
             out << (i > 0 ? "\n" : "") << "==> " << terminalText(path) << " <==\n";
         }
-        RecordingDisplay display;
+        StreamingDisplay display;
+        display.printInfoTo(out);
         PakHeader header;
         try {
             bool accepted = getPAKinfo(path, header, display);
-            printLines(display, Pane::Info, out);
             if (!accepted) {
                 err << "pakexport: " << terminalText(path) << ": " << kUnsupportedVersion
                     << " (version " << header.version << ")\n";
                 status = kExitFailed;
             }
         } catch (const PakError& error) {
-            printLines(display, Pane::Info, out);
             err << "pakexport: " << terminalText(path + ": " + error.what()) << '\n';
             status = kExitFailed;
         }
