@@ -1,8 +1,10 @@
 #include "cli/ExportCommand.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <csignal>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -125,7 +127,15 @@ PackageResult exportPackage(const ExportOptions& options, const std::string& pat
                     groupRange(state.header.noOfGroups),
                 {}};
     }
-    RunOutcome outcome = doStuff(state, options.groupNo, options.mode, options.outFolder, display);
+    RunOutcome outcome = doStuff(state, options.groupNo, options.mode, options.outFolder, display,
+                                 options.maxOutputBytes);
+    if (outcome.outputRefused) {
+        const int64_t gib = (outcome.outputBound >> 30) + 1;
+        return {kExitFailed,
+                outcome.error + "; nothing was written. To export it all the same, give " +
+                    "--max-output " + std::to_string(gib) + "G",
+                {}};
+    }
     if (!outcome.finished) {
         return {kExitFailed, outcome.error, {}};
     }
@@ -140,6 +150,30 @@ PackageResult exportPackage(const ExportOptions& options, const std::string& pat
 
 }  // namespace
 
+std::optional<int64_t> parseSize(std::string_view text) {
+    int64_t value = -1;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || value < 0) {
+        return std::nullopt;
+    }
+    std::string_view suffix(end, static_cast<size_t>(text.data() + text.size() - end));
+    int shift = 0;
+    if (suffix.size() == 1) {
+        const std::string_view units = "KMGT";
+        size_t unit = units.find(static_cast<char>(std::toupper(suffix[0])));
+        if (unit == std::string_view::npos) {
+            return std::nullopt;
+        }
+        shift = 10 * static_cast<int>(unit + 1);
+    } else if (!suffix.empty()) {
+        return std::nullopt;
+    }
+    if (value > (std::numeric_limits<int64_t>::max() >> shift)) {
+        return std::nullopt;
+    }
+    return value << shift;
+}
+
 std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& args,
                                                 std::string& problem) {
     ExportOptions options;
@@ -150,7 +184,8 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
             options.packages.push_back(word);
             continue;
         }
-        bool takesValue = word == "--group" || word == "--out" || word == "--log-dir";
+        bool takesValue =
+            word == "--group" || word == "--out" || word == "--log-dir" || word == "--max-output";
         if (takesValue && i + 1 == args.size()) {
             problem = word + " needs a value";
             return std::nullopt;
@@ -166,6 +201,13 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
             options.outFolder = args[++i];
         } else if (word == "--log-dir") {
             options.logFolder = args[++i];
+        } else if (word == "--max-output") {
+            std::optional<int64_t> size = parseSize(args[++i]);
+            if (!size) {
+                problem = "--max-output takes a size such as 8G or 500M, not " + args[i];
+                return std::nullopt;
+            }
+            options.maxOutputBytes = *size;
         } else if (word == "--") {
             optionsEnded = true;
         } else if (word == "--multiple") {

@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: pakexport info PACKAGE...\n"
     "       pakexport export PACKAGE... [--group N] [--multiple] [--out DIR] [--log-dir DIR]\n"
+    "                        [--max-output SIZE] [--] PACKAGE...\n"
     "       pakexport --help | --version\n";
 
 constexpr const char* kHelp =
@@ -35,6 +36,9 @@ constexpr const char* kHelp =
     "                    DIR/info.log, DIR/details.log and DIR/summary.log; with several\n"
     "                    packages, to DIR/<package name>/ for each (demo.pak: DIR/demo/)\n"
     "\n"
+    "  --max-output SIZE refuse a package whose group could write more than SIZE (K, M, G or\n"
+    "                    T for KiB to TiB; default 16G): a damaged count can claim more than a\n"
+    "                    disk holds\n"
     "  --                every word after it is a package, also one that begins with \"-\"\n"
     "\n"
     "Options:\n"

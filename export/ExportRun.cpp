@@ -1,5 +1,6 @@
 #include "export/ExportRun.h"
 
+#include <cstdio>
 #include <optional>
 #include <system_error>
 
@@ -26,6 +27,46 @@ constexpr std::string_view kCancelledStatus = "Export cancelled";
 constexpr std::string_view kFixedMaxPackage = "vorndock.pak";
 constexpr float kFixedGeometryMax = 5000;
 
+// An export that could write more than the limit, and was not let go on.
+class OutputTooLargeError : public PakError {
+  public:
+    using PakError::PakError;
+};
+
+// "45.8 GiB (49183012345 bytes)".
+std::string sizeText(int64_t bytes) {
+    const char* units[] = {"bytes", "KiB", "MiB", "GiB", "TiB"};
+    double value = static_cast<double>(bytes);
+    size_t unit = 0;
+    while (value >= 1024 && unit + 1 < std::size(units)) {
+        value /= 1024;
+        ++unit;
+    }
+    if (unit == 0) {
+        return std::to_string(bytes) + " bytes";
+    }
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.1f %s", value, units[unit]);
+    return std::string(shown) + " (" + std::to_string(bytes) + " bytes)";
+}
+
+// Lets the run go on when it stays within the limit or the display says Yes.
+void guardOutputSize(int64_t bound, int64_t maxOutputBytes, const std::string& packagePath,
+                     int16_t groupNo, ViewerDisplay& display) {
+    if (bound <= maxOutputBytes) {
+        return;
+    }
+    const std::string size = "up to " + sizeText(bound);
+    const std::string limit = sizeText(maxOutputBytes);
+    const std::string question = "Group " + std::to_string(groupNo) + " of " + packagePath +
+                                 " may write " + size + ", more than the limit of " + limit +
+                                 ". Its counts may be damaged.\nExport it all the same?";
+    if (!display.askYesNo(question, kAppTitle)) {
+        throw OutputTooLargeError(packagePath + ": group " + std::to_string(groupNo) +
+                                  " may write " + size + ", more than the limit of " + limit);
+    }
+}
+
 // Sets both progress maxima and gives the progress sum: all vertices and polygons of the table.
 int64_t setProgressMaxima(const ViewerState& state, ViewerDisplay& display) {
     const ObjectTable& table = state.objectTable;
@@ -50,7 +91,7 @@ int64_t setProgressMaxima(const ViewerState& state, ViewerDisplay& display) {
 // Steps 2 to 13 of the run. Every file it opens is owned here, so any way out of it closes them.
 void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
                  const std::filesystem::path& shipsFolder, ViewerDisplay& display,
-                 RunOutcome& outcome) {
+                 int64_t maxOutputBytes, RunOutcome& outcome) {
     PakReader pak(state.packagePath);
     pak.setStrict(true);
     if (pak.length() < pak::kHeaderSize) {
@@ -66,7 +107,9 @@ void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
     loader.scanObjectLists(groupNo);
     loader.loadObjectHeaders();
     // A damaged package stops here, before any file of the model folder is touched.
-    checkGroupBeforeWriting(pak, state.header, state.objectTable);
+    const int64_t outputBound = checkGroupBeforeWriting(pak, state.header, state.objectTable);
+    outcome.outputBound = outputBound;
+    guardOutputSize(outputBound, maxOutputBytes, state.packagePath, groupNo, display);
 
     std::string safeObjName = safeFileName(state.header.objName);
     std::filesystem::path modelFolder = shipsFolder / safeObjName;
@@ -121,7 +164,8 @@ void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
 }  // namespace
 
 RunOutcome doStuff(ViewerState& state, int16_t groupNo, ExportMode mode,
-                   const std::filesystem::path& shipsFolder, ViewerDisplay& display) {
+                   const std::filesystem::path& shipsFolder, ViewerDisplay& display,
+                   int64_t maxOutputBytes) {
     display.setBusyPointer(true);
     display.setProgressVisible(ProgressBar::Bar1, true);
     display.setProgressVisible(ProgressBar::Bar2, true);
@@ -132,10 +176,15 @@ RunOutcome doStuff(ViewerState& state, int16_t groupNo, ExportMode mode,
     try {
         state.objectTable.clear();
         display.objectTableChanged(state.objectTable, 0);
-        exportGroup(state, groupNo, mode, shipsFolder, display, outcome);
+        exportGroup(state, groupNo, mode, shipsFolder, display, maxOutputBytes, outcome);
         outcome.finished = true;
     } catch (const RunCancelled&) {
         outcome.cancelled = true;
+        status = kCancelledStatus;
+    } catch (const OutputTooLargeError& error) {
+        // The user said No already: no message on top of it.
+        outcome.outputRefused = true;
+        outcome.error = error.what();
         status = kCancelledStatus;
     } catch (const PakError& error) {
         outcome.error = error.what();
@@ -153,7 +202,7 @@ RunOutcome doStuff(ViewerState& state, int16_t groupNo, ExportMode mode,
         display.setProgressVisible(bar, false);
     }
     display.setGoVisible(true);
-    if (!outcome.error.empty()) {
+    if (!outcome.error.empty() && !outcome.outputRefused) {
         display.showMessage(outcome.error, kAppTitle);
     }
     return outcome;

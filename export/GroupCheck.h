@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class ObjectTable;
 class PakReader;
 struct PakHeader;
@@ -9,4 +11,6 @@ struct PakHeader;
 // every row of `table` (its header values loaded) the object's name and header values, its
 // texture table and its vertex, normal and polygon blocks. A damaged one throws the PakError that
 // writing would have met, naming the structure, its offset and size. Moves the read position.
-void checkGroupBeforeWriting(PakReader& pak, const PakHeader& header, const ObjectTable& table);
+// Gives the most bytes the export can write: the material library, every texture file, and the
+// lines of every object (see ObjWriter::maxObjectBytes).
+int64_t checkGroupBeforeWriting(PakReader& pak, const PakHeader& header, const ObjectTable& table);

@@ -15,6 +15,10 @@ constexpr size_t kVertexLineMax = 2 + 3 * (kDecimalTextMax + 1) + 10 + kDecimalT
 constexpr size_t kTextureVertexLineMax = 3 + 2 * (kTextureCoordinateTextMax + 1) + 2;
 constexpr size_t kNormalLineMax = 3 + 3 * (kDecimalTextMax + 1) + 2;
 constexpr size_t kFaceLineMax = 1 + 3 * (3 + 3 * kFractionTextMax) + 15 + kDecimalTextMax + 2;
+// The lines written once per object (file head, group line, the three counts) and per material
+// switch, with names of at most 8 and 12 bytes and counts of at most 11 characters.
+constexpr size_t kObjectHeadMax = 3 * 64 + 2 * 16 + 3 * 32;
+constexpr size_t kMaterialSwitchMax = 15 + kFractionTextMax + 2 + 7 + 12 + 2;
 static_assert(kVertexLineMax <= kLineRoom && kTextureVertexLineMax <= kLineRoom &&
               kNormalLineMax <= kLineRoom && kFaceLineMax <= kLineRoom);
 
@@ -64,6 +68,11 @@ class Line {
 }  // namespace
 
 ObjWriter::ObjWriter(const std::filesystem::path& path) : file_(path, OutputFile::Mode::Replace) {}
+
+int64_t ObjWriter::maxObjectBytes(int64_t vertices, int64_t normals, int64_t faces) {
+    return int64_t{kObjectHeadMax} + vertices * int64_t{kVertexLineMax + kTextureVertexLineMax} +
+           normals * int64_t{kNormalLineMax} + faces * int64_t{kFaceLineMax + kMaterialSwitchMax};
+}
 
 void ObjWriter::line(std::string_view text) {
     file_.writeLine(text);

@@ -184,6 +184,8 @@ TEST_F(PakexportExport, WrongCallsExitWith2) {
         {"export", path, "--group", "one"},
         {"export", path, "--group", "40000"},
         {"export", path, "--bogus"},
+        {"export", path, "--max-output", "5X"},
+        {"export", path, "--max-output"},
     };
     for (const auto& args : calls) {
         CliResult result = runCli(args);
@@ -237,6 +239,26 @@ TEST_F(PakexportExport, ALogFolderIsTakenOnceAlsoWhenAPackageIsNamedLikeANumbere
         EXPECT_TRUE(readFileBytes(dir.path() / folders[i] / "info.log")
                         .starts_with("Object name:Model" + std::to_string(i)))
             << folders[i];
+    }
+}
+
+TEST(PakexportSizes, ASizeIsBytesOrAWholeNumberOfKiBToTiB) {
+    const std::pair<const char*, std::optional<int64_t>> cases[] = {
+        {"0", 0},
+        {"1500", 1500},
+        {"64k", 64 << 10},
+        {"500M", int64_t{500} << 20},
+        {"16G", int64_t{16} << 30},
+        {"2T", int64_t{2} << 40},
+        {"", std::nullopt},
+        {"G", std::nullopt},
+        {"-1G", std::nullopt},
+        {"1.5G", std::nullopt},
+        {"8GB", std::nullopt},
+        {"9000000000T", std::nullopt},
+    };
+    for (const auto& [text, size] : cases) {
+        EXPECT_EQ(parseSize(text), size) << text;
     }
 }
 
