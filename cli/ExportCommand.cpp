@@ -1,16 +1,22 @@
 #include "cli/ExportCommand.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
+#include <condition_variable>
 #include <csignal>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <set>
 #include <system_error>
+#include <thread>
 
 #include "cli/ExitStatus.h"
+#include "cli/FolderTurns.h"
 #include "cli/StreamingDisplay.h"
 #include "cli/TerminalProgress.h"
 #include "export/ExportRun.h"
@@ -100,8 +106,10 @@ struct PackageResult {
     std::string summary;  // for the output stream
 };
 
+// `beforeWriting`, when given, is called with the model folder before the run begins.
 PackageResult exportPackage(const ExportOptions& options, const std::string& path,
-                            StreamingDisplay& display) {
+                            StreamingDisplay& display,
+                            const std::function<void(const std::string&)>& beforeWriting) {
     ViewerState state;
     state.packagePath = path;
     bool accepted = getPAKinfo(path, state.header, display);
@@ -126,6 +134,9 @@ PackageResult exportPackage(const ExportOptions& options, const std::string& pat
                 "there is no group " + std::to_string(options.groupNo) + ": " +
                     groupRange(state.header.noOfGroups),
                 {}};
+    }
+    if (beforeWriting) {
+        beforeWriting((options.outFolder / safeFileName(state.header.objName)).string());
     }
     RunOutcome outcome = doStuff(state, options.groupNo, options.mode, options.outFolder, display,
                                  options.maxOutputBytes);
@@ -201,6 +212,14 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
             options.outFolder = args[++i];
         } else if (word == "--log-dir") {
             options.logFolder = args[++i];
+        } else if (word == "-j" || word == "--jobs") {
+            std::optional<int16_t> jobs = parseGroupNo(args[++i]);
+            if (!jobs || *jobs < 1 || *jobs > kMostJobs) {
+                problem = word + " takes a number of packages from 1 to " +
+                          std::to_string(kMostJobs) + ", not " + args[i];
+                return std::nullopt;
+            }
+            options.jobs = *jobs;
         } else if (word == "--max-output") {
             std::optional<int64_t> size = parseSize(args[++i]);
             if (!size) {
@@ -226,15 +245,64 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
     return options;
 }
 
-int exportPackages(const ExportOptions& options, std::ostream& out, std::ostream& err) {
-    std::error_code error;
-    std::filesystem::create_directories(options.outFolder, error);
-    if (error) {
-        err << "pakexport: cannot create the folder " << terminalText(options.outFolder.string())
-            << ": " << error.message() << '\n';
-        return kExitFailed;
+namespace {
+
+// One package from start to end, its logs included; safe to run beside other packages.
+PackageResult exportWithLogs(const ExportOptions& options, size_t index,
+                             const std::vector<std::filesystem::path>& logs,
+                             StreamingDisplay& display, FolderTurns* turns) {
+    const std::string& path = options.packages[index];
+    PackageResult result;
+    try {
+        if (!logs.empty()) {
+            prepareLogFolder(logs[index], *options.logFolder);
+            display.logTo(logs[index]);
+        }
+        std::function<void(const std::string&)> beforeWriting;
+        if (turns) {
+            beforeWriting = [=](const std::string& folder) { turns->waitForTurn(index, folder); };
+        }
+        result = exportPackage(options, path, display, beforeWriting);
+    } catch (const PakError& failure) {
+        result = {kExitFailed, failure.what(), {}};
     }
-    std::vector<std::filesystem::path> logs = logFolders(options);
+    if (cancellationRequested()) {
+        return result;  // the logs of a stopped run are removed with the display
+    }
+    try {
+        // The logs of a failed run are kept too: they show how far it came.
+        display.finishLogs();
+    } catch (const PakError& failure) {
+        result.status = std::max(result.status, kExitFailed);
+        result.problem += result.problem.empty() ? "" : "; ";
+        result.problem += failure.what();
+    }
+    return result;
+}
+
+void report(const std::string& path, const PackageResult& result, std::ostream& out,
+            std::ostream& err) {
+    if (!result.problem.empty()) {
+        // Most messages of the core begin with the package's path already.
+        bool named = result.problem.starts_with(path + ": ");
+        err << "pakexport: " << terminalText((named ? "" : path + ": ") + result.problem) << '\n';
+    }
+    if (!result.summary.empty()) {
+        out << terminalText(path + ": " + result.summary) << '\n';
+    }
+    out.flush();
+}
+
+int reportStop(const std::string& path, std::ostream& err) {
+    const int signalNo = cancellationSignal();
+    // The run removed its unfinished files as it unwound; the rest is not begun.
+    err << "pakexport: " << terminalText(path) << ": stopped by " << signalName(signalNo)
+        << "; unfinished files were removed\n";
+    return kExitSignalBase + signalNo;
+}
+
+int exportOneAtATime(const ExportOptions& options, const std::vector<std::filesystem::path>& logs,
+                     std::ostream& out, std::ostream& err) {
     int status = kExitOk;
     for (size_t i = 0; i < options.packages.size(); ++i) {
         const std::string& path = options.packages[i];
@@ -247,44 +315,109 @@ int exportPackages(const ExportOptions& options, std::ostream& out, std::ostream
         } else {
             display = std::make_unique<StreamingDisplay>();
         }
-        PackageResult result;
-        try {
-            if (!logs.empty()) {
-                prepareLogFolder(logs[i], *options.logFolder);
-                display->logTo(logs[i]);
-            }
-            result = exportPackage(options, path, *display);
-        } catch (const PakError& failure) {
-            result = {kExitFailed, failure.what(), {}};
-        }
+        PackageResult result = exportWithLogs(options, i, logs, *display, nullptr);
         if (progress) {
             progress->clear();
         }
-        if (int signalNo = cancellationSignal(); signalNo != 0) {
-            // The run removed its unfinished files as it unwound; the rest is not begun.
-            err << "pakexport: " << terminalText(path) << ": stopped by " << signalName(signalNo)
-                << "; unfinished files were removed\n";
-            return kExitSignalBase + signalNo;
+        if (cancellationRequested()) {
+            return reportStop(path, err);
         }
-        try {
-            // The logs of a failed run are kept too: they show how far it came.
-            display->finishLogs();
-        } catch (const PakError& failure) {
-            result.status = std::max(result.status, kExitFailed);
-            result.problem += result.problem.empty() ? "" : "; ";
-            result.problem += failure.what();
-        }
-        if (!result.problem.empty()) {
-            // Most messages of the core begin with the package's path already.
-            bool named = result.problem.starts_with(path + ": ");
-            err << "pakexport: " << terminalText((named ? "" : path + ": ") + result.problem)
-                << '\n';
-        }
-        if (!result.summary.empty()) {
-            out << terminalText(path + ": " + result.summary) << '\n';
-        }
+        report(path, result, out, err);
         status = std::max(status, result.status);
-        out.flush();
     }
     return status;
+}
+
+// N packages at a time. Each worker takes the next package of the call; the results are
+// reported in the call's order, as each one's turn comes, so the lines are those of a run one
+// after the other. On a terminal, one line counts the packages done.
+int exportSeveralAtATime(const ExportOptions& options,
+                         const std::vector<std::filesystem::path>& logs, std::ostream& out,
+                         std::ostream& err) {
+    const size_t count = options.packages.size();
+    std::vector<std::optional<PackageResult>> results(count);
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::atomic<size_t> next{0};
+    FolderTurns turns(count);
+
+    auto work = [&] {
+        for (size_t i = next++; i < count; i = next++) {
+            if (cancellationRequested()) {
+                turns.finish(i);  // never begun: no later package waits for it
+                continue;
+            }
+            StreamingDisplay display;
+            PackageResult result = exportWithLogs(options, i, logs, display, &turns);
+            turns.finish(i);
+            std::lock_guard lock(mutex);
+            results[i] = std::move(result);
+            finished.notify_all();
+        }
+        std::lock_guard lock(mutex);
+        finished.notify_all();
+    };
+    std::vector<std::jthread> workers;
+    for (int w = 0; w < options.jobs && static_cast<size_t>(w) < count; ++w) {
+        workers.emplace_back(work);
+    }
+
+    int status = kExitOk;
+    size_t done = 0;
+    std::string shown;
+    auto drawCount = [&](size_t doneNow) {
+        if (!options.showProgress) {
+            return;
+        }
+        shown = std::to_string(doneNow) + " of " + std::to_string(count) + " packages exported";
+        err << '\r' << shown << "\x1b[K" << std::flush;
+    };
+    auto clearCount = [&] {
+        if (!shown.empty()) {
+            err << "\r\x1b[K" << std::flush;
+            shown.clear();
+        }
+    };
+    for (size_t i = 0; i < count; ++i) {
+        std::unique_lock lock(mutex);
+        drawCount(done);
+        finished.wait(lock, [&] {
+            const auto doneNow = static_cast<size_t>(std::count_if(
+                results.begin(), results.end(), [](const auto& r) { return r.has_value(); }));
+            if (doneNow != done) {
+                done = doneNow;
+                drawCount(done);
+            }
+            return results[i].has_value() || cancellationRequested();
+        });
+        if (cancellationRequested()) {
+            lock.unlock();
+            for (std::jthread& worker : workers) {
+                worker.join();
+            }
+            clearCount();
+            return reportStop(options.packages[i], err);
+        }
+        clearCount();
+        report(options.packages[i], *results[i], out, err);
+        status = std::max(status, results[i]->status);
+    }
+    return status;
+}
+
+}  // namespace
+
+int exportPackages(const ExportOptions& options, std::ostream& out, std::ostream& err) {
+    std::error_code error;
+    std::filesystem::create_directories(options.outFolder, error);
+    if (error) {
+        err << "pakexport: cannot create the folder " << terminalText(options.outFolder.string())
+            << ": " << error.message() << '\n';
+        return kExitFailed;
+    }
+    std::vector<std::filesystem::path> logs = logFolders(options);
+    if (options.jobs > 1 && options.packages.size() > 1) {
+        return exportSeveralAtATime(options, logs, out, err);
+    }
+    return exportOneAtATime(options, logs, out, err);
 }

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: pakexport info PACKAGE...\n"
     "       pakexport export PACKAGE... [--group N] [--multiple] [--out DIR] [--log-dir DIR]\n"
-    "                        [--max-output SIZE] [--] PACKAGE...\n"
+    "                        [--max-output SIZE] [-j N] [--] PACKAGE...\n"
     "       pakexport --help | --version\n";
 
 constexpr const char* kHelp =
@@ -36,6 +36,8 @@ constexpr const char* kHelp =
     "                    DIR/info.log, DIR/details.log and DIR/summary.log; with several\n"
     "                    packages, to DIR/<package name>/ for each (demo.pak: DIR/demo/)\n"
     "\n"
+    "  -j N, --jobs N    export N packages at a time (default 1); the files written and the\n"
+    "                    lines printed are those of a run one after the other\n"
     "  --max-output SIZE refuse a package whose group could write more than SIZE (K, M, G or\n"
     "                    T for KiB to TiB; default 16G): a damaged count can claim more than a\n"
     "                    disk holds\n"

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -186,6 +187,8 @@ TEST_F(PakexportExport, WrongCallsExitWith2) {
         {"export", path, "--bogus"},
         {"export", path, "--max-output", "5X"},
         {"export", path, "--max-output"},
+        {"export", path, "-j", "0"},
+        {"export", path, "--jobs", "two"},
     };
     for (const auto& args : calls) {
         CliResult result = runCli(args);
@@ -305,6 +308,58 @@ TEST_F(PakexportExport, AFifoADeviceOrAFolderIsRefusedAndTheNextPackageExported)
         EXPECT_EQ(readFileBytes(dir.file("stderr")),
                   "pakexport: " + special + ": Cannot open " + special + ": not a regular file\n");
         EXPECT_TRUE(readFileBytes(dir.file("stdout")).starts_with(good + ": 1 objects"));
+    }
+}
+
+// Every file below `folder` with its bytes, by relative path.
+std::map<std::string, std::string> filesBelow(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files[fs::relative(entry.path(), folder).string()] = readFileBytes(entry.path());
+        }
+    }
+    return files;
+}
+
+// Packages that share a model folder (the later one replaces the group files and passes over the
+// textures) and a damaged one: with -j N, the same files, lines, logs and exit status as one
+// after the other.
+TEST_F(PakexportExport, SeveralJobsWriteAndPrintWhatARunOneAfterTheOtherDoes) {
+    std::vector<std::string> packages;
+    for (int i = 0; i < 8; ++i) {
+        builder::Package model = tug();
+        model.modelName = i % 3 == 0 ? "Shared" : "Model" + std::to_string(i);
+        model.lists[0].objects[0].vertices[0].x = i;
+        model.textures[0].imageData = std::string(2, static_cast<char>(i));
+        std::string bytes = builder::build(model);
+        if (i == 5) {
+            bytes.resize(bytes.size() - 10);
+        }
+        packages.push_back(package("p" + std::to_string(i) + ".pak", bytes));
+    }
+
+    std::map<std::string, std::string> serialFiles;
+    CliResult serial;
+    for (const char* jobs : {"1", "2", "5"}) {
+        SCOPED_TRACE(std::string("-j ") + jobs);
+        const std::string folder = dir.file("run");
+        fs::remove_all(folder);
+        std::vector<std::string> args = {
+            "export", "-j", jobs, "--out", folder + "/out", "--log-dir", folder + "/logs"};
+        args.insert(args.end(), packages.begin(), packages.end());
+        CliResult result = runCli(args);
+        EXPECT_EQ(result.status, 1);
+        if (std::string(jobs) == "1") {
+            serial = result;
+            serialFiles = filesBelow(folder);
+            EXPECT_EQ(lineCount(result.out), 7u);
+            EXPECT_EQ(lineCount(result.err), 1u);
+            continue;
+        }
+        EXPECT_EQ(result.out, serial.out);
+        EXPECT_EQ(result.err, serial.err);
+        EXPECT_TRUE(filesBelow(folder) == serialFiles);
     }
 }
 
