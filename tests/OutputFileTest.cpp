@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "tests/support/TempDir.h"
 #include "util/Cancellation.h"
 #include "util/Errors.h"
+#include "util/MemoryOutput.h"
 
 namespace {
 
@@ -111,6 +113,25 @@ TEST(OutputFile, ACancelledWriteLeavesNoFile) {
     EXPECT_THROW(file.write(std::string(600000, 'x')), RunCancelled);
     clearCancellation();
     file.discard();
+    EXPECT_TRUE(namesIn(dir.path()).empty());
+}
+
+TEST(OutputFile, InMemoryOnlyTheNamesAndSizesOfWholeFilesAreKept) {
+    TempDir dir;
+    MemoryOutput memory;
+    for (int run = 0; run < 2; ++run) {
+        OutputFile obj(dir.path() / "a.obj", OutputFile::Mode::Replace);
+        obj.write(std::string(300000 + run, 'x'));
+        EXPECT_TRUE(obj.close());
+        OutputFile pcx(dir.path() / "t.pcx", OutputFile::Mode::CreateNew);
+        pcx.write(std::string(10 + run, 'p'));
+        EXPECT_EQ(pcx.close(), run == 0);
+        OutputFile unfinished(dir.path() / "cut.obj", OutputFile::Mode::Replace);
+        unfinished.write("abc");
+    }
+    const std::map<fs::path, uint64_t> expected = {{dir.path() / "a.obj", 300001},
+                                                   {dir.path() / "t.pcx", 10}};
+    EXPECT_EQ(memory.files(), expected);
     EXPECT_TRUE(namesIn(dir.path()).empty());
 }
 

@@ -10,6 +10,7 @@
 
 #include "util/Cancellation.h"
 #include "util/Errors.h"
+#include "util/MemoryOutput.h"
 #include "util/WriteAll.h"
 
 namespace {
@@ -51,6 +52,11 @@ int renameWithoutReplacing(const std::filesystem::path& from, const std::filesys
 
 OutputFile::OutputFile(const std::filesystem::path& path, Mode mode)
     : path_(path), mode_(mode), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
+    memory_ = MemoryOutput::current();
+    if (memory_) {
+        memoryOpen_ = true;
+        return;
+    }
     for (int attempt = 0; fd_ < 0; ++attempt) {
         tempPath_ = tempNameFor(path);
         fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -88,12 +94,21 @@ void OutputFile::flush() {
 
 void OutputFile::writeOut(std::string_view bytes) {
     throwIfCancelled();
+    if (memory_) {
+        memorySize_ += bytes.size();
+        return;
+    }
     if (int error = writeAll(fd_, bytes); error != 0) {
         fail("write", path_, error);
     }
 }
 
 bool OutputFile::close() {
+    if (memoryOpen_) {
+        flush();
+        memoryOpen_ = false;
+        return memory_->claim(path_, memorySize_, mode_ == Mode::Replace);
+    }
     if (fd_ < 0) {
         return false;  // closed or discarded before
     }
@@ -127,6 +142,7 @@ bool OutputFile::claimFinalName() {
 }
 
 void OutputFile::discard() {
+    memoryOpen_ = false;
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+class MemoryOutput;
+
 // A file written through a buffer. Text lines end with CR LF. Every failure throws a FileError
 // naming the file and the cause.
 //
@@ -13,7 +15,8 @@
 // created without following links), which takes the final name only in close(). A file that is
 // not closed, because its writing failed or the run was cancelled, is removed, and whatever the
 // final name held before stays as it was. Writing out the buffer throws RunCancelled once a
-// cancellation has been requested (util/Cancellation.h).
+// cancellation has been requested (util/Cancellation.h). While a MemoryOutput is in force on the
+// thread, the file goes into it instead (util/MemoryOutput.h).
 class OutputFile {
   public:
     enum class Mode {
@@ -75,6 +78,9 @@ class OutputFile {
     std::filesystem::path tempPath_;
     Mode mode_;
     int fd_ = -1;
+    MemoryOutput* memory_ = nullptr;
+    uint64_t memorySize_ = 0;
+    bool memoryOpen_ = false;
     std::unique_ptr<char[]> buffer_;
     size_t buffered_ = 0;
 };
