@@ -20,7 +20,7 @@ std::string describe(const std::filesystem::path& path) {
 
 }  // namespace
 
-PakReader::PakReader(const std::filesystem::path& path) : path_(path), buffer_(kBufferSize) {
+PakReader::PakReader(const std::filesystem::path& path) : path_(path) {
     // Without blocking: opening a FIFO for reading would wait for a writer. Anything but a
     // regular file is refused below; for one, the flag changes nothing.
     fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -36,6 +36,8 @@ PakReader::PakReader(const std::filesystem::path& path) : path_(path), buffer_(k
                         (isFile ? std::strerror(error) : "not a regular file"));
     }
     length_ = info.st_size;
+    // A small package needs no more buffer than its own size (and at least a header's worth).
+    buffer_.resize(static_cast<size_t>(std::clamp<int64_t>(length_, 4096, kBufferSize)));
 }
 
 PakReader::~PakReader() {

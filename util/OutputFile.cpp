@@ -51,8 +51,11 @@ int renameWithoutReplacing(const std::filesystem::path& from, const std::filesys
 }  // namespace
 
 OutputFile::OutputFile(const std::filesystem::path& path, Mode mode)
-    : path_(path), mode_(mode), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
-    memory_ = MemoryOutput::current();
+    : path_(path),
+      mode_(mode),
+      memory_(MemoryOutput::current()),
+      bufferSize_(memory_ ? kMemoryBufferSize : kBufferSize),
+      buffer_(std::make_unique_for_overwrite<char[]>(bufferSize_)) {
     if (memory_) {
         memoryOpen_ = true;
         return;
@@ -72,7 +75,7 @@ OutputFile::~OutputFile() {
 
 void OutputFile::writeWithFlush(std::string_view bytes) {
     flush();
-    if (bytes.size() >= kBufferSize) {
+    if (bytes.size() >= bufferSize_) {
         writeOut(bytes);
         return;
     }

@@ -38,7 +38,7 @@ class OutputFile {
 
     void write(std::string_view bytes) {
         // Most writes fit into the buffer.
-        if (bytes.size() <= kBufferSize - buffered_) {
+        if (bytes.size() <= bufferSize_ - buffered_) {
             std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
             buffered_ += bytes.size();
             return;
@@ -48,11 +48,11 @@ class OutputFile {
     // `text` and CR LF.
     void writeLine(std::string_view text);
 
-    // For text formatted in place: room for `size` bytes (at most 64 KiB) at the end of what is
+    // For text formatted in place: room for `size` bytes (at most 4 KiB) at the end of what is
     // buffered. The caller writes into it and hands the end of what it wrote to commit(); only
     // committed bytes are written to the file.
     char* room(size_t size) {
-        if (size > kBufferSize - buffered_) {
+        if (size > bufferSize_ - buffered_) {
             flush();
         }
         return buffer_.get() + buffered_;
@@ -66,6 +66,8 @@ class OutputFile {
 
   private:
     static constexpr size_t kBufferSize = 256 * 1024;
+    // In memory, bytes are only counted: the buffer need only hold what room() promises.
+    static constexpr size_t kMemoryBufferSize = 4 * 1024;
 
     void writeWithFlush(std::string_view bytes);
     void flush();
@@ -81,6 +83,7 @@ class OutputFile {
     MemoryOutput* memory_ = nullptr;
     uint64_t memorySize_ = 0;
     bool memoryOpen_ = false;
+    size_t bufferSize_ = kBufferSize;
     std::unique_ptr<char[]> buffer_;
     size_t buffered_ = 0;
 };
