@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -38,6 +39,12 @@ ChildRun runPakexportChild(const TempDir& dir, const std::string& package,
     if (child == 0) {
         int errFile = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(errFile, STDERR_FILENO);
+        // In a sanitizer build, freed memory waits in a quarantine of up to 256 MiB: the peak
+        // would measure the sanitizer, not the program.
+        const char* sanitizerOptions = getenv("ASAN_OPTIONS");
+        const std::string withoutQuarantine =
+            std::string(sanitizerOptions ? sanitizerOptions : "") + ":quarantine_size_mb=0";
+        setenv("ASAN_OPTIONS", withoutQuarantine.c_str(), 1);
         if (extra.empty()) {
             execl(PAK_PAKEXPORT, "pakexport", "export", package.c_str(), "--out", out.c_str(),
                   static_cast<char*>(nullptr));
