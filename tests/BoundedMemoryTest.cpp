@@ -21,6 +21,21 @@
 namespace {
 
 constexpr long kPeakLimitKiB = 64 * 1024;
+
+// Under AddressSanitizer every allocation carries redzones and a kept stack trace, so a run that
+// makes many small allocations (a table of thousands of rows) peaks far above what the program
+// itself holds. Such runs are measured in the plain build only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPeakIsTheProgramsOwn = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPeakIsTheProgramsOwn = false;
+#else
+constexpr bool kPeakIsTheProgramsOwn = true;
+#endif
+#else
+constexpr bool kPeakIsTheProgramsOwn = true;
+#endif
 constexpr int32_t kTwoBillion = 2000000000;
 
 struct ChildRun {
@@ -205,7 +220,9 @@ TEST(BoundedMemory, RowsThatAllNameOneObjectWithManyTexturesStayInLittleMemory) 
         ChildRun run = runPakexportChild(dir, path, c.extra);
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         EXPECT_GT(run.peakKiB, 0);
-        EXPECT_LT(run.peakKiB, kPeakLimitKiB);
+        if (kPeakIsTheProgramsOwn) {
+            EXPECT_LT(run.peakKiB, kPeakLimitKiB);
+        }
         if (!c.extra.empty()) {
             EXPECT_GT(std::filesystem::file_size(dir.file("logs") + "/details.log"),
                       static_cast<uintmax_t>(c.entries) * c.textures * 20);
@@ -234,7 +251,9 @@ TEST(BoundedMemory, AGroupThatWouldWriteGigabytesIsRefusedBeforeWriting) {
               std::string::npos)
         << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir.file("out") + "/Echo"));
-    EXPECT_LT(run.peakKiB, kPeakLimitKiB);
+    if (kPeakIsTheProgramsOwn) {
+        EXPECT_LT(run.peakKiB, kPeakLimitKiB);
+    }
 }
 
 }  // namespace
