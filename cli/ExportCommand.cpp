@@ -1,26 +1,34 @@
 #include "cli/ExportCommand.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <charconv>
-#include <map>
+#include <condition_variable>
+#include <csignal>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <ostream>
+#include <set>
 #include <system_error>
+#include <thread>
 
+#include "cli/ExitStatus.h"
+#include "cli/FolderTurns.h"
+#include "cli/StreamingDisplay.h"
 #include "cli/TerminalProgress.h"
 #include "export/ExportRun.h"
 #include "model/PakInfo.h"
+#include "util/Cancellation.h"
 #include "util/Errors.h"
+#include "util/FolderSafety.h"
 #include "util/Folders.h"
 #include "util/OutputFile.h"
-#include "util/RecordingDisplay.h"
 #include "util/SafeName.h"
 
 namespace {
-
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
 
 std::optional<int16_t> parseGroupNo(const std::string& text) {
     int value = -1;
@@ -32,7 +40,9 @@ std::optional<int16_t> parseGroupNo(const std::string& text) {
 }
 
 // Where the pane logs of each package go: the log folder itself for a single package, or a
-// folder per package named after the package file ("demo", "demo-2" for a second "demo.pak").
+// folder per package named after the package file ("demo", then "demo-2" for a second
+// "demo.pak"). A folder is taken once only, also when a package file's own name looks like a
+// numbered one ("demo-2.pak").
 std::vector<std::filesystem::path> logFolders(const ExportOptions& options) {
     std::vector<std::filesystem::path> folders;
     if (!options.logFolder) {
@@ -42,27 +52,39 @@ std::vector<std::filesystem::path> logFolders(const ExportOptions& options) {
         folders.push_back(*options.logFolder);
         return folders;
     }
-    std::map<std::string, int> uses;
+    std::set<std::string> taken;
     for (const std::string& package : options.packages) {
         std::string stem = safeFileName(std::filesystem::path(package).stem().string());
         if (stem.empty()) {
             stem = "package";
         }
-        int use = ++uses[stem];
-        folders.push_back(*options.logFolder /
-                          (use == 1 ? stem : stem + "-" + std::to_string(use)));
+        std::string name = stem;
+        for (int use = 2; taken.contains(name); ++use) {
+            name = stem + "-" + std::to_string(use);
+        }
+        taken.insert(name);
+        folders.push_back(*options.logFolder / name);
     }
     return folders;
 }
 
-void writeLogs(const RecordingDisplay& display, const std::filesystem::path& folder) {
-    createFolder(folder, true);
-    const std::pair<Pane, const char*> logs[] = {
-        {Pane::Info, "info.log"}, {Pane::Details, "details.log"}, {Pane::Summary, "summary.log"}};
-    for (const auto& [pane, name] : logs) {
-        OutputFile file(folder / name, OutputFile::Mode::Replace);
-        file.write(display.paneText(pane));
-        file.close();
+// Makes the log folder of one package ready: the log folder of the call itself, or a folder in
+// it that must not lead outside it.
+void prepareLogFolder(const std::filesystem::path& folder, const std::filesystem::path& logFolder) {
+    createFolder(logFolder, true);
+    if (folder != logFolder) {
+        prepareFolderInside(folder, logFolder);
+    }
+}
+
+std::string signalName(int signalNo) {
+    switch (signalNo) {
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        default:
+            return "signal " + std::to_string(signalNo);
     }
 }
 
@@ -82,8 +104,10 @@ struct PackageResult {
     std::string summary;               // for the output stream
 };
 
+// `beforeWriting`, when given, is called with the model folder before the run begins.
 PackageResult exportPackage(const ExportOptions& options, const std::string& path,
-                            RecordingDisplay& display) {
+                            StreamingDisplay& display,
+                            const std::function<void(const std::string&)>& beforeWriting) {
     ViewerState state;
     state.packagePath = path;
     const HeaderReading reading = inspectPackage(path, display, state.header);
@@ -100,7 +124,19 @@ PackageResult exportPackage(const ExportOptions& options, const std::string& pat
                 false,
                 {}};
     }
-    RunOutcome outcome = doStuff(state, options.groupNo, options.mode, options.outFolder, display);
+    if (beforeWriting) {
+        beforeWriting((options.outFolder / safeFileName(state.header.objName)).string());
+    }
+    RunOutcome outcome = doStuff(state, options.groupNo, options.mode, options.outFolder, display,
+                                 options.maxOutputBytes);
+    if (outcome.outputRefused) {
+        const int64_t gib = (outcome.outputBound >> 30) + 1;
+        return {kExitFailed,
+                outcome.error + "; nothing was written. To export it all the same, give " +
+                    "--max-output " + std::to_string(gib) + "G",
+                true,  // the message begins with the package's path
+                {}};
+    }
     if (!outcome.finished) {
         return {kExitFailed, outcome.error, outcome.errorFile == path, {}};
     }
@@ -116,12 +152,42 @@ PackageResult exportPackage(const ExportOptions& options, const std::string& pat
 
 }  // namespace
 
+std::optional<int64_t> parseSize(std::string_view text) {
+    int64_t value = -1;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || value < 0) {
+        return std::nullopt;
+    }
+    std::string_view suffix(end, static_cast<size_t>(text.data() + text.size() - end));
+    int shift = 0;
+    if (suffix.size() == 1) {
+        const std::string_view units = "KMGT";
+        size_t unit = units.find(static_cast<char>(std::toupper(suffix[0])));
+        if (unit == std::string_view::npos) {
+            return std::nullopt;
+        }
+        shift = 10 * static_cast<int>(unit + 1);
+    } else if (!suffix.empty()) {
+        return std::nullopt;
+    }
+    if (value > (std::numeric_limits<int64_t>::max() >> shift)) {
+        return std::nullopt;
+    }
+    return value << shift;
+}
+
 std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& args,
                                                 std::string& problem) {
     ExportOptions options;
+    bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
-        bool takesValue = word == "--group" || word == "--out" || word == "--log-dir";
+        if (optionsEnded) {
+            options.packages.push_back(word);
+            continue;
+        }
+        bool takesValue =
+            word == "--group" || word == "--out" || word == "--log-dir" || word == "--max-output";
         if (takesValue && i + 1 == args.size()) {
             problem = word + " needs a value";
             return std::nullopt;
@@ -137,6 +203,23 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
             options.outFolder = args[++i];
         } else if (word == "--log-dir") {
             options.logFolder = args[++i];
+        } else if (word == "-j" || word == "--jobs") {
+            std::optional<int16_t> jobs = parseGroupNo(args[++i]);
+            if (!jobs || *jobs < 1 || *jobs > kMostJobs) {
+                problem = word + " takes a number of packages from 1 to " +
+                          std::to_string(kMostJobs) + ", not " + args[i];
+                return std::nullopt;
+            }
+            options.jobs = *jobs;
+        } else if (word == "--max-output") {
+            std::optional<int64_t> size = parseSize(args[++i]);
+            if (!size) {
+                problem = "--max-output takes a size such as 8G or 500M, not " + args[i];
+                return std::nullopt;
+            }
+            options.maxOutputBytes = *size;
+        } else if (word == "--") {
+            optionsEnded = true;
         } else if (word == "--multiple") {
             options.mode = ExportMode::MultipleFiles;
         } else if (word.size() > 1 && word[0] == '-') {
@@ -153,55 +236,178 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
     return options;
 }
 
+namespace {
+
+// One package from start to end, its logs included; safe to run beside other packages.
+PackageResult exportWithLogs(const ExportOptions& options, size_t index,
+                             const std::vector<std::filesystem::path>& logs,
+                             StreamingDisplay& display, FolderTurns* turns) {
+    const std::string& path = options.packages[index];
+    PackageResult result;
+    try {
+        if (!logs.empty()) {
+            prepareLogFolder(logs[index], *options.logFolder);
+            display.logTo(logs[index]);
+        }
+        std::function<void(const std::string&)> beforeWriting;
+        if (turns) {
+            beforeWriting = [=](const std::string& folder) { turns->waitForTurn(index, folder); };
+        }
+        result = exportPackage(options, path, display, beforeWriting);
+    } catch (const PakError& failure) {
+        result = {kExitFailed, failure.what(), failure.file() == path, {}};
+    }
+    if (cancellationRequested()) {
+        return result;  // the logs of a stopped run are removed with the display
+    }
+    try {
+        // The logs of a failed run are kept too: they show how far it came.
+        display.finishLogs();
+    } catch (const PakError& failure) {
+        result.status = std::max(result.status, kExitFailed);
+        result.problem += result.problem.empty() ? "" : "; ";
+        result.problem += failure.what();
+    }
+    return result;
+}
+
+void report(const std::string& path, const PackageResult& result, std::ostream& out,
+            std::ostream& err) {
+    if (!result.problem.empty()) {
+        const std::string named = result.problemNamesPackage ? "" : path + ": ";
+        err << "pakexport: " << terminalText(named + result.problem) << '\n';
+    }
+    if (!result.summary.empty()) {
+        out << terminalText(path + ": " + result.summary) << '\n';
+    }
+    out.flush();
+}
+
+int reportStop(const std::string& path, std::ostream& err) {
+    const int signalNo = cancellationSignal();
+    // The run removed its unfinished files as it unwound; the rest is not begun.
+    err << "pakexport: " << terminalText(path) << ": stopped by " << signalName(signalNo)
+        << "; unfinished files were removed\n";
+    return kExitSignalBase + signalNo;
+}
+
+int exportOneAtATime(const ExportOptions& options, const std::vector<std::filesystem::path>& logs,
+                     std::ostream& out, std::ostream& err) {
+    int status = kExitOk;
+    for (size_t i = 0; i < options.packages.size(); ++i) {
+        const std::string& path = options.packages[i];
+        std::unique_ptr<StreamingDisplay> display;
+        TerminalProgress* progress = nullptr;
+        if (options.showProgress) {
+            auto terminal = std::make_unique<TerminalProgress>(err, terminalText(path));
+            progress = terminal.get();
+            display = std::move(terminal);
+        } else {
+            display = std::make_unique<StreamingDisplay>();
+        }
+        PackageResult result = exportWithLogs(options, i, logs, *display, nullptr);
+        if (progress) {
+            progress->clear();
+        }
+        if (cancellationRequested()) {
+            return reportStop(path, err);
+        }
+        report(path, result, out, err);
+        status = std::max(status, result.status);
+    }
+    return status;
+}
+
+// N packages at a time. Each worker takes the next package of the call; the results are
+// reported in the call's order, as each one's turn comes, so the lines are those of a run one
+// after the other. On a terminal, one line counts the packages done.
+int exportSeveralAtATime(const ExportOptions& options,
+                         const std::vector<std::filesystem::path>& logs, std::ostream& out,
+                         std::ostream& err) {
+    const size_t count = options.packages.size();
+    std::vector<std::optional<PackageResult>> results(count);
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::atomic<size_t> next{0};
+    FolderTurns turns(count);
+
+    auto work = [&] {
+        for (size_t i = next++; i < count; i = next++) {
+            if (cancellationRequested()) {
+                turns.finish(i);  // never begun: no later package waits for it
+                continue;
+            }
+            StreamingDisplay display;
+            PackageResult result = exportWithLogs(options, i, logs, display, &turns);
+            turns.finish(i);
+            std::lock_guard lock(mutex);
+            results[i] = std::move(result);
+            finished.notify_all();
+        }
+        std::lock_guard lock(mutex);
+        finished.notify_all();
+    };
+    std::vector<std::jthread> workers;
+    for (int w = 0; w < options.jobs && static_cast<size_t>(w) < count; ++w) {
+        workers.emplace_back(work);
+    }
+
+    int status = kExitOk;
+    size_t done = 0;
+    std::string shown;
+    auto drawCount = [&](size_t doneNow) {
+        if (!options.showProgress) {
+            return;
+        }
+        shown = std::to_string(doneNow) + " of " + std::to_string(count) + " packages exported";
+        err << '\r' << shown << "\x1b[K" << std::flush;
+    };
+    auto clearCount = [&] {
+        if (!shown.empty()) {
+            err << "\r\x1b[K" << std::flush;
+            shown.clear();
+        }
+    };
+    for (size_t i = 0; i < count; ++i) {
+        std::unique_lock lock(mutex);
+        drawCount(done);
+        finished.wait(lock, [&] {
+            const auto doneNow = static_cast<size_t>(std::count_if(
+                results.begin(), results.end(), [](const auto& r) { return r.has_value(); }));
+            if (doneNow != done) {
+                done = doneNow;
+                drawCount(done);
+            }
+            return results[i].has_value() || cancellationRequested();
+        });
+        if (cancellationRequested()) {
+            lock.unlock();
+            for (std::jthread& worker : workers) {
+                worker.join();
+            }
+            clearCount();
+            return reportStop(options.packages[i], err);
+        }
+        clearCount();
+        report(options.packages[i], *results[i], out, err);
+        status = std::max(status, results[i]->status);
+    }
+    return status;
+}
+
+}  // namespace
+
 int exportPackages(const ExportOptions& options, std::ostream& out, std::ostream& err) {
     std::error_code error;
     std::filesystem::create_directories(options.outFolder, error);
     if (error) {
-        err << "pakexport: cannot create the folder " << options.outFolder.string() << ": "
-            << error.message() << '\n';
+        err << "pakexport: cannot create the folder " << terminalText(options.outFolder.string())
+            << ": " << error.message() << '\n';
         return kExitFailed;
     }
     std::vector<std::filesystem::path> logs = logFolders(options);
-    int status = kExitOk;
-    for (size_t i = 0; i < options.packages.size(); ++i) {
-        const std::string& path = options.packages[i];
-        std::unique_ptr<RecordingDisplay> display;
-        TerminalProgress* progress = nullptr;
-        if (options.showProgress) {
-            auto terminal = std::make_unique<TerminalProgress>(err, path);
-            progress = terminal.get();
-            display = std::move(terminal);
-        } else {
-            display = std::make_unique<RecordingDisplay>();
-        }
-        PackageResult result;
-        try {
-            result = exportPackage(options, path, *display);
-        } catch (const PakError& failure) {
-            result = {kExitFailed, failure.what(), failure.file() == path, {}};
-        }
-        if (progress) {
-            progress->clear();
-        }
-        if (!logs.empty()) {
-            try {
-                writeLogs(*display, logs[i]);
-            } catch (const PakError& failure) {
-                result.status = std::max(result.status, kExitFailed);
-                result.problem += result.problem.empty() ? "" : "; ";
-                result.problem += failure.what();
-            }
-        }
-        if (!result.problem.empty()) {
-            // Most messages of the core begin with the package's path already.
-            err << "pakexport: " << (result.problemNamesPackage ? "" : path + ": ")
-                << result.problem << '\n';
-        }
-        if (!result.summary.empty()) {
-            out << path << ": " << result.summary << '\n';
-        }
-        status = std::max(status, result.status);
-        out.flush();
+    if (options.jobs > 1 && options.packages.size() > 1) {
+        return exportSeveralAtATime(options, logs, out, err);
     }
-    return status;
+    return exportOneAtATime(options, logs, out, err);
 }

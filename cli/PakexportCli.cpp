@@ -2,21 +2,21 @@
 
 #include <ostream>
 
+#include "cli/ExitStatus.h"
 #include "cli/ExportCommand.h"
+#include "cli/StreamingDisplay.h"
 #include "model/PakInfo.h"
+#include "util/Cancellation.h"
 #include "util/Errors.h"
-#include "util/RecordingDisplay.h"
+#include "util/SafeName.h"
 #include "util/Version.h"
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-
 constexpr const char* kUsage =
     "Usage: pakexport info PACKAGE...\n"
     "       pakexport export PACKAGE... [--group N] [--multiple] [--out DIR] [--log-dir DIR]\n"
+    "                        [--max-output SIZE] [-j N] [--] PACKAGE...\n"
     "       pakexport --help | --version\n";
 
 constexpr const char* kHelp =
@@ -36,42 +36,45 @@ constexpr const char* kHelp =
     "                    DIR/info.log, DIR/details.log and DIR/summary.log; with several\n"
     "                    packages, to DIR/<package name>/ for each (demo.pak: DIR/demo/)\n"
     "\n"
+    "  -j N, --jobs N    export N packages at a time (default 1); the files written and the\n"
+    "                    lines printed are those of a run one after the other\n"
+    "  --max-output SIZE refuse a package whose group could write more than SIZE (K, M, G or\n"
+    "                    T for KiB to TiB; default 16G): a damaged count can claim more than a\n"
+    "                    disk holds\n"
+    "  --                every word after it is a package, also one that begins with \"-\"\n"
+    "\n"
     "Options:\n"
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n"
     "\n"
     "Exit status: 0 when every package was read or exported, 1 when any was refused or failed\n"
-    "(the others are still done), 2 on a wrong call (also a group the package does not have).\n";
-
-// Writes a pane's text with the terminal's line ends.
-void printLines(const RecordingDisplay& display, Pane pane, std::ostream& out) {
-    for (const std::string& line : display.paneLines(pane)) {
-        out << line << '\n';
-    }
-}
+    "(the others are still done), 2 on a wrong call (also a group the package does not have),\n"
+    "130 or 143 when SIGINT or SIGTERM stopped the run (its unfinished files are removed).\n";
 
 int info(const std::vector<std::string>& packages, std::ostream& out, std::ostream& err) {
     int status = kExitOk;
     for (size_t i = 0; i < packages.size(); ++i) {
         const std::string& path = packages[i];
         if (packages.size() > 1) {
-            out << (i > 0 ? "\n" : "") << "==> " << path << " <==\n";
+            out << (i > 0 ? "\n" : "") << "==> " << terminalText(path) << " <==\n";
         }
-        RecordingDisplay display;
+        StreamingDisplay display;
+        display.printInfoTo(out);
         PakHeader header;
         try {
             const HeaderReading reading = inspectPackage(path, display, header);
-            printLines(display, Pane::Info, out);
             if (!reading.accepted()) {
-                err << "pakexport: " << path << ": " << reading.refusal() << '\n';
+                err << "pakexport: " << terminalText(path + ": " + reading.refusal()) << '\n';
                 status = kExitFailed;
             }
         } catch (const PakError& error) {
-            printLines(display, Pane::Info, out);
-            err << "pakexport: " << path << ": " << error.what() << '\n';
+            err << "pakexport: " << terminalText(path + ": " + error.what()) << '\n';
             status = kExitFailed;
         }
         out.flush();
+        if (int signalNo = cancellationSignal(); signalNo != 0) {
+            return kExitSignalBase + signalNo;
+        }
     }
     return status;
 }
@@ -95,12 +98,16 @@ int runPakexport(const std::vector<std::string>& args, std::ostream& out, std::o
     }
     if (command == "info") {
         std::vector<std::string> packages(args.begin() + 1, args.end());
+        bool optionsEnded = !packages.empty() && packages.front() == "--";
+        if (optionsEnded) {
+            packages.erase(packages.begin());
+        }
         if (packages.empty()) {
             err << "pakexport: info needs at least one package\n" << kUsage;
             return kExitUsage;
         }
         for (const std::string& package : packages) {
-            if (package.size() > 1 && package[0] == '-') {
+            if (!optionsEnded && package.size() > 1 && package[0] == '-') {
                 err << "pakexport: unknown option " << package << '\n' << kUsage;
                 return kExitUsage;
             }

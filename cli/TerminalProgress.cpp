@@ -13,17 +13,17 @@ TerminalProgress::TerminalProgress(std::ostream& terminal, std::string label)
     : terminal_(terminal), label_(std::move(label)) {}
 
 void TerminalProgress::setProgressMax(ProgressBar which, float max) {
-    RecordingDisplay::setProgressMax(which, max);
+    StreamingDisplay::setProgressMax(which, max);
     draw();
 }
 
 void TerminalProgress::advanceProgress(ProgressBar which) {
-    RecordingDisplay::advanceProgress(which);
+    StreamingDisplay::advanceProgress(which);
     draw();
 }
 
 void TerminalProgress::resetProgress(ProgressBar which) {
-    RecordingDisplay::resetProgress(which);
+    StreamingDisplay::resetProgress(which);
     draw();
 }
 

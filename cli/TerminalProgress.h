@@ -3,11 +3,11 @@
 #include <ostream>
 #include <string>
 
-#include "util/RecordingDisplay.h"
+#include "cli/StreamingDisplay.h"
 
-// A recording display that also draws the two progress bars of a run as one bar on a terminal
+// pakexport's display that also draws the two progress bars of a run as one bar on a terminal
 // line: "name [#######.............]  35%". The line is redrawn only when it changes.
-class TerminalProgress : public RecordingDisplay {
+class TerminalProgress : public StreamingDisplay {
   public:
     TerminalProgress(std::ostream& terminal, std::string label);
 

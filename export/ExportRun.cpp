@@ -1,9 +1,11 @@
 #include "export/ExportRun.h"
 
+#include <cstdio>
 #include <optional>
 #include <system_error>
 
 #include "export/GeometryWriter.h"
+#include "export/GroupCheck.h"
 #include "export/ObjWriter.h"
 #include "export/TextureExtraction.h"
 #include "model/ObjectMesh.h"
@@ -11,7 +13,7 @@
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
 #include "util/Errors.h"
-#include "util/Folders.h"
+#include "util/FolderSafety.h"
 #include "util/OutputFile.h"
 #include "util/SafeName.h"
 #include "util/ViewerDisplay.h"
@@ -25,6 +27,46 @@ constexpr std::string_view kCancelledStatus = "Export cancelled";
 // The package whose geometry bar gets a fixed maximum.
 constexpr std::string_view kFixedMaxPackage = "vorndock.pak";
 constexpr float kFixedGeometryMax = 5000;
+
+// An export that could write more than the limit, and was not let go on.
+class OutputTooLargeError : public PakError {
+  public:
+    using PakError::PakError;
+};
+
+// "45.8 GiB (49183012345 bytes)".
+std::string sizeText(int64_t bytes) {
+    const char* units[] = {"bytes", "KiB", "MiB", "GiB", "TiB"};
+    double value = static_cast<double>(bytes);
+    size_t unit = 0;
+    while (value >= 1024 && unit + 1 < std::size(units)) {
+        value /= 1024;
+        ++unit;
+    }
+    if (unit == 0) {
+        return std::to_string(bytes) + " bytes";
+    }
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.1f %s", value, units[unit]);
+    return std::string(shown) + " (" + std::to_string(bytes) + " bytes)";
+}
+
+// Lets the run go on when it stays within the limit or the display says Yes.
+void guardOutputSize(int64_t bound, int64_t maxOutputBytes, const std::string& packagePath,
+                     int16_t groupNo, ViewerDisplay& display) {
+    if (bound <= maxOutputBytes) {
+        return;
+    }
+    const std::string size = "up to " + sizeText(bound);
+    const std::string limit = sizeText(maxOutputBytes);
+    const std::string question = "Group " + std::to_string(groupNo) + " of " + packagePath +
+                                 " may write " + size + ", more than the limit of " + limit +
+                                 ". Its counts may be damaged.\nExport it all the same?";
+    if (!display.askYesNo(question, kAppTitle)) {
+        throw OutputTooLargeError(packagePath + ": group " + std::to_string(groupNo) +
+                                  " may write " + size + ", more than the limit of " + limit);
+    }
+}
 
 // Sets both progress maxima and gives the progress sum: all vertices and polygons of the table.
 int64_t setProgressMaxima(const ViewerState& state, ViewerDisplay& display) {
@@ -52,7 +94,7 @@ int64_t setProgressMaxima(const ViewerState& state, ViewerDisplay& display) {
 // every object. Every file it opens is owned here, so any way out of it closes them.
 void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
                  const std::filesystem::path& shipsFolder, ViewerDisplay& display,
-                 RunOutcome& outcome) {
+                 int64_t maxOutputBytes, RunOutcome& outcome) {
     PakReader pak(state.packagePath);
     pak.setStrict(true);
     if (pak.length() < pak::kHeaderSize) {
@@ -65,11 +107,16 @@ void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
 
     ObjectTableLoader loader(pak, state.header, state.objectTable, display);
     loader.scanObjectLists(groupNo);
+    loader.loadObjectHeaders();
+    // A damaged package stops here, before any file of the model folder is touched.
+    const int64_t outputBound = checkGroupBeforeWriting(pak, state.header, state.objectTable);
+    outcome.outputBound = outputBound;
+    guardOutputSize(outputBound, maxOutputBytes, state.packagePath, groupNo, display);
 
     std::string safeObjName = safeFileName(state.header.objName);
     std::filesystem::path modelFolder = shipsFolder / safeObjName;
     outcome.modelFolder = modelFolder;
-    createFolder(modelFolder);  // only the last level: the ships folder must be there
+    prepareFolderInside(modelFolder, shipsFolder);
 
     std::string baseName = safeObjName + "_lod" + std::to_string(groupNo);
     std::string materialLibrary = baseName + ".mtl";
@@ -78,6 +125,8 @@ void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
     display.addSummary("Opening ", objPath.string());
     display.addSummary("Opening ", mtlPath.string());
 
+    // Each file takes its name only when it is whole; one left unclosed by a failure or a
+    // cancellation is removed, and the file of that name from an earlier run stays.
     std::optional<ObjWriter> groupFile;
     if (mode == ExportMode::SingleFile) {
         groupFile.emplace(objPath);
@@ -85,7 +134,6 @@ void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
     }
     OutputFile mtl(mtlPath, OutputFile::Mode::Replace);
 
-    loader.loadObjectHeaders();
     display.addSummary("Max Progress bar: ", setProgressMaxima(state, display));
 
     TextureCounts textures = getTextures(pak, state.header, modelFolder, mtl, display);
@@ -119,7 +167,8 @@ void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
 }  // namespace
 
 RunOutcome doStuff(ViewerState& state, int16_t groupNo, ExportMode mode,
-                   const std::filesystem::path& shipsFolder, ViewerDisplay& display) {
+                   const std::filesystem::path& shipsFolder, ViewerDisplay& display,
+                   int64_t maxOutputBytes) {
     display.setBusyPointer(true);
     display.setProgressVisible(ProgressBar::Bar1, true);
     display.setProgressVisible(ProgressBar::Bar2, true);
@@ -130,10 +179,15 @@ RunOutcome doStuff(ViewerState& state, int16_t groupNo, ExportMode mode,
     try {
         state.objectTable.clear();
         display.objectTableChanged(state.objectTable, 0);
-        exportGroup(state, groupNo, mode, shipsFolder, display, outcome);
+        exportGroup(state, groupNo, mode, shipsFolder, display, maxOutputBytes, outcome);
         outcome.finished = true;
     } catch (const RunCancelled&) {
         outcome.cancelled = true;
+        status = kCancelledStatus;
+    } catch (const OutputTooLargeError& error) {
+        // The user said No already: no message on top of it.
+        outcome.outputRefused = true;
+        outcome.error = error.what();
         status = kCancelledStatus;
     } catch (const PakError& error) {
         outcome.error = error.what();
@@ -152,7 +206,7 @@ RunOutcome doStuff(ViewerState& state, int16_t groupNo, ExportMode mode,
         display.setProgressVisible(bar, false);
     }
     display.setGoVisible(true);
-    if (!outcome.error.empty()) {
+    if (!outcome.error.empty() && !outcome.outputRefused) {
         display.showMessage(outcome.error, kAppTitle);
     }
     return outcome;

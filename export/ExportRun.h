@@ -9,11 +9,20 @@
 
 class ViewerDisplay;
 
+// The size above which an export asks before it writes: far above the output of any real model
+// (hundreds of MB; the bound counts every number at its longest, about 3.5 times what is
+// written), far below a disk, so a package whose counts would fill one is stopped.
+inline constexpr int64_t kDefaultMaxOutputBytes = int64_t{16} << 30;
+
 struct RunOutcome {
     bool finished = false;
     bool cancelled = false;
-    std::string error;      // what stopped the run, as shown to the user
-    std::string errorFile;  // the file `error` begins with, when it begins with one
+    // The group could write more than the limit and the display's question was answered No;
+    // `error` says how much. Nothing was written.
+    bool outputRefused = false;
+    int64_t outputBound = 0;  // the most bytes the group could write, once it was checked
+    std::string error;        // what stopped the run, as shown to the user
+    std::string errorFile;    // the file `error` begins with, when it begins with one
     int objects = 0;
     int64_t vertices = 0;
     int64_t faces = 0;
@@ -27,6 +36,10 @@ struct RunOutcome {
 // (single-file mode) or one OBJ file per object (multiple-file mode). The package must have been
 // inspected into `state.header`. The run reports through `display` and always ends with every
 // file closed and the display idle again: a damaged package or a file that cannot be written
-// stops it with one message; a RunCancelled from the event pump stops it without one.
+// stops it with one message; a RunCancelled from the event pump stops it without one. Every
+// file takes its name only when whole, so a stopped run leaves the files of earlier runs as they
+// were. Before anything is written the whole group is checked; when it could write more than
+// `maxOutputBytes`, the display is asked whether to go on, and No stops it without a message.
 RunOutcome doStuff(ViewerState& state, int16_t groupNo, ExportMode mode,
-                   const std::filesystem::path& shipsFolder, ViewerDisplay& display);
+                   const std::filesystem::path& shipsFolder, ViewerDisplay& display,
+                   int64_t maxOutputBytes = kDefaultMaxOutputBytes);

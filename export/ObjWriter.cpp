@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "export/NumberText.h"
+#include "util/SafeName.h"
 
 namespace {
 
@@ -14,6 +15,10 @@ constexpr size_t kVertexLineMax = 2 + 3 * (kDecimalTextMax + 1) + 10 + kDecimalT
 constexpr size_t kTextureVertexLineMax = 3 + 2 * (kTextureCoordinateTextMax + 1) + 2;
 constexpr size_t kNormalLineMax = 3 + 3 * (kDecimalTextMax + 1) + 2;
 constexpr size_t kFaceLineMax = 1 + 3 * (3 + 3 * kFractionTextMax) + 15 + kDecimalTextMax + 2;
+// The lines written once per object (file head, group line, the three counts) and per material
+// switch, with names of at most 8 and 12 bytes and counts of at most 11 characters.
+constexpr size_t kObjectHeadMax = 3 * 64 + 2 * 16 + 3 * 32;
+constexpr size_t kMaterialSwitchMax = 15 + kFractionTextMax + 2 + 7 + 12 + 2;
 static_assert(kVertexLineMax <= kLineRoom && kTextureVertexLineMax <= kLineRoom &&
               kNormalLineMax <= kLineRoom && kFaceLineMax <= kLineRoom);
 
@@ -64,6 +69,11 @@ class Line {
 
 ObjWriter::ObjWriter(const std::filesystem::path& path) : file_(path, OutputFile::Mode::Replace) {}
 
+int64_t ObjWriter::maxObjectBytes(int64_t vertices, int64_t normals, int64_t faces) {
+    return int64_t{kObjectHeadMax} + vertices * int64_t{kVertexLineMax + kTextureVertexLineMax} +
+           normals * int64_t{kNormalLineMax} + faces * int64_t{kFaceLineMax + kMaterialSwitchMax};
+}
+
 void ObjWriter::line(std::string_view text) {
     file_.writeLine(text);
 }
@@ -76,12 +86,12 @@ void ObjWriter::groupFileHead(std::string_view materialLibrary) {
 
 void ObjWriter::objectFileHead(std::string_view materialLibrary, std::string_view objectName) {
     groupFileHead(materialLibrary);
-    scratch_.assign("# Object ").append(objectName);
+    scratch_.assign("# Object ").append(oneLineText(objectName));
     line(scratch_);
 }
 
 void ObjWriter::groupLine(std::string_view objectName) {
-    scratch_.assign("g ").append(objectName);
+    scratch_.assign("g ").append(oneLineText(objectName));
     line(scratch_);
 }
 
@@ -117,7 +127,7 @@ void ObjWriter::useMaterial(bool firstOfObject, double textureNo, std::string_vi
     scratch_.assign(firstOfObject ? "# q textureNo: " : "# textureNo: ");
     scratch_.append(fractionText(textureNo));
     line(scratch_);
-    scratch_.assign("usemtl ").append(materialName);
+    scratch_.assign("usemtl ").append(oneLineText(materialName));
     line(scratch_);
 }
 

@@ -45,6 +45,10 @@ class ObjWriter {
     // "f v/v/n v/v/n v/v/n             # polygonNo".
     void face(const std::array<Corner, 3>& corners, int64_t polygonNo);
 
+    // The most bytes the lines of one object can take, every number and name at its longest and
+    // a material switch before every face: a bound for an export's size before it is written.
+    static int64_t maxObjectBytes(int64_t vertices, int64_t normals, int64_t faces);
+
     // Writes what is buffered and closes the file; a failure throws a FileError.
     void close() { file_.close(); }
 

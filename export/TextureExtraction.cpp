@@ -51,20 +51,42 @@ void copyBody(PakReader& pak, int64_t size, PcxWriter& pcx) {
     }
 }
 
-void writePcx(PakReader& pak, const std::filesystem::path& path, int16_t width, int16_t height,
+// False when the file appeared meanwhile (another run wrote it): it counts as passed over.
+bool writePcx(PakReader& pak, const std::filesystem::path& path, int16_t width, int16_t height,
               int64_t bodySize) {
     PcxWriter pcx(path);
-    try {
-        pcx.writeHeader(width, height);
-        copyBody(pak, bodySize, pcx);
-        pcx.close();
-    } catch (...) {
-        pcx.discard();
-        throw;
-    }
+    pcx.writeHeader(width, height);
+    copyBody(pak, bodySize, pcx);
+    return pcx.close();
 }
 
 }  // namespace
+
+CheckedTexture readCheckedTextureEntry(
+    PakReader& pak, int32_t textureNo, int32_t count,
+    const std::function<void(const TextureEntry&, std::string_view)>& onName) {
+    const int64_t entryAt = pak.position();
+    requireInPackage(pak, entryAt, pak::kTextureEntryHeaderSize,
+                     "texture " + std::to_string(textureNo) + " of " + std::to_string(count));
+    CheckedTexture checked{readTextureEntry(pak), 0, 0, 0};
+    const TextureEntry& entry = checked.entry;
+    const std::string_view name = cutAtNul(entry.nameField);
+    if (onName) {
+        onName(entry, name);
+    }
+    const std::string texture = describeTexture(textureNo, count, name);
+    checked.width = checkedSize(pak, entry.width, "width", texture);
+    checked.height = checkedSize(pak, entry.height, "height", texture);
+    if (entry.imageSize < 0) {
+        throw DamagedPackageError(FaultPlace{pak.path().string(), texture, entryAt},
+                                  "image size " + std::to_string(entry.imageSize) + " is negative");
+    }
+    checked.bodySize = int64_t{entry.imageSize} + pak::kPaletteSize;
+    requireInPackage(
+        pak, pak.position(), checked.bodySize,
+        "image data and palette of " + texture + " at offset " + std::to_string(entryAt));
+    return checked;
+}
 
 TextureCounts getTextures(PakReader& pak, const PakHeader& header,
                           const std::filesystem::path& modelFolder, OutputFile& mtl,
@@ -79,27 +101,16 @@ TextureCounts getTextures(PakReader& pak, const PakHeader& header,
     MtlWriter materials(mtl);
     TextureCounts counts;
     for (int32_t textureNo = 1; textureNo <= count; ++textureNo) {
-        const int64_t entryAt = pak.position();
-        requireInPackage(pak, entryAt, pak::kTextureEntryHeaderSize,
-                         "texture " + std::to_string(textureNo) + " of " + std::to_string(count));
-        const TextureEntry entry = readTextureEntry(pak);
-        display.setStatus("Checking " + entry.nameField);
-        const std::string name(cutAtNul(entry.nameField));
+        const CheckedTexture checked = readCheckedTextureEntry(
+            pak, textureNo, count, [&](const TextureEntry& entry, std::string_view name) {
+                display.setStatus("Checking " + entry.nameField);
+                materials.writeMaterial(textureNo, name, safeFileName(name));
+            });
+        const std::string name(cutAtNul(checked.entry.nameField));
         const std::string fileName = safeFileName(name);
-        materials.writeMaterial(textureNo, name, fileName);
-
-        const std::string texture = describeTexture(textureNo, count, name);
-        const int16_t width = checkedSize(pak, entry.width, "width", texture);
-        const int16_t height = checkedSize(pak, entry.height, "height", texture);
-        if (entry.imageSize < 0) {
-            throw DamagedPackageError(
-                FaultPlace{pak.path().string(), texture, entryAt},
-                "image size " + std::to_string(entry.imageSize) + " is negative");
-        }
-        const int64_t bodySize = int64_t{entry.imageSize} + pak::kPaletteSize;
-        requireInPackage(
-            pak, pak.position(), bodySize,
-            "image data and palette of " + texture + " at offset " + std::to_string(entryAt));
+        const int16_t width = checked.width;
+        const int16_t height = checked.height;
+        const int64_t bodySize = checked.bodySize;
 
         // A texture without a name counts as present: there is no file to write it to.
         const std::filesystem::path path = modelFolder / fileName;
@@ -108,8 +119,11 @@ TextureCounts getTextures(PakReader& pak, const PakHeader& header,
             ++counts.passedOver;
         } else {
             display.setStatus("Extracting " + name);
-            writePcx(pak, path, width, height, bodySize);
-            ++counts.written;
+            if (writePcx(pak, path, width, height, bodySize)) {
+                ++counts.written;
+            } else {
+                ++counts.passedOver;
+            }
             display.pumpEvents();
         }
         display.advanceProgress(ProgressBar::Bar2);

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "model/PakLayout.h"
 
 class ViewerDisplay;
 class OutputFile;
@@ -21,3 +26,19 @@ struct TextureCounts {
 TextureCounts getTextures(PakReader& pak, const PakHeader& header,
                           const std::filesystem::path& modelFolder, OutputFile& mtl,
                           ViewerDisplay& display);
+
+// A texture entry whose sizes fit the PCX header and whose image data and palette lie inside the
+// package.
+struct CheckedTexture {
+    TextureEntry entry;
+    int16_t width;
+    int16_t height;
+    int64_t bodySize;  // image data and palette, behind the entry's header
+};
+
+// Reads texture entry `textureNo` of `count` at the package's position and checks it, leaving the
+// position at the start of its image data. `onName`, when given, sees the entry and its name
+// before the sizes are checked. A damaged entry throws a PakError naming the texture.
+CheckedTexture readCheckedTextureEntry(
+    PakReader& pak, int32_t textureNo, int32_t count,
+    const std::function<void(const TextureEntry&, std::string_view)>& onName = {});

@@ -6,10 +6,7 @@ void TextureNameTable::store(int rowNo, int slotNo, std::string_view name) {
     if (rowNo < 1 || slotNo < 1) {
         throw std::out_of_range("texture name slots are counted from 1");
     }
-    if (rows_.size() <= static_cast<size_t>(rowNo)) {
-        rows_.resize(static_cast<size_t>(rowNo) + 1);
-    }
-    std::vector<std::string>& slots = rows_[static_cast<size_t>(rowNo)];
+    Slots& slots = openRow(rowNo);
     if (slots.size() <= static_cast<size_t>(slotNo)) {
         slots.resize(static_cast<size_t>(slotNo) + 1, std::string(kSlotWidth, '\0'));
     }
@@ -18,11 +15,36 @@ void TextureNameTable::store(int rowNo, int slotNo, std::string_view name) {
     slots[static_cast<size_t>(slotNo)] = std::move(text);
 }
 
+TextureNameTable::Slots& TextureNameTable::openRow(int rowNo) {
+    if (rows_.size() <= static_cast<size_t>(rowNo)) {
+        rows_.resize(static_cast<size_t>(rowNo) + 1);
+    }
+    std::shared_ptr<Slots>& row = rows_[static_cast<size_t>(rowNo)];
+    if (rowNo != openRowNo_) {
+        if (openRowNo_ != 0) {
+            std::shared_ptr<Slots>& finished = rows_[static_cast<size_t>(openRowNo_)];
+            if (lastFinished_ && *finished == *lastFinished_) {
+                finished = lastFinished_;
+            } else {
+                lastFinished_ = finished;
+            }
+        }
+        openRowNo_ = rowNo;
+        if (!row) {
+            row = std::make_shared<Slots>();
+        } else if (row.use_count() > 1) {
+            row = std::make_shared<Slots>(*row);
+        }
+    }
+    return *row;
+}
+
 const std::string* TextureNameTable::find(int rowNo, int64_t slotNo) const {
-    if (rowNo < 1 || slotNo < 1 || static_cast<size_t>(rowNo) >= rows_.size()) {
+    if (rowNo < 1 || slotNo < 1 || static_cast<size_t>(rowNo) >= rows_.size() ||
+        !rows_[static_cast<size_t>(rowNo)]) {
         return nullptr;
     }
-    const std::vector<std::string>& slots = rows_[static_cast<size_t>(rowNo)];
+    const Slots& slots = *rows_[static_cast<size_t>(rowNo)];
     if (static_cast<uint64_t>(slotNo) >= slots.size()) {
         return nullptr;
     }

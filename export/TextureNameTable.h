@@ -1,13 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The texture names of the objects, by object row and texture entry (both counted from 1). A
 // slot keeps its text until an object in the same row place stores another name in it, in the
-// same or a later run: the table is never cleared. It grows as rows and entries need it.
+// same or a later run: the table is never cleared. It grows as rows and entries need it. Rows
+// whose slots hold the same texts share one copy of them (a group whose rows all name one object
+// with many textures holds one object's worth), so a row's slots are its own only while it is
+// being stored into.
 class TextureNameTable {
   public:
     static constexpr size_t kSlotWidth = 12;
@@ -24,8 +28,16 @@ class TextureNameTable {
     std::string materialName(int rowNo, int64_t slotNo) const;
 
   private:
-    const std::string* find(int rowNo, int64_t slotNo) const;
+    using Slots = std::vector<std::string>;
 
-    // rows_[r][s] is slot s of row r; index 0 of each is never used.
-    std::vector<std::vector<std::string>> rows_;
+    const std::string* find(int rowNo, int64_t slotNo) const;
+    // Makes row `rowNo` the one stored into, with slots of its own, after sharing the slots of
+    // the row stored into before when they equal those of the row finished before that.
+    Slots& openRow(int rowNo);
+
+    // (*rows_[r])[s] is slot s of row r; index 0 of each is never used; null for a row never
+    // stored into.
+    std::vector<std::shared_ptr<Slots>> rows_;
+    int openRowNo_ = 0;
+    std::shared_ptr<Slots> lastFinished_;
 };

@@ -21,8 +21,10 @@ std::string describe(const std::filesystem::path& path) {
 
 }  // namespace
 
-PakReader::PakReader(const std::filesystem::path& path) : path_(path), buffer_(kBufferSize) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+PakReader::PakReader(const std::filesystem::path& path) : path_(path) {
+    // Without blocking: opening a FIFO for reading would wait for a writer. Anything but a
+    // regular file is refused below; for one, the flag changes nothing.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) {
         throw FileError("Cannot open " + describe(path) + ": " + std::strerror(errno));
     }
@@ -37,6 +39,8 @@ PakReader::PakReader(const std::filesystem::path& path) : path_(path), buffer_(k
         throw FileError("Cannot open " + describe(path) + ": not a regular file");
     }
     length_ = info.st_size;
+    // A small package needs no more buffer than its own size (and at least a header's worth).
+    buffer_.resize(static_cast<size_t>(std::clamp<int64_t>(length_, 4096, kBufferSize)));
 }
 
 PakReader::~PakReader() {

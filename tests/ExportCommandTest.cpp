@@ -1,11 +1,16 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <sstream>
 #include <string>
 
+#include "cli/ExportCommand.h"
 #include "cli/PakexportCli.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/CliRun.h"
 #include "tests/support/FileText.h"
 #include "tests/support/OpenFiles.h"
@@ -172,6 +177,10 @@ TEST_F(PakexportExport, WrongCallsExitWith2) {
         {"export", path, "--group", "one"},
         {"export", path, "--group", "40000"},
         {"export", path, "--bogus"},
+        {"export", path, "--max-output", "5X"},
+        {"export", path, "--max-output"},
+        {"export", path, "-j", "0"},
+        {"export", path, "--jobs", "two"},
     };
     for (const auto& args : calls) {
         CliResult result = runCli(args);
@@ -207,6 +216,143 @@ TEST_F(PakexportExport, AHugeCountFailsWithAClearMessage) {
                               ": the 2147483647 normals of object row 1: 34359738352 bytes at "
                               "offset 436 run past the end of the package (1286 bytes)\n");
     EXPECT_NE(result.out.find(good + ": 1 objects"), std::string::npos);
+}
+
+TEST_F(PakexportExport, ALogFolderIsTakenOnceAlsoWhenAPackageIsNamedLikeANumberedOne) {
+    std::string paths[3];
+    const char* names[] = {"a/demo.pak", "demo-2.pak", "b/demo.pak"};
+    for (int i = 0; i < 3; ++i) {
+        builder::Package model = tug();
+        model.modelName = "Model" + std::to_string(i);
+        paths[i] = package(names[i], builder::build(model));
+    }
+    CliResult result = runCli(
+        {"export", paths[0], paths[1], paths[2], "--out", out(), "--log-dir", dir.file("logs")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const char* folders[] = {"logs/demo", "logs/demo-2", "logs/demo-3"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(readFileBytes(dir.path() / folders[i] / "info.log")
+                        .starts_with("Object name:Model" + std::to_string(i)))
+            << folders[i];
+    }
+}
+
+TEST(PakexportSizes, ASizeIsBytesOrAWholeNumberOfKiBToTiB) {
+    const std::pair<const char*, std::optional<int64_t>> cases[] = {
+        {"0", 0},
+        {"1500", 1500},
+        {"64k", 64 << 10},
+        {"500M", int64_t{500} << 20},
+        {"16G", int64_t{16} << 30},
+        {"2T", int64_t{2} << 40},
+        {"", std::nullopt},
+        {"G", std::nullopt},
+        {"-1G", std::nullopt},
+        {"1.5G", std::nullopt},
+        {"8GB", std::nullopt},
+        {"9000000000T", std::nullopt},
+    };
+    for (const auto& [text, size] : cases) {
+        EXPECT_EQ(parseSize(text), size) << text;
+    }
+}
+
+TEST_F(PakexportExport, TwoDashesEndTheOptions) {
+    std::string problem;
+    std::optional<ExportOptions> options =
+        parseExportOptions({"--multiple", "--", "-odd.pak", "--group"}, problem);
+    ASSERT_TRUE(options) << problem;
+    EXPECT_EQ(options->packages, (std::vector<std::string>{"-odd.pak", "--group"}));
+    EXPECT_EQ(options->mode, ExportMode::MultipleFiles);
+    EXPECT_EQ(runCli({"info", "--", "-missing.pak"}).status, 1);
+}
+
+TEST_F(PakexportExport, ControlCharactersOfANameReachTheTerminalEscaped) {
+    const std::string path = dir.file("a\x1b]0;title\x07\x1b[2Jb.pak");
+    builder::Package model = tug();
+    model.modelName = "Esc\x1b[2J";
+    builder::writeFile(path, builder::build(model));
+    const std::string missing = dir.file("gone\r\x1b[Kx.pak");
+    CliResult exported = runCli({"export", path, missing, "--out", out()});
+    CliResult info = runCli({"info", path, missing});
+    for (const std::string& text : {exported.out, exported.err, info.out, info.err}) {
+        EXPECT_EQ(text.find_first_of("\x1b\x07\r"), std::string::npos) << text;
+    }
+    EXPECT_NE(exported.out.find("a\\x1b]0;title\\x07\\x1b[2Jb.pak: 1 objects"), std::string::npos)
+        << exported.out;
+    EXPECT_NE(exported.err.find("gone\\x0d\\x1b[Kx.pak"), std::string::npos) << exported.err;
+    EXPECT_NE(info.out.find("Object name:Esc\\x1b[2J"), std::string::npos) << info.out;
+}
+
+// A FIFO would block a plain open until a writer came; a device or a folder is no package. Each
+// is refused at once, and the next package of the call is still exported.
+TEST_F(PakexportExport, AFifoADeviceOrAFolderIsRefusedAndTheNextPackageExported) {
+    const std::string good = package("tug.pak", builder::build(tug()));
+    const std::string fifo = dir.file("fifo.pak");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_directory(dir.file("folder.pak"));
+    for (const std::string& special : {fifo, std::string("/dev/zero"), dir.file("folder.pak")}) {
+        SCOPED_TRACE(special);
+        fs::remove_all(out());
+        PakexportChild child({"export", special, good, "--out", out()}, dir.file("stdout"),
+                             dir.file("stderr"));
+        EXPECT_EQ(child.wait(), 1);  // 1000 + SIGALRM when it hung
+        EXPECT_EQ(readFileBytes(dir.file("stderr")),
+                  "pakexport: " + special + ": Cannot open " + special + ": not a regular file\n");
+        EXPECT_TRUE(readFileBytes(dir.file("stdout")).starts_with(good + ": 1 objects"));
+    }
+}
+
+// Every file below `folder` with its bytes, by relative path.
+std::map<std::string, std::string> filesBelow(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files[fs::relative(entry.path(), folder).string()] = readFileBytes(entry.path());
+        }
+    }
+    return files;
+}
+
+// Packages that share a model folder (the later one replaces the group files and passes over the
+// textures) and a damaged one: with -j N, the same files, lines, logs and exit status as one
+// after the other.
+TEST_F(PakexportExport, SeveralJobsWriteAndPrintWhatARunOneAfterTheOtherDoes) {
+    std::vector<std::string> packages;
+    for (int i = 0; i < 8; ++i) {
+        builder::Package model = tug();
+        model.modelName = i % 3 == 0 ? "Shared" : "Model" + std::to_string(i);
+        model.lists[0].objects[0].vertices[0].x = i;
+        model.textures[0].imageData = std::string(2, static_cast<char>(i));
+        std::string bytes = builder::build(model);
+        if (i == 5) {
+            bytes.resize(bytes.size() - 10);
+        }
+        packages.push_back(package("p" + std::to_string(i) + ".pak", bytes));
+    }
+
+    std::map<std::string, std::string> serialFiles;
+    CliResult serial;
+    for (const char* jobs : {"1", "2", "5"}) {
+        SCOPED_TRACE(std::string("-j ") + jobs);
+        const std::string folder = dir.file("run");
+        fs::remove_all(folder);
+        std::vector<std::string> args = {
+            "export", "-j", jobs, "--out", folder + "/out", "--log-dir", folder + "/logs"};
+        args.insert(args.end(), packages.begin(), packages.end());
+        CliResult result = runCli(args);
+        EXPECT_EQ(result.status, 1);
+        if (std::string(jobs) == "1") {
+            serial = result;
+            serialFiles = filesBelow(folder);
+            EXPECT_EQ(lineCount(result.out), 7u);
+            EXPECT_EQ(lineCount(result.err), 1u);
+            continue;
+        }
+        EXPECT_EQ(result.out, serial.out);
+        EXPECT_EQ(result.err, serial.err);
+        EXPECT_TRUE(filesBelow(folder) == serialFiles);
+    }
 }
 
 }  // namespace

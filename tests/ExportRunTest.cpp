@@ -283,4 +283,27 @@ TEST_F(ExportRunTest, LeavingInMidRunClosesEverythingWithoutAMessage) {
     }
 }
 
+// A group that could write more than the limit is let go on only when the display's question is
+// answered Yes; No ends the run idle, with nothing written and no further message.
+TEST_F(ExportRunTest, AGroupAboveTheOutputLimitAsksBeforeWriting) {
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        fs::remove_all(ships() / "Tug");
+        display.messages.clear();
+        display.yesNoAnswers = {yes};
+        state.packagePath = dir.file("tug.pak");
+        builder::writeFile(state.packagePath, builder::build(twoGroups()));
+        ASSERT_TRUE(getPAKinfo(state.packagePath, state.header, display));
+        RunOutcome outcome = doStuff(state, 0, ExportMode::SingleFile, ships(), display, 100);
+        ASSERT_EQ(display.messages.size(), 1u);
+        EXPECT_TRUE(display.messages[0].text.starts_with("Group 0 of " + state.packagePath +
+                                                         " may write up to "))
+            << display.messages[0].text;
+        EXPECT_EQ(outcome.finished, yes);
+        EXPECT_EQ(outcome.outputRefused, !yes);
+        EXPECT_EQ(fs::exists(ships() / "Tug"), yes);
+        expectIdle(yes ? "Finished!" : "Export cancelled");
+    }
+}
+
 }  // namespace

@@ -2,12 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "tests/support/FileText.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/TempDir.h"
+#include "util/Cancellation.h"
 #include "util/Errors.h"
+#include "util/MemoryOutput.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// Every name in `folder`, dot files included.
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 TEST(OutputFile, WritesLinesWithCrLfAndReplacesAnOldFile) {
     TempDir dir;
@@ -25,8 +44,11 @@ TEST(OutputFile, WritesLinesWithCrLfAndReplacesAnOldFile) {
 TEST(OutputFile, CreateNewNeverTouchesAnExistingFile) {
     TempDir dir;
     builder::writeFile(dir.file("t.pcx"), "keep");
-    EXPECT_THROW(OutputFile(dir.path() / "t.pcx", OutputFile::Mode::CreateNew), FileError);
+    OutputFile file(dir.path() / "t.pcx", OutputFile::Mode::CreateNew);
+    file.write("new");
+    EXPECT_FALSE(file.close());
     EXPECT_EQ(readFileBytes(dir.path() / "t.pcx"), "keep");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 TEST(OutputFile, NamesTheFileWhenItCannotBeCreated) {
@@ -47,6 +69,70 @@ TEST(OutputFile, DiscardRemovesAPartlyWrittenFile) {
     file.write("abc");
     file.discard();
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "part.pcx"));
+}
+
+TEST(OutputFile, TheFinalNameKeepsItsOldFileUntilTheNewOneIsWhole) {
+    TempDir dir;
+    builder::writeFile(dir.file("a.obj"), "old");
+    {
+        OutputFile file(dir.path() / "a.obj", OutputFile::Mode::Replace);
+        file.write(std::string(600000, 'x'));  // past the buffer: bytes reach the disk
+        EXPECT_EQ(readFileBytes(dir.path() / "a.obj"), "old");
+        // Not closed: a failed or cancelled run.
+    }
+    EXPECT_EQ(readFileBytes(dir.path() / "a.obj"), "old");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"a.obj"});
+}
+
+TEST(OutputFile, ALinkAtTheFinalNameIsReplacedNotWrittenThrough) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "out");
+    builder::writeFile(dir.file("outside.txt"), "outside");
+    const struct {
+        const char* name;
+        fs::path target;
+    } links[] = {{"to-file.obj", dir.path() / "outside.txt"},
+                 {"dangling.obj", dir.path() / "created-outside.txt"}};
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.name);
+        fs::create_symlink(link.target, dir.path() / "out" / link.name);
+        OutputFile file(dir.path() / "out" / link.name, OutputFile::Mode::Replace);
+        file.writeLine("inside");
+        EXPECT_TRUE(file.close());
+        EXPECT_FALSE(fs::is_symlink(dir.path() / "out" / link.name));
+        EXPECT_EQ(readFileBytes(dir.path() / "out" / link.name), "inside\r\n");
+    }
+    EXPECT_EQ(readFileBytes(dir.path() / "outside.txt"), "outside");
+    EXPECT_FALSE(fs::exists(dir.path() / "created-outside.txt"));
+}
+
+TEST(OutputFile, ACancelledWriteLeavesNoFile) {
+    TempDir dir;
+    OutputFile file(dir.path() / "big.obj", OutputFile::Mode::Replace);
+    requestCancellation(2);
+    EXPECT_THROW(file.write(std::string(600000, 'x')), RunCancelled);
+    clearCancellation();
+    file.discard();
+    EXPECT_TRUE(namesIn(dir.path()).empty());
+}
+
+TEST(OutputFile, InMemoryOnlyTheNamesAndSizesOfWholeFilesAreKept) {
+    TempDir dir;
+    MemoryOutput memory;
+    for (int run = 0; run < 2; ++run) {
+        OutputFile obj(dir.path() / "a.obj", OutputFile::Mode::Replace);
+        obj.write(std::string(300000 + run, 'x'));
+        EXPECT_TRUE(obj.close());
+        OutputFile pcx(dir.path() / "t.pcx", OutputFile::Mode::CreateNew);
+        pcx.write(std::string(10 + run, 'p'));
+        EXPECT_EQ(pcx.close(), run == 0);
+        OutputFile unfinished(dir.path() / "cut.obj", OutputFile::Mode::Replace);
+        unfinished.write("abc");
+    }
+    const std::map<fs::path, uint64_t> expected = {{dir.path() / "a.obj", 300001},
+                                                   {dir.path() / "t.pcx", 10}};
+    EXPECT_EQ(memory.files(), expected);
+    EXPECT_TRUE(namesIn(dir.path()).empty());
 }
 
 }  // namespace

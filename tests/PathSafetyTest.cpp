@@ -165,4 +165,39 @@ TEST_F(PathSafety, AnOutputFolderWithFilesOfTheSameNamesKeepsItsTextures) {
     }
 }
 
+// Every line break of the files is the writer's own CR LF: a name with CR, LF or another control
+// character in it keeps to its one line, and so can add no line (such as a second "map_Kd").
+TEST_F(PathSafety, ANameWithALineBreakAddsNoLine) {
+    builder::Package tug = package("Tug");
+    builder::Object hull = object("A\rB\nC");
+    builder::ObjectTexture skin;
+    skin.name = "B\nmap_Kd /x";
+    hull.textures = {skin};
+    hull.polygons = {builder::triangle(1, {1, 1, 1}, {1, 1, 1})};
+    tug.lists[0].objects = {hull};
+    tug.textures = {texture("B\nmap_Kd /x")};
+    for (bool multiple : {false, true}) {
+        SCOPED_TRACE(multiple ? "multiple files" : "single file");
+        fs::remove_all(out());
+        ASSERT_EQ(exportPackage(tug, multiple), 0);
+        const std::string mtl = readFileBytes(out() / "Tug" / "Tug_lod0.mtl");
+        const std::string obj =
+            readFileBytes(out() / "Tug" / (multiple ? "A_B_C_lod0.obj" : "Tug_lod0.obj"));
+        for (const std::string& text : {mtl, obj}) {
+            size_t lineEnds = 0;
+            for (size_t at = text.find_first_of("\r\n"); at != std::string::npos;
+                 at = text.find_first_of("\r\n", at + 2)) {
+                ASSERT_EQ(text.compare(at, 2, "\r\n"), 0) << "a line break inside a line";
+                ++lineEnds;
+            }
+            EXPECT_GT(lineEnds, 0u);
+        }
+        EXPECT_EQ(std::count(mtl.begin(), mtl.end(), '\n'), 8);
+        EXPECT_NE(mtl.find("\r\nnewmtl B_map_Kd /x\r\n"), std::string::npos) << mtl;
+        EXPECT_NE(mtl.find("\r\n    map_Kd B_map_Kd _x\r\n"), std::string::npos) << mtl;
+        EXPECT_NE(obj.find("\r\ng A_B_C\0\0\0\r\n"s), std::string::npos);
+        EXPECT_NE(obj.find("\r\nusemtl B_map_Kd\r\n"), std::string::npos);
+    }
+}
+
 }  // namespace

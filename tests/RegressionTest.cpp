@@ -28,7 +28,9 @@ struct Regression {
     std::string file;
     std::vector<std::string> options;
     std::string message;  // what pakexport says after "pakexport: <path>: "; empty on success
-    std::map<std::string, std::string> files;  // every file below the output folder, exactly
+    // Every file below the output folder, exactly; none when the package is refused, since a
+    // damaged package is found before anything is written.
+    std::map<std::string, std::string> files;
 };
 
 // The model name "Tug", a byte 255 and a tab, as a folder name.
@@ -40,14 +42,13 @@ const Regression kRegressions_[] = {
      {"--group", "1"},
      "the 1852375040 vertices of object row 1: 81504501760 bytes at offset 0 run past the end "
      "of the package (182 bytes)",
-     {{"Tu_/Tu__lod1.obj", crlf({"mtllib Tu__lod1.mtl", "# ", "g  Tu\x01\0\0\0\0"s})},
-      {"Tu_/Tu__lod1.mtl", ""}}},
+     {}},
     // Without ".." in the safe names, the model name ".." named the folder above the ships folder.
     {"model-name-dot-dot.pak",
      {},
      "the texture count at textureListOffset: 4 bytes at offset 1496 run past the end of the "
      "package (128 bytes)",
-     {{"__/___lod0.obj", crlf({"mtllib ___lod0.mtl", "# "})}, {"__/___lod0.mtl", ""}}},
+     {}},
     // Without the slot bound of the texture name table, a polygon whose texture number lies
     // beyond the object's texture table read a material name from outside the table.
     {"material-slot-beyond-the-texture-table.pak",

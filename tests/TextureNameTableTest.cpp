@@ -40,4 +40,22 @@ TEST(TextureNameTable, KeepsSlotsUntilTheSameRowPlaceStoresAgainAndGrowsPastOldL
     EXPECT_EQ(names.materialName(1, 2), "SECOND");
 }
 
+TEST(TextureNameTable, RowsThatShareTheirSlotsStayApartWhenOneIsStoredIntoAgain) {
+    TextureNameTable names;
+    for (int rowNo = 1; rowNo <= 3; ++rowNo) {  // three rows of one object
+        names.store(rowNo, 1, "HULL");
+        names.store(rowNo, 2, "DECK");
+    }
+    names.store(4, 1, "OTHER");
+    names.store(2, 2, "NEW");  // row 2 in a later run
+    names.store(1, 3, "MORE");
+    EXPECT_EQ(names.materialName(1, 2), "DECK");
+    EXPECT_EQ(names.materialName(2, 2), "NEW");
+    EXPECT_EQ(names.materialName(3, 2), "DECK");
+    EXPECT_EQ(names.materialName(1, 3), "MORE");
+    EXPECT_EQ(names.materialName(3, 3), "");
+    EXPECT_EQ(names.materialName(2, 1), "HULL");
+    EXPECT_EQ(names.materialName(4, 1), "OTHER");
+}
+
 }  // namespace

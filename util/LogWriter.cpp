@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "util/Errors.h"
+#include "util/WriteAll.h"
 
 namespace {
 
@@ -28,17 +29,9 @@ void appendTo(const std::string& path, std::string_view bytes) {
     if (fd < 0) {
         fail("open", path, errno);
     }
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written < 0) {
-            int error = errno;
-            ::close(fd);
-            fail("write", path, error);
-        }
-        bytes.remove_prefix(static_cast<size_t>(written));
+    if (int error = writeAll(fd, bytes); error != 0) {
+        ::close(fd);
+        fail("write", path, error);
     }
     if (::close(fd) != 0) {
         fail("write", path, errno);

@@ -1,44 +1,81 @@
 #include "util/OutputFile.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 
+#include "util/Cancellation.h"
 #include "util/Errors.h"
+#include "util/MemoryOutput.h"
+#include "util/WriteAll.h"
 
 namespace {
+
+// Keeps the temporary name within the 255 bytes a file name may have.
+constexpr size_t kNamePartMax = 200;
+constexpr int kTempNameTries = 16;
 
 [[noreturn]] void fail(const std::string& action, const std::filesystem::path& path, int error) {
     throw FileError("Cannot " + action + " " + path.string() + ": " + std::strerror(error));
 }
 
+std::filesystem::path tempNameFor(const std::filesystem::path& path) {
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    char suffix[17];
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+    std::string name =
+        "." + path.filename().string().substr(0, kNamePartMax) + "." + suffix + ".part";
+    return path.parent_path() / name;
+}
+
+// Moves `from` to `to` unless `to` exists; gives 0, or the errno (EEXIST when `to` exists).
+int renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+    // A file system without that rename: a hard link claims the name without replacing either.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        return errno;
+    }
+    ::unlink(from.c_str());
+    return 0;
+}
+
 }  // namespace
 
 OutputFile::OutputFile(const std::filesystem::path& path, Mode mode)
-    : path_(path), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
-    flags |= mode == Mode::Replace ? O_TRUNC : O_EXCL;
-    fd_ = ::open(path.c_str(), flags, 0644);
-    if (fd_ < 0) {
-        fail("create", path, errno);
+    : path_(path),
+      mode_(mode),
+      memory_(MemoryOutput::current()),
+      bufferSize_(memory_ ? kMemoryBufferSize : kBufferSize),
+      buffer_(std::make_unique_for_overwrite<char[]>(bufferSize_)) {
+    if (memory_) {
+        memoryOpen_ = true;
+        return;
+    }
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        tempPath_ = tempNameFor(path);
+        fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd_ < 0 && (errno != EEXIST || attempt + 1 == kTempNameTries)) {
+            fail("create", path, errno);
+        }
     }
 }
 
 OutputFile::~OutputFile() {
-    if (fd_ >= 0) {
-        try {
-            flush();
-        } catch (const FileError&) {
-        }
-        ::close(fd_);
-    }
+    discard();
 }
 
 void OutputFile::writeWithFlush(std::string_view bytes) {
     flush();
-    if (bytes.size() >= kBufferSize) {
+    if (bytes.size() >= bufferSize_) {
         writeOut(bytes);
         return;
     }
@@ -59,45 +96,63 @@ void OutputFile::flush() {
 }
 
 void OutputFile::writeOut(std::string_view bytes) {
-    const char* data = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t written = ::write(fd_, data, left);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written < 0) {
-            fail("write", path_, errno);
-        }
-        data += written;
-        left -= static_cast<size_t>(written);
+    throwIfCancelled();
+    if (memory_) {
+        memorySize_ += bytes.size();
+        return;
+    }
+    if (int error = writeAll(fd_, bytes); error != 0) {
+        fail("write", path_, error);
     }
 }
 
-void OutputFile::close() {
-    if (fd_ < 0) {
-        return;
-    }
-    int fd = fd_;
-    try {
+bool OutputFile::close() {
+    if (memoryOpen_) {
         flush();
-    } catch (const FileError&) {
-        fd_ = -1;
-        ::close(fd);
-        throw;
+        memoryOpen_ = false;
+        return memory_->claim(path_, memorySize_, mode_ == Mode::Replace);
     }
+    if (fd_ < 0) {
+        return false;  // closed or discarded before
+    }
+    flush();
+    int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) {
-        fail("write", path_, errno);
+        int error = errno;
+        discard();
+        fail("write", path_, error);
     }
+    return claimFinalName();
+}
+
+bool OutputFile::claimFinalName() {
+    if (mode_ == Mode::Replace) {
+        if (::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+            int error = errno;
+            discard();
+            fail("create", path_, error);
+        }
+    } else if (int error = renameWithoutReplacing(tempPath_, path_); error != 0) {
+        discard();
+        if (error == EEXIST) {
+            return false;
+        }
+        fail("create", path_, error);
+    }
+    tempPath_.clear();
+    return true;
 }
 
 void OutputFile::discard() {
+    memoryOpen_ = false;
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
     }
     buffered_ = 0;
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
+    if (!tempPath_.empty()) {
+        ::unlink(tempPath_.c_str());
+        tempPath_.clear();
+    }
 }

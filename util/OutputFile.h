@@ -6,17 +6,30 @@
 #include <string>
 #include <string_view>
 
+class MemoryOutput;
+
 // A file written through a buffer. Text lines end with CR LF. Every failure throws a FileError
 // naming the file and the cause.
+//
+// The file is whole or absent: the bytes go to a temporary file beside it (".<name>.<random>.part",
+// created without following links), which takes the final name only in close(). A file that is
+// not closed, because its writing failed or the run was cancelled, is removed, and whatever the
+// final name held before stays as it was. Writing out the buffer throws RunCancelled once a
+// cancellation has been requested (util/Cancellation.h). While a MemoryOutput is in force on the
+// thread, the file goes into it instead (util/MemoryOutput.h).
 class OutputFile {
   public:
     enum class Mode {
-        Replace,    // created anew, or emptied when it exists
-        CreateNew,  // created; an existing file (or link) of that name is never touched
+        // Takes the final name by rename: an old file, or a link, of that name is replaced,
+        // never written through.
+        Replace,
+        // Takes the final name only while nothing has it: an existing file (or link) of that
+        // name is never touched, and close() gives false.
+        CreateNew,
     };
 
     OutputFile(const std::filesystem::path& path, Mode mode);
-    // Closes the file; a failure here goes unreported, so callers that care call close().
+    // Removes the temporary file of a file that was not closed.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -25,7 +38,7 @@ class OutputFile {
 
     void write(std::string_view bytes) {
         // Most writes fit into the buffer.
-        if (bytes.size() <= kBufferSize - buffered_) {
+        if (bytes.size() <= bufferSize_ - buffered_) {
             std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
             buffered_ += bytes.size();
             return;
@@ -35,30 +48,42 @@ class OutputFile {
     // `text` and CR LF.
     void writeLine(std::string_view text);
 
-    // For text formatted in place: room for `size` bytes (at most 64 KiB) at the end of what is
+    // For text formatted in place: room for `size` bytes (at most 4 KiB) at the end of what is
     // buffered. The caller writes into it and hands the end of what it wrote to commit(); only
     // committed bytes are written to the file.
     char* room(size_t size) {
-        if (size > kBufferSize - buffered_) {
+        if (size > bufferSize_ - buffered_) {
             flush();
         }
         return buffer_.get() + buffered_;
     }
     void commit(const char* end) { buffered_ = static_cast<size_t>(end - buffer_.get()); }
-    // Writes what is buffered and closes the file.
-    void close();
+    // Writes what is buffered, closes the file and gives it its final name. True when it has it;
+    // false when a CreateNew file found the name taken, in which case nothing of it is left.
+    bool close();
     // Closes the file and removes it, for a file that could not be written whole.
     void discard();
 
   private:
     static constexpr size_t kBufferSize = 256 * 1024;
+    // In memory, bytes are only counted: the buffer need only hold what room() promises.
+    static constexpr size_t kMemoryBufferSize = 4 * 1024;
 
     void writeWithFlush(std::string_view bytes);
     void flush();
     void writeOut(std::string_view bytes);
 
+    // Gives the temporary file the final name.
+    bool claimFinalName();
+
     std::filesystem::path path_;
+    std::filesystem::path tempPath_;
+    Mode mode_;
     int fd_ = -1;
+    MemoryOutput* memory_ = nullptr;
+    uint64_t memorySize_ = 0;
+    bool memoryOpen_ = false;
+    size_t bufferSize_ = kBufferSize;
     std::unique_ptr<char[]> buffer_;
     size_t buffered_ = 0;
 };

@@ -7,3 +7,13 @@
 // every "/", "\" and control character (code below 32) becomes "_", and a name that is exactly
 // "." or ".." becomes "_" or "__". Every other byte stays as it is.
 std::string safeFileName(std::string_view name);
+
+// A name read from a package, made fit to stand inside one line of a text file: every control
+// character that could end or disturb the line (codes 1 to 31 except tab) becomes "_". NUL, which
+// pads the names of sound packages, and every other byte stay as they are.
+std::string oneLineText(std::string_view name);
+
+// Text for a terminal: control characters (codes below 32 except tab, and 127) are shown as
+// "\xHH", and so is a backslash that would start such an escape, so that no byte of a name or
+// path can move the cursor, clear the screen or retitle the window.
+std::string terminalText(std::string_view text);

@@ -1,10 +1,16 @@
 // libFuzzer target: the bytes of one input are a package. It goes through the header inspection
-// and then, when accepted, through a whole export of each group in both modes, each into a fresh
-// output folder, exactly as pakexport runs them. Besides crashes, leaks and sanitizer reports,
-// it stops on a broken promise of the export run: a failure that is not a PakError, a display
-// left busy, a file left open, or anything written outside the output folder. Every texture of
-// the input is decoded as well.
+// and then, when accepted, through the export that pakexport runs. Besides crashes, leaks and
+// sanitizer reports, it stops on a broken promise of the export run: a failure that is not a
+// PakError, a display left busy, a file left open, or anything written outside the output folder.
+//
+// Two builds: pak_export_fuzzer keeps the output files in memory (MemoryOutput) and exports one
+// group in one mode, both chosen by the input's last byte, which is fast; the file-path variant
+// (PAK_FUZZ_REAL_FILES, pak_export_fuzzer_files) writes real files for up to 16 groups in both
+// modes, each into a fresh folder.
+//
+// Every texture of the input is decoded as well.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,14 +18,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "export/ExportRun.h"
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
 #include "model/TextureImage.h"
 #include "util/Errors.h"
+#include "util/MemoryOutput.h"
 #include "util/RecordingDisplay.h"
 
 namespace {
@@ -29,6 +38,25 @@ namespace fs = std::filesystem;
 // The window offers four groups and pakexport any; past the first few only the chosen list
 // differs, and every run walks all lists, so more would only make inputs slow.
 constexpr int32_t kMaxGroupsExported = 16;
+// Far below the export's own limit: an input that claims more is refused before writing, which
+// the guard's path is fuzzed by, and inputs stay fast.
+constexpr int64_t kMaxOutputBytes = int64_t{64} << 20;
+
+// The recording display without the text of the panes and the status: nothing here reads it,
+// and keeping it costs more than the export itself for most inputs.
+class QuietDisplay : public RecordingDisplay {
+  public:
+    void addInfo(std::string_view) override { pumpEvents(); }
+    void addDetail(std::string_view) override { pumpEvents(); }
+    using ViewerDisplay::addSummary;
+    void addSummary(std::string_view, std::string_view) override {}
+    void setStatus(std::string_view) override {}
+};
+
+struct ExportChoice {
+    int16_t groupNo;
+    ExportMode mode;
+};
 
 fs::path workFolder;
 
@@ -42,8 +70,12 @@ void removeWorkFolder() {
     std::abort();
 }
 
-long openFileCount() {
-    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+// The lowest free file descriptor: a file left open by a run takes it, and the next probe gets a
+// higher one.
+int lowestFreeDescriptor() {
+    const int probe = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    close(probe);
+    return probe;
 }
 
 // The names of the entries of `folder`.
@@ -89,7 +121,8 @@ void checkIdle(const RecordingDisplay& display, const RunOutcome& outcome) {
         display.bar(ProgressBar::Bar2).visible) {
         brokenPromise("the display was not brought back to idle");
     }
-    if (outcome.finished == !outcome.error.empty() || outcome.cancelled) {
+    if (outcome.finished == !outcome.error.empty() || outcome.cancelled ||
+        (outcome.outputRefused && outcome.outputBound <= kMaxOutputBytes)) {
         brokenPromise("the run neither finished nor failed with a message");
     }
     if (outcome.error.starts_with("The export stopped: ")) {
@@ -120,33 +153,75 @@ void decodeEveryTexture(const std::string& packagePath, const PakHeader& header)
     }
 }
 
-void exportEveryGroup(const std::string& packagePath) {
-    RecordingDisplay display;
-    ViewerState state;
-    state.packagePath = packagePath;
-    try {
-        if (!getPAKinfo(packagePath, state.header, display)) {
-            return;
+// Every file kept in memory lies directly in one model folder below `ships` (in `ships` itself
+// for an empty model name).
+void checkKeptInside(const MemoryOutput& memory, const fs::path& ships, bool emptyModelName) {
+    std::set<fs::path> folders;
+    for (const auto& [path, size] : memory.files()) {
+        const fs::path folder = path.parent_path();
+        const bool inside = emptyModelName ? folder == ships : folder.parent_path() == ships;
+        if (!inside || path.filename().empty() || path.filename() == "." ||
+            path.filename() == "..") {
+            brokenPromise("written outside the model folder: " + path.string());
         }
-    } catch (const PakError&) {
-        return;
+        folders.insert(folder);
     }
-    decodeEveryTexture(packagePath, state.header);
-    const fs::path ships = workFolder / "a" / "b" / "ships";
-    const int32_t groups = std::min(state.header.noOfGroups, kMaxGroupsExported);
+    if (folders.size() > 1) {
+        brokenPromise("more than one model folder");
+    }
+}
+
+// The exports an input runs: in memory, the one group and mode that the input's last byte
+// chooses; with real files, up to 16 groups in both modes.
+std::vector<ExportChoice> choicesFor(const uint8_t* data, size_t size, int32_t noOfGroups) {
+    const int32_t groups = std::min(noOfGroups, kMaxGroupsExported);
+    std::vector<ExportChoice> choices;
+#ifdef PAK_FUZZ_REAL_FILES
+    (void)data;
+    (void)size;
     for (int32_t groupNo = 0; groupNo < groups; ++groupNo) {
         for (ExportMode mode : {ExportMode::SingleFile, ExportMode::MultipleFiles}) {
-            fs::create_directories(ships);
-            const long filesBefore = openFileCount();
-            RunOutcome outcome =
-                doStuff(state, static_cast<int16_t>(groupNo), mode, ships, display);
-            if (openFileCount() != filesBefore) {
-                brokenPromise("the run left a file open");
-            }
-            checkIdle(display, outcome);
-            checkWrittenInside(ships, state.header.objName.empty());
-            fs::remove_all(workFolder / "a");
+            choices.push_back({static_cast<int16_t>(groupNo), mode});
         }
+    }
+#else
+    if (size > 0 && groups > 0) {
+        const uint8_t selector = data[size - 1];
+        choices.push_back(
+            {static_cast<int16_t>((selector >> 1) % groups),
+             (selector & 1) != 0 ? ExportMode::MultipleFiles : ExportMode::SingleFile});
+    }
+#endif
+    return choices;
+}
+
+void exportOnce(ViewerState& state, const ExportChoice& choice, QuietDisplay& display) {
+    const fs::path ships = workFolder / "a" / "b" / "ships";
+    fs::create_directories(ships);
+    std::optional<MemoryOutput> memory;
+#ifndef PAK_FUZZ_REAL_FILES
+    memory.emplace();
+#endif
+    const int freeBefore = lowestFreeDescriptor();
+    RunOutcome outcome =
+        doStuff(state, choice.groupNo, choice.mode, ships, display, kMaxOutputBytes);
+    if (lowestFreeDescriptor() != freeBefore) {
+        brokenPromise("the run left a file open");
+    }
+    checkIdle(display, outcome);
+    const bool emptyModelName = state.header.objName.empty();
+    if (!memory) {
+        checkWrittenInside(ships, emptyModelName);
+        fs::remove_all(workFolder / "a");
+        return;
+    }
+    checkKeptInside(*memory, ships, emptyModelName);
+    // On disk a run in memory makes only its model folder, which stays empty.
+    for (const fs::directory_entry& entry : fs::directory_iterator(ships)) {
+        if (entry.is_symlink() || !entry.is_directory() || !fs::is_empty(entry.path())) {
+            brokenPromise("written to disk in memory mode: " + entry.path().string());
+        }
+        fs::remove(entry.path());
     }
 }
 
@@ -169,6 +244,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream package(packagePath, std::ios::binary | std::ios::trunc);
         package.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    exportEveryGroup(packagePath.string());
+    QuietDisplay display;
+    ViewerState state;
+    state.packagePath = packagePath.string();
+    try {
+        if (!getPAKinfo(state.packagePath, state.header, display)) {
+            return 0;
+        }
+    } catch (const PakError&) {
+        return 0;
+    }
+    decodeEveryTexture(state.packagePath, state.header);
+    for (const ExportChoice& choice : choicesFor(data, size, state.header.noOfGroups)) {
+        exportOnce(state, choice, display);
+    }
     return 0;
 }

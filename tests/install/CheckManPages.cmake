@@ -26,7 +26,9 @@ endif()
 # Long options, short options (" -j N"), and the commands of the usage lines.
 function(options_of text out)
     string(REGEX MATCHALL "--[a-z][a-z0-9-]*" long "${text}")
-    string(REGEX MATCHALL "[ [|]-[a-zA-Z0-9][] ,|\n]" short "${text}")
+    # A "[" before the option is left out: CMake lists cannot hold an unmatched bracket, and
+    # every option of the usage lines has a line of its own further down anyway.
+    string(REGEX MATCHALL "[ |]-[a-zA-Z0-9][] ,|\n]" short "${text}")
     list(TRANSFORM short REPLACE "^.(-.).$" "\\1")
     set(all ${long} ${short})
     list(REMOVE_DUPLICATES all)

@@ -237,11 +237,22 @@ class ExportFromWindowTest : public QObject {
         QCOMPARE(form->packagePath(), packagePath);
     }
 
+    void leavingMidExportStopsItClosesItsFilesAndTheWindow_data() {
+        QTest::addColumn<QString>("momentInDetails");
+        QTest::newRow("reading the object headers") << QStringLiteral("--------");
+        QTest::newRow("writing the textures") << QStringLiteral("noOfTextures");
+        QTest::newRow("writing the geometry") << QStringLiteral("VertexOffset");
+    }
     void leavingMidExportStopsItClosesItsFilesAndTheWindow() {
+        QFETCH(QString, momentInDetails);
+        // An earlier complete export of the same group: the stopped run leaves it as it was,
+        // with no partial or temporary file beside it.
+        const std::map<std::string, std::string> earlier = exportedByPakexport(0, false, "ships");
+        QVERIFY(!earlier.empty());
         long filesBefore = openFileCount();
         ShownMessage shown;
         ModalAnswer anyMessage(readMessage(shown));
-        AtPump midway([&] { return form->Text2->text().contains(QStringLiteral("--------")); },
+        AtPump midway([&] { return form->Text2->text().contains(momentInDetails); },
                       [&] {
                           form->close();
                           QVERIFY(form->isVisible());
@@ -253,6 +264,7 @@ class ExportFromWindowTest : public QObject {
         QVERIFY(!form->isRunning());
         QCOMPARE(openFileCount(), filesBefore);
         QCOMPARE(anyMessage.answered(), 0);
+        QVERIFY(filesUnder(form->shipsFolder()) == earlier);
     }
 
     void aFailedRunIsReportedAndEndsIdle() {

@@ -1,0 +1,103 @@
+#include "cli/StreamingDisplay.h"
+
+#include <ostream>
+
+#include "util/Cancellation.h"
+#include "util/SafeName.h"
+
+namespace {
+
+size_t indexOf(Pane pane) {
+    return static_cast<size_t>(pane);
+}
+
+}  // namespace
+
+void StreamingDisplay::logTo(const std::filesystem::path& folder) {
+    logFolder_ = folder;
+    for (Pane pane : {Pane::Info, Pane::Details, Pane::Summary}) {
+        openLog(pane);
+    }
+}
+
+void StreamingDisplay::openLog(Pane pane) {
+    logs_[indexOf(pane)] = std::make_unique<OutputFile>(logFolder_ / kLogNames[indexOf(pane)],
+                                                        OutputFile::Mode::Replace);
+}
+
+void StreamingDisplay::finishLogs() {
+    for (std::unique_ptr<OutputFile>& log : logs_) {
+        if (log) {
+            log->close();
+            log.reset();
+        }
+    }
+}
+
+void StreamingDisplay::addInfo(std::string_view text) {
+    if (infoOut_) {
+        *infoOut_ << terminalText(text) << '\n';
+    }
+    if (OutputFile* log = logs_[indexOf(Pane::Info)].get()) {
+        log->writeLine(text);
+    }
+    pumpEvents();
+}
+
+void StreamingDisplay::addDetail(std::string_view text) {
+    if (OutputFile* log = logs_[indexOf(Pane::Details)].get()) {
+        log->writeLine(text);
+    }
+    pumpEvents();
+}
+
+void StreamingDisplay::addSummary(std::string_view label, std::string_view value) {
+    if (OutputFile* log = logs_[indexOf(Pane::Summary)].get()) {
+        log->write(label);
+        log->writeLine(value);
+    }
+}
+
+void StreamingDisplay::clearPane(Pane pane) {
+    if (logs_[indexOf(pane)]) {
+        logs_[indexOf(pane)]->discard();
+        openLog(pane);
+    }
+}
+
+void StreamingDisplay::setProgressMax(ProgressBar bar, float max) {
+    bars[static_cast<size_t>(bar)].max = max;
+}
+
+float StreamingDisplay::progressMax(ProgressBar bar) const {
+    return bars[static_cast<size_t>(bar)].max;
+}
+
+void StreamingDisplay::advanceProgress(ProgressBar bar) {
+    bars[static_cast<size_t>(bar)].value += 1;
+}
+
+void StreamingDisplay::resetProgress(ProgressBar bar) {
+    bars[static_cast<size_t>(bar)].value = 0;
+}
+
+void StreamingDisplay::pumpEvents() {
+    throwIfCancelled();
+}
+
+void StreamingDisplay::setLodOptionEnabled(int index, bool enabled) {
+    lodEnabled_.at(static_cast<size_t>(index)) = enabled;
+}
+
+bool StreamingDisplay::isLodOptionEnabled(int index) const {
+    return lodEnabled_.at(static_cast<size_t>(index));
+}
+
+void StreamingDisplay::selectLodOption(int index) {
+    lodSelected_.fill(false);
+    lodSelected_.at(static_cast<size_t>(index)) = true;
+}
+
+bool StreamingDisplay::isLodOptionSelected(int index) const {
+    return lodSelected_.at(static_cast<size_t>(index));
+}

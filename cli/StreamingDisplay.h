@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "util/OutputFile.h"
+#include "util/ViewerDisplay.h"
+
+// The display of pakexport. It keeps no pane line: with a log folder, each pane's lines stream
+// into its log file (info.log, details.log, summary.log), which takes its name when the package
+// is done; with an Info stream, the Info lines are printed as they come; otherwise they go
+// nowhere. It keeps only the progress bars, the level-of-detail options and the last status.
+// Its event pump stops the run once a cancellation has been requested.
+class StreamingDisplay : public ViewerDisplay {
+  public:
+    // Streams the panes into new log files in `folder` (which must exist).
+    void logTo(const std::filesystem::path& folder);
+    // Gives the log files their names; logs not finished are removed with the display.
+    void finishLogs();
+    // Prints every Info line to `out`, control characters escaped, as it is added.
+    void printInfoTo(std::ostream& out) { infoOut_ = &out; }
+
+    void addInfo(std::string_view text) override;
+    void addDetail(std::string_view text) override;
+    using ViewerDisplay::addSummary;
+    void addSummary(std::string_view label, std::string_view value) override;
+    void clearPane(Pane pane) override;
+    void repaintPane(Pane) override {}
+    void setStatus(std::string_view text) override { status_ = text; }
+    void setStatusBarText(std::string_view) override {}
+    void setProgressVisible(ProgressBar, bool) override {}
+    void setProgressMax(ProgressBar bar, float max) override;
+    float progressMax(ProgressBar bar) const override;
+    void advanceProgress(ProgressBar bar) override;
+    void resetProgress(ProgressBar bar) override;
+    void setBusyPointer(bool) override {}
+    void pumpEvents() override;
+    void repaintWindow() override {}
+    // pakexport reports a run's failure itself, from the run's outcome.
+    void showMessage(std::string_view, std::string_view) override {}
+    // There is no one to ask: the answer is No (an option of the call says Yes beforehand).
+    bool askYesNo(std::string_view, std::string_view) override { return false; }
+    void setLodOptionEnabled(int index, bool enabled) override;
+    bool isLodOptionEnabled(int index) const override;
+    void selectLodOption(int index) override;
+    bool isLodOptionSelected(int index) const override;
+    void objectTableChanged(const ObjectTable&, int) override {}
+    void setGoVisible(bool) override {}
+    void setGoEnabled(bool) override {}
+    void focusGo() override {}
+
+    const std::string& status() const { return status_; }
+
+  protected:
+    struct Bar {
+        float max = 100;
+        float value = 0;
+    };
+    std::array<Bar, 2> bars;
+
+  private:
+    static constexpr const char* kLogNames[] = {"info.log", "details.log", "summary.log"};
+
+    void openLog(Pane pane);
+
+    std::filesystem::path logFolder_;
+    std::array<std::unique_ptr<OutputFile>, 3> logs_;
+    std::ostream* infoOut_ = nullptr;
+    std::string status_;
+    std::array<bool, kLodOptionCount> lodEnabled_{};
+    std::array<bool, kLodOptionCount> lodSelected_{};
+};

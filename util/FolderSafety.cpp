@@ -1,0 +1,32 @@
+#include "util/FolderSafety.h"
+
+#include <system_error>
+
+#include "util/Errors.h"
+#include "util/Folders.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool liesInside(const fs::path& path, const fs::path& base) {
+    const fs::path relative = path.lexically_relative(base);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+}  // namespace
+
+void prepareFolderInside(const fs::path& folder, const fs::path& base) {
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(folder, error))) {
+        std::error_code ignored;
+        const fs::path target = fs::weakly_canonical(folder, ignored);
+        if (ignored || !liesInside(target, fs::weakly_canonical(base, ignored)) || ignored) {
+            throw FileError("Cannot write into the folder " + folder.string() +
+                            ": it is a symbolic link to " +
+                            (target.empty() ? fs::read_symlink(folder, ignored) : target).string() +
+                            ", outside " + base.string());
+        }
+    }
+    createFolder(folder);
+}
