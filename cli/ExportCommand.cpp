@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -9,6 +10,7 @@
 
 #include "cli/TerminalProgress.h"
 #include "export/ExportRun.h"
+#include "export/ModernExport.h"
 #include "model/PakInfo.h"
 #include "util/Errors.h"
 #include "util/OutputFile.h"
@@ -80,9 +82,43 @@ std::string groupRange(int32_t noOfGroups) {
 
 struct PackageResult {
     int status = kExitOk;
-    std::string problem;  // for the error stream
-    std::string summary;  // for the output stream
+    std::string problem;                // for the error stream
+    std::string summary;                // for the output stream
+    std::vector<std::string> warnings;  // for the error stream; the export went on
 };
+
+std::optional<double> parseScale(const std::string& text) {
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !(value > 0) ||
+        !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// One group in a modern format; its summary line, or the error that stopped it.
+PackageResult exportModernGroup(const ExportOptions& options, const ViewerState& state,
+                                int16_t groupNo, RecordingDisplay& display) {
+    ModernExportRequest request;
+    request.packagePath = state.packagePath;
+    request.header = state.header;
+    request.groupNo = groupNo;
+    request.format = options.format;
+    request.mode = options.mode;
+    request.scale = options.scale;
+    request.shipsFolder = options.outFolder;
+    ModernOutcome outcome = exportModern(request, display);
+    if (!outcome.finished) {
+        return {kExitFailed, outcome.error, {}, outcome.warnings};
+    }
+    return {kExitOk,
+            {},
+            std::to_string(outcome.objects) + " objects, " + std::to_string(outcome.triangles) +
+                " triangles, " + std::to_string(outcome.images) + " textures -> " +
+                outcome.mainFile.string(),
+            outcome.warnings};
+}
 
 PackageResult exportPackage(const ExportOptions& options, const std::string& path,
                             RecordingDisplay& display) {
@@ -93,17 +129,46 @@ PackageResult exportPackage(const ExportOptions& options, const std::string& pat
     if (!reading.accepted()) {
         // A damaged header's group count is a zero read past the end, not a count to check
         // the group against.
-        return {kExitFailed, reading.refusal(), {}};
+        return {kExitFailed, reading.refusal(), {}, {}};
+    }
+    if (options.allGroups) {
+        PackageResult all;
+        for (int32_t groupNo = 0; groupNo < state.header.noOfGroups && groupNo <= 32767;
+             ++groupNo) {
+            ExportOptions one = options;
+            one.allGroups = false;
+            one.groupNo = static_cast<int16_t>(groupNo);
+            PackageResult result = exportPackage(one, path, display);
+            all.status = std::max(all.status, result.status);
+            auto join = [](std::string& text, const std::string& more) {
+                text += text.empty() || more.empty() ? "" : "\n";
+                text += more;
+            };
+            join(all.problem, result.problem);
+            join(all.summary, result.summary);
+            all.warnings.insert(all.warnings.end(), result.warnings.begin(), result.warnings.end());
+            if (result.status != kExitOk) {
+                break;
+            }
+        }
+        if (all.summary.empty() && all.problem.empty()) {
+            all.summary = groupRange(state.header.noOfGroups) + ": nothing exported";
+        }
+        return all;
     }
     if (options.groupNo >= state.header.noOfGroups) {
         return {kExitUsage,
                 "there is no group " + std::to_string(options.groupNo) + ": " +
                     groupRange(state.header.noOfGroups),
+                {},
                 {}};
+    }
+    if (options.format != ExportFormat::Classic) {
+        return exportModernGroup(options, state, options.groupNo, display);
     }
     RunOutcome outcome = doStuff(state, options.groupNo, options.mode, options.outFolder, display);
     if (!outcome.finished) {
-        return {kExitFailed, outcome.error, {}};
+        return {kExitFailed, outcome.error, {}, {}};
     }
     return {kExitOk,
             {},
@@ -111,7 +176,8 @@ PackageResult exportPackage(const ExportOptions& options, const std::string& pat
                 " vertices, " + std::to_string(outcome.faces) + " faces, " +
                 std::to_string(outcome.texturesWritten) + " textures written, " +
                 std::to_string(outcome.texturesPassedOver) + " passed over -> " +
-                outcome.modelFolder.string()};
+                outcome.modelFolder.string(),
+            {}};
 }
 
 }  // namespace
@@ -119,20 +185,41 @@ PackageResult exportPackage(const ExportOptions& options, const std::string& pat
 std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& args,
                                                 std::string& problem) {
     ExportOptions options;
+    bool scaleGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
-        bool takesValue = word == "--group" || word == "--out" || word == "--log-dir";
+        bool takesValue = word == "--group" || word == "--out" || word == "--log-dir" ||
+                          word == "--format" || word == "--scale";
         if (takesValue && i + 1 == args.size()) {
             problem = word + " needs a value";
             return std::nullopt;
         }
-        if (word == "--group") {
+        if (word == "--group" && args[i + 1] == "all") {
+            options.allGroups = true;
+            ++i;
+        } else if (word == "--group") {
+            options.allGroups = false;
             std::optional<int16_t> groupNo = parseGroupNo(args[++i]);
             if (!groupNo) {
-                problem = "--group takes a group number from 0 to 32767, not " + args[i];
+                problem = "--group takes a group number from 0 to 32767 or \"all\", not " + args[i];
                 return std::nullopt;
             }
             options.groupNo = *groupNo;
+        } else if (word == "--format") {
+            std::optional<ExportFormat> format = parseExportFormat(args[++i]);
+            if (!format) {
+                problem = "--format takes classic, obj, gltf or glb, not " + args[i];
+                return std::nullopt;
+            }
+            options.format = *format;
+        } else if (word == "--scale") {
+            std::optional<double> scale = parseScale(args[++i]);
+            if (!scale) {
+                problem = "--scale takes a number greater than 0, not " + args[i];
+                return std::nullopt;
+            }
+            options.scale = *scale;
+            scaleGiven = true;
         } else if (word == "--out") {
             options.outFolder = args[++i];
         } else if (word == "--log-dir") {
@@ -148,6 +235,19 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
     }
     if (options.packages.empty()) {
         problem = "export needs at least one package";
+        return std::nullopt;
+    }
+    if (scaleGiven && options.format == ExportFormat::Classic) {
+        problem =
+            "--scale applies to --format obj, gltf and glb; the classic export keeps "
+            "package units";
+        return std::nullopt;
+    }
+    bool oneFile = options.format == ExportFormat::Gltf || options.format == ExportFormat::Glb;
+    if (options.mode == ExportMode::MultipleFiles && oneFile) {
+        problem =
+            "--multiple applies to --format classic and obj; a glTF or GLB file holds "
+            "the whole group, one node per object";
         return std::nullopt;
     }
     return options;
@@ -178,7 +278,7 @@ int exportPackages(const ExportOptions& options, std::ostream& out, std::ostream
         try {
             result = exportPackage(options, path, *display);
         } catch (const PakError& failure) {
-            result = {kExitFailed, failure.what(), {}};
+            result = {kExitFailed, failure.what(), {}, {}};
         }
         if (progress) {
             progress->clear();
@@ -192,13 +292,23 @@ int exportPackages(const ExportOptions& options, std::ostream& out, std::ostream
                 result.problem += failure.what();
             }
         }
+        for (const std::string& warning : result.warnings) {
+            bool named = warning.starts_with(path + ": ");
+            err << "pakexport: " << path
+                << ": warning: " << (named ? warning.substr(path.size() + 2) : warning) << '\n';
+        }
         if (!result.problem.empty()) {
             // Most messages of the core begin with the package's path already.
             bool named = result.problem.starts_with(path + ": ");
             err << "pakexport: " << (named ? "" : path + ": ") << result.problem << '\n';
         }
         if (!result.summary.empty()) {
-            out << path << ": " << result.summary << '\n';
+            size_t start = 0;
+            while (start <= result.summary.size()) {
+                size_t end = std::min(result.summary.find('\n', start), result.summary.size());
+                out << path << ": " << result.summary.substr(start, end - start) << '\n';
+                start = end + 1;
+            }
         }
         status = std::max(status, result.status);
         out.flush();

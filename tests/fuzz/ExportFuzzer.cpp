@@ -1,9 +1,9 @@
 // libFuzzer target: the bytes of one input are a package. It goes through the header inspection
-// and then, when accepted, through a whole export of each group in both modes, each into a fresh
-// output folder, exactly as pakexport runs them. Besides crashes, leaks and sanitizer reports,
-// it stops on a broken promise of the export run: a failure that is not a PakError, a display
-// left busy, a file left open, or anything written outside the output folder. Every texture of
-// the input is decoded as well.
+// and then, when accepted, through a whole export of each group in both modes and as GLB, each
+// into a fresh output folder, exactly as pakexport runs them. Besides crashes, leaks and sanitizer
+// reports, it stops on a broken promise of the export run: a failure that is not a PakError, a
+// display left busy, a file left open, or anything written outside the output folder. Every texture
+// of the input is decoded as well.
 
 #include <unistd.h>
 
@@ -16,6 +16,7 @@
 #include <string>
 
 #include "export/ExportRun.h"
+#include "export/ModernExport.h"
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
 #include "model/TextureImage.h"
@@ -84,11 +85,16 @@ void checkWrittenInside(const fs::path& ships, bool emptyModelName) {
     }
 }
 
-void checkIdle(const RecordingDisplay& display, const RunOutcome& outcome) {
+void checkIdle(const RecordingDisplay& display) {
     if (display.busy || !display.goVisible || display.bar(ProgressBar::Bar1).visible ||
         display.bar(ProgressBar::Bar2).visible) {
         brokenPromise("the display was not brought back to idle");
     }
+}
+
+template <typename Outcome>
+void checkIdle(const RecordingDisplay& display, const Outcome& outcome) {
+    checkIdle(display);
     if (outcome.finished == !outcome.error.empty() || outcome.cancelled) {
         brokenPromise("the run neither finished nor failed with a message");
     }
@@ -147,6 +153,21 @@ void exportEveryGroup(const std::string& packagePath) {
             checkWrittenInside(ships, state.header.objName.empty());
             fs::remove_all(workFolder / "a");
         }
+        fs::create_directories(ships);
+        const long filesBefore = openFileCount();
+        ModernExportRequest request;
+        request.packagePath = packagePath;
+        request.header = state.header;
+        request.groupNo = static_cast<int16_t>(groupNo);
+        request.format = ExportFormat::Glb;
+        request.shipsFolder = ships;
+        ModernOutcome outcome = exportModern(request, display);
+        if (openFileCount() != filesBefore) {
+            brokenPromise("the GLB export left a file open");
+        }
+        checkIdle(display, outcome);
+        checkWrittenInside(ships, state.header.objName.empty());
+        fs::remove_all(workFolder / "a");
     }
 }
 

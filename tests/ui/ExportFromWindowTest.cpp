@@ -16,9 +16,9 @@
 #include "tests/support/OpenFiles.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/TempDir.h"
-#include "tests/ui/support/WindowFixture.h"
 #include "tests/ui/support/AtPump.h"
 #include "tests/ui/support/ModalAnswer.h"
+#include "tests/ui/support/WindowFixture.h"
 #include "ui/FloatProgressBar.h"
 #include "ui/Form1.h"
 #include "ui/LogPane.h"
@@ -253,6 +253,26 @@ class ExportFromWindowTest : public QObject {
         QVERIFY(!form->isRunning());
         QCOMPARE(openFileCount(), filesBefore);
         QCOMPARE(anyMessage.answered(), 0);
+    }
+
+    void exportAsGltfWritesTheChosenGroupAsPakexportDoes() {
+        QTest::mouseClick(form->Option1[kUnknown], Qt::LeftButton);
+        bool barsShown = false;
+        AtPump seeBars([&] { return !form->ProgressBar1->isHidden(); }, [&] { barsShown = true; });
+        form->mnuFileExportGltf->trigger();
+        QVERIFY(barsShown);
+        const fs::path written = form->shipsFolder() / "Tug" / "Tug_lod1.glb";
+        verifyIdleAfterTheRun(QString::fromStdString("Wrote " + written.string()));
+
+        std::ostringstream output, errors;
+        fs::path out = dir->path() / "cli";
+        QCOMPARE(runPakexport({"export", packagePath, "--group", "1", "--format", "glb", "--out",
+                               out.string()},
+                              output, errors),
+                 0);
+        const std::string expected = readFileBytes(out / "Tug" / "Tug_lod1.glb");
+        QVERIFY(!expected.empty());
+        QVERIFY(readFileBytes(written) == expected);
     }
 
     void aFailedRunIsReportedAndEndsIdle() {

@@ -17,9 +17,9 @@
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RawHeader.h"
 #include "tests/support/TempDir.h"
-#include "tests/ui/support/WindowFixture.h"
 #include "tests/ui/support/AtPump.h"
 #include "tests/ui/support/ModalAnswer.h"
+#include "tests/ui/support/WindowFixture.h"
 #include "ui/FloatProgressBar.h"
 #include "ui/Form1.h"
 #include "ui/LogPane.h"
@@ -169,7 +169,7 @@ class Form1Test : public QObject {
             menu << (action->isSeparator() ? QStringLiteral("-") : action->text());
         }
         QCOMPARE(form->mnuFile->title(), QStringLiteral("&File"));
-        QCOMPARE(menu, (QStringList{"&Open", "&Debug Mode", "-", "E&xit"}));
+        QCOMPARE(menu, (QStringList{"&Open", "Export as &glTF...", "&Debug Mode", "-", "E&xit"}));
         QVERIFY(form->mnuFileDebug->isCheckable());
     }
 
