@@ -34,21 +34,33 @@ void GltfDocument::append(std::string& array, const nlohmann::json& element) {
     array += element.dump();
 }
 
-size_t GltfDocument::addBufferView(std::string_view bytes, std::optional<int> target) {
+// Pads the buffer to a 4-byte boundary and records a view of `length` bytes from there.
+size_t GltfDocument::beginView(uint64_t length, std::optional<int> target) {
     static constexpr char kZeros[4] = {};
     if (offset_ % 4 != 0) {
         size_t padding = 4 - offset_ % 4;
         sink_.write({kZeros, padding});
         offset_ += padding;
     }
-    nlohmann::json view = {{"buffer", 0}, {"byteOffset", offset_}, {"byteLength", bytes.size()}};
+    nlohmann::json view = {{"buffer", 0}, {"byteOffset", offset_}, {"byteLength", length}};
     if (target) {
         view["target"] = *target;
     }
-    sink_.write(bytes);
-    offset_ += bytes.size();
+    offset_ += length;
     append(bufferViewsText_, view);
     return bufferViews_++;
+}
+
+size_t GltfDocument::addBufferView(std::string_view bytes, std::optional<int> target) {
+    size_t view = beginView(bytes.size(), target);
+    sink_.write(bytes);
+    return view;
+}
+
+size_t GltfDocument::addCountedView(uint64_t length, std::optional<int> target) {
+    size_t view = beginView(length, target);
+    sink_.count(length);
+    return view;
 }
 
 size_t GltfDocument::addAccessor(size_t bufferView, int componentType, size_t count,
@@ -81,34 +93,47 @@ void GltfDocument::addObject(const std::string& name, const OutputMesh& mesh,
         std::vector<float> positions, normals, texCoords;
         for (size_t i = 0; i < mesh.primitives.size(); ++i) {
             const OutputPrimitive& primitive = mesh.primitives[i];
-            positions.clear();
-            normals.clear();
-            texCoords.clear();
-            for (const OutputVertex& vertex : primitive.vertices) {
-                positions.insert(positions.end(),
-                                 {vertex.position.x, vertex.position.y, vertex.position.z});
-                normals.insert(normals.end(), {vertex.normal.x, vertex.normal.y, vertex.normal.z});
-                texCoords.insert(texCoords.end(), {vertex.texCoord.u, vertex.texCoord.v});
-            }
             const size_t count = primitive.vertices.size();
             nlohmann::json min = vec3(primitive.min), max = vec3(primitive.max);
-            size_t position = addAccessor(addBufferView(bytesOf(positions), kArrayBuffer), kFloat,
-                                          count, "VEC3", &min, &max);
-            size_t normal =
-                addAccessor(addBufferView(bytesOf(normals), kArrayBuffer), kFloat, count, "VEC3");
-            size_t texCoord =
-                addAccessor(addBufferView(bytesOf(texCoords), kArrayBuffer), kFloat, count, "VEC2");
-            size_t indexView;
-            int indexType;
-            if (count <= 0xFFFF) {
-                std::vector<uint16_t> shortIndices(primitive.indices.begin(),
-                                                   primitive.indices.end());
-                indexView = addBufferView(bytesOf(shortIndices), kElementArrayBuffer);
-                indexType = kUnsignedShort;
+            const bool shortIndices = count <= 0xFFFF;
+            const int indexType = shortIndices ? kUnsignedShort : kUnsignedInt;
+            size_t positionView, normalView, texCoordView, indexView;
+            if (!sink_.keepsBytes()) {
+                // Only the lengths count.
+                positionView = addCountedView(12 * count, kArrayBuffer);
+                normalView = addCountedView(12 * count, kArrayBuffer);
+                texCoordView = addCountedView(8 * count, kArrayBuffer);
+                indexView = addCountedView((shortIndices ? 2 : 4) * primitive.indices.size(),
+                                           kElementArrayBuffer);
             } else {
-                indexView = addBufferView(bytesOf(primitive.indices), kElementArrayBuffer);
-                indexType = kUnsignedInt;
+                positions.resize(3 * count);
+                normals.resize(3 * count);
+                texCoords.resize(2 * count);
+                for (size_t v = 0; v < count; ++v) {
+                    const OutputVertex& vertex = primitive.vertices[v];
+                    positions[3 * v] = vertex.position.x;
+                    positions[3 * v + 1] = vertex.position.y;
+                    positions[3 * v + 2] = vertex.position.z;
+                    normals[3 * v] = vertex.normal.x;
+                    normals[3 * v + 1] = vertex.normal.y;
+                    normals[3 * v + 2] = vertex.normal.z;
+                    texCoords[2 * v] = vertex.texCoord.u;
+                    texCoords[2 * v + 1] = vertex.texCoord.v;
+                }
+                positionView = addBufferView(bytesOf(positions), kArrayBuffer);
+                normalView = addBufferView(bytesOf(normals), kArrayBuffer);
+                texCoordView = addBufferView(bytesOf(texCoords), kArrayBuffer);
+                if (shortIndices) {
+                    std::vector<uint16_t> narrow(primitive.indices.begin(),
+                                                 primitive.indices.end());
+                    indexView = addBufferView(bytesOf(narrow), kElementArrayBuffer);
+                } else {
+                    indexView = addBufferView(bytesOf(primitive.indices), kElementArrayBuffer);
+                }
             }
+            size_t position = addAccessor(positionView, kFloat, count, "VEC3", &min, &max);
+            size_t normal = addAccessor(normalView, kFloat, count, "VEC3");
+            size_t texCoord = addAccessor(texCoordView, kFloat, count, "VEC2");
             size_t indices = addAccessor(indexView, indexType, primitive.indices.size(), "SCALAR");
             nlohmann::json entry = {
                 {"attributes",

@@ -1,6 +1,7 @@
 #include "export/ModernExport.h"
 
 #include <bit>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -99,6 +100,27 @@ std::vector<std::optional<size_t>> primitiveMaterials(const OutputMesh& mesh,
     return result;
 }
 
+// The PNGs of the first walk of a GLB, kept for the second up to a budget (encoding is most of a
+// walk's work); beyond it they are encoded again, so memory stays bounded.
+class PngCache {
+  public:
+    const std::string* find(size_t material) const {
+        auto kept = pngs_.find(material);
+        return kept == pngs_.end() ? nullptr : &kept->second;
+    }
+    void keep(size_t material, const std::string& png) {
+        if (bytes_ + png.size() <= kBudget) {
+            bytes_ += png.size();
+            pngs_.emplace(material, png);
+        }
+    }
+
+  private:
+    static constexpr size_t kBudget = size_t{32} << 20;
+    std::map<size_t, std::string> pngs_;
+    size_t bytes_ = 0;
+};
+
 // Where the PNG of each material goes.
 enum class ImagePlacement { InBuffer, FilesBeside };
 
@@ -110,7 +132,7 @@ struct GltfBuild {
 
 // Walks the group into a glTF document whose buffer goes to `sink`.
 GltfBuild buildGltf(GroupSource& source, BinarySink& sink, ImagePlacement placement,
-                    const fs::path& folder, const std::string& bufferUri,
+                    const fs::path& folder, const std::string& bufferUri, PngCache& pngs,
                     std::vector<std::string>& problems, ViewerDisplay& display) {
     GltfDocument document(sink);
     ModernMaterials materials(source.textures());
@@ -137,9 +159,15 @@ GltfBuild buildGltf(GroupSource& source, BinarySink& sink, ImagePlacement placem
                                "image");
             continue;
         }
-        std::optional<std::string> png = texturePng(source.pak(), *material.texture, problems);
-        if (!png) {
-            continue;
+        std::optional<std::string> png;
+        if (const std::string* kept = pngs.find(m)) {
+            png = *kept;
+        } else {
+            png = texturePng(source.pak(), *material.texture, problems);
+            if (!png) {
+                continue;
+            }
+            pngs.keep(m, *png);
         }
         std::string uri;
         if (placement == ImagePlacement::FilesBeside) {
@@ -192,8 +220,9 @@ void exportGltf(GroupSource& source, const fs::path& folder, const std::string& 
     const std::string binName = baseName + ".bin";
     LazyFileSink bin(folder / binName);
     try {
+        PngCache once;
         GltfBuild build = buildGltf(source, bin, ImagePlacement::FilesBeside, folder,
-                                    uriEncoded(binName), outcome.warnings, display);
+                                    uriEncoded(binName), once, outcome.warnings, display);
         bin.close();
         OutputFile gltf(outcome.mainFile, OutputFile::Mode::Replace);
         gltf.write(build.json);
@@ -207,19 +236,21 @@ void exportGltf(GroupSource& source, const fs::path& folder, const std::string& 
 }
 
 // The JSON must come before the binary chunk, so the group is walked twice: once to learn the
-// JSON and the buffer's length (nothing kept), once to stream the buffer into the file.
+// JSON and the buffer's length (keeping only the PNGs, within their budget), once to stream the
+// buffer into the file.
 void exportGlb(GroupSource& source, const fs::path& folder, ModernOutcome& outcome,
                ViewerDisplay& display) {
     CountingSink counter;
-    GltfBuild sizing =
-        buildGltf(source, counter, ImagePlacement::InBuffer, folder, {}, outcome.warnings, display);
+    PngCache pngs;
+    GltfBuild sizing = buildGltf(source, counter, ImagePlacement::InBuffer, folder, {}, pngs,
+                                 outcome.warnings, display);
     OutputFile glb(outcome.mainFile, OutputFile::Mode::Replace);
     try {
         glb.write(glbHead(sizing.json, counter.count()));
         FileSink sink(glb);
         std::vector<std::string> repeated;  // the same problems again
         GltfBuild written =
-            buildGltf(source, sink, ImagePlacement::InBuffer, folder, {}, repeated, display);
+            buildGltf(source, sink, ImagePlacement::InBuffer, folder, {}, pngs, repeated, display);
         if (written.json != sizing.json) {
             throw DamagedPackageError(outcome.mainFile.string() +
                                       ": the package changed while it was exported");

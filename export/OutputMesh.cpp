@@ -1,48 +1,41 @@
 #include "export/OutputMesh.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <map>
-#include <unordered_map>
 
 #include "model/ObjectMesh.h"
 
 namespace {
 
-using VertexKey = std::array<uint32_t, 8>;
+constexpr uint32_t kNone = 0xFFFFFFFF;
+// Marks a corner that took its face's normal: such corners are shared within their face only.
+constexpr uint32_t kFaceNormal = 0x80000000;
 
-VertexKey keyOf(const OutputVertex& vertex) {
-    const float values[8] = {vertex.position.x, vertex.position.y, vertex.position.z,
-                             vertex.normal.x,   vertex.normal.y,   vertex.normal.z,
-                             vertex.texCoord.u, vertex.texCoord.v};
-    VertexKey key;
-    for (size_t i = 0; i < key.size(); ++i) {
-        key[i] = std::bit_cast<uint32_t>(values[i]);
-    }
-    return key;
-}
-
-struct VertexKeyHash {
-    size_t operator()(const VertexKey& key) const {
-        uint64_t hash = 1469598103934665603ULL;
-        for (uint32_t word : key) {
-            hash = (hash ^ word) * 1099511628211ULL;
-        }
-        return static_cast<size_t>(hash);
-    }
+// The vertices of one primitive so far, found by vertex record: for each record the last
+// vertex made from it, and from each vertex the one made before it from the same record.
+struct SharedVertices {
+    explicit SharedVertices(size_t vertexRecords) : last(vertexRecords, kNone) {}
+    std::vector<uint32_t> last;
+    std::vector<uint32_t> previous;
+    std::vector<uint32_t> normalKey;
 };
 
-// The vertices of one primitive so far, by value.
-using SharedVertices = std::unordered_map<VertexKey, uint32_t, VertexKeyHash>;
-
-void addCorner(OutputPrimitive& primitive, SharedVertices& shared, const OutputVertex& vertex) {
-    auto [place, added] =
-        shared.try_emplace(keyOf(vertex), static_cast<uint32_t>(primitive.vertices.size()));
-    if (added) {
-        primitive.vertices.push_back(vertex);
+// Adds the corner of vertex record `vertexNo` with the normal that `normalKey` names.
+void addCorner(OutputPrimitive& primitive, SharedVertices& shared, int32_t vertexNo,
+               uint32_t normalKey, const OutputVertex& vertex) {
+    uint32_t& last = shared.last[static_cast<size_t>(vertexNo)];
+    for (uint32_t made = last; made != kNone; made = shared.previous[made]) {
+        if (shared.normalKey[made] == normalKey) {
+            primitive.indices.push_back(made);
+            return;
+        }
     }
-    primitive.indices.push_back(place->second);
+    const auto made = static_cast<uint32_t>(primitive.vertices.size());
+    primitive.vertices.push_back(vertex);
+    shared.previous.push_back(last);
+    shared.normalKey.push_back(normalKey);
+    last = made;
+    primitive.indices.push_back(made);
 }
 
 void setBounds(OutputPrimitive& primitive) {
@@ -75,6 +68,10 @@ void buildOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out,
     }
     const std::vector<FrameTexCoord> texCoords = texCoordsInOutputFrame(mesh.vertices);
 
+    std::map<int32_t, size_t> polygonsOfReference;
+    for (const PolygonRecord& polygon : mesh.polygons) {
+        ++polygonsOfReference[polygon.textureRef];
+    }
     std::map<int32_t, size_t> primitiveOfSlot;
     std::vector<SharedVertices> shared;
     for (size_t p = 0; p < mesh.polygons.size(); ++p) {
@@ -94,13 +91,14 @@ void buildOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out,
             hasNormal[c] = normal.has_value();
             cornerNormals[c] = normal.value_or(FrameVector{});
         }
-        std::optional<FrameVector> ownNormal = faceNormal(corners[0], corners[1], corners[2]);
         std::array<size_t, 3> order{0, 1, 2};
         if (windsAgainstNormals(corners[0], corners[1], corners[2], cornerNormals)) {
             order = {0, 2, 1};
-            if (ownNormal) {
-                *ownNormal = {-ownNormal->x, -ownNormal->y, -ownNormal->z};
-            }
+        }
+        // Only a corner without a normal of its own needs the face's.
+        std::optional<FrameVector> ownNormal;
+        if (!hasNormal[0] || !hasNormal[1] || !hasNormal[2]) {
+            ownNormal = faceNormal(corners[order[0]], corners[order[1]], corners[order[2]]);
         }
         // Slot order keeps the primitives in the order the object's texture table gives.
         auto [place, added] = primitiveOfSlot.try_emplace(indices.materialSlot, 0);
@@ -108,14 +106,20 @@ void buildOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out,
             place->second = out.primitives.size();
             out.primitives.push_back({});
             out.primitives.back().materialSlot = indices.materialSlot;
-            shared.emplace_back();
+            // Room for every corner of the slot's polygons at once: growing is most of the work.
+            const size_t corners = 3 * polygonsOfReference[mesh.polygons[p].textureRef];
+            out.primitives.back().vertices.reserve(corners);
+            out.primitives.back().indices.reserve(corners);
+            shared.emplace_back(mesh.vertices.size());
         }
         OutputPrimitive& primitive = out.primitives[place->second];
         for (size_t c : order) {
             const int32_t vertexNo = indices.vertices[c];
             FrameVector normal =
                 hasNormal[c] ? cornerNormals[c] : ownNormal.value_or(FrameVector{0, 1, 0});
-            addCorner(primitive, shared[place->second],
+            const uint32_t normalKey = hasNormal[c] ? static_cast<uint32_t>(indices.normals[c])
+                                                    : kFaceNormal | static_cast<uint32_t>(p);
+            addCorner(primitive, shared[place->second], vertexNo, normalKey,
                       {corners[c], normal, texCoords[static_cast<size_t>(vertexNo)]});
         }
         ++out.triangles;

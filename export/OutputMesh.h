@@ -1,8 +1,9 @@
 #pragma once
 
 // One object as the modern writers take it: in the output frame, split into one primitive per
-// material slot, each corner a (position, normal, texture coordinate) vertex, identical vertices
-// shared, every triangle wound counter-clockwise seen from the side its normals point to.
+// material slot, each corner a (position, normal, texture coordinate) vertex, shared by every
+// corner of the same vertex and normal record, every triangle wound counter-clockwise seen from the
+// side its normals point to.
 
 #include <array>
 #include <cstdint>

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "model/PakInfo.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ModernCases.h"
 #include "tests/support/PackageBuilder.h"
@@ -315,6 +316,44 @@ TEST_F(ModernExportTest, DamagedPackageStopsWithOneMessageAndLeavesNoFile) {
         EXPECT_NE(outcome.error.find("object row 2"), std::string::npos) << outcome.error;
         EXPECT_FALSE(fs::exists(outcome.mainFile)) << outcome.mainFile;
         EXPECT_EQ(display.status, "Export failed");
+    }
+}
+
+TEST_F(ModernExportTest, GroupAllWritesEveryGroupInEveryFormat) {
+    const std::string out = (dir.path() / "out").string();
+    const fs::path model = dir.path() / "out" / "Demo Skiff";
+    const std::pair<const char*, const char*> formats[] = {
+        {"classic", ".obj"}, {"obj", ".obj"}, {"gltf", ".gltf"}, {"glb", ".glb"}};
+    for (const auto& [format, extension] : formats) {
+        SCOPED_TRACE(format);
+        fs::remove_all(out);
+        CliResult result = runCli({"export", PAK_SAMPLES_DIR "/demo.pak", "--group", "all",
+                                   "--format", format, "--out", out});
+        ASSERT_EQ(result.status, 0) << result.err;
+        for (int groupNo = 0; groupNo < 3; ++groupNo) {
+            EXPECT_TRUE(
+                fs::exists(model / ("Demo Skiff_lod" + std::to_string(groupNo) + extension)));
+        }
+        EXPECT_FALSE(fs::exists(model / (std::string("Demo Skiff_lod3") + extension)));
+    }
+}
+
+TEST_F(ModernExportTest, OptionsThatDoNotFitTheFormatAreWrongCalls) {
+    const std::vector<std::vector<std::string>> calls = {
+        {"--format", "fbx"},
+        {"--scale", "2"},  // the classic export keeps package units
+        {"--format", "obj", "--scale", "0"},
+        {"--format", "obj", "--scale", "-1"},
+        {"--format", "glb", "--multiple"},
+        {"--group", "every"},
+    };
+    for (const std::vector<std::string>& options : calls) {
+        std::vector<std::string> args = {"export", PAK_SAMPLES_DIR "/demo.pak", "--out",
+                                         (dir.path() / "out").string()};
+        args.insert(args.end(), options.begin(), options.end());
+        CliResult result = runCli(args);
+        EXPECT_EQ(result.status, 2) << options[0] << " " << options[1];
+        EXPECT_FALSE(fs::exists(dir.path() / "out" / "Demo Skiff"));
     }
 }
 
