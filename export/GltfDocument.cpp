@@ -93,7 +93,7 @@ void GltfDocument::addObject(const std::string& name, const OutputMesh& mesh,
         std::vector<float> positions, normals, texCoords;
         for (size_t i = 0; i < mesh.primitives.size(); ++i) {
             const OutputPrimitive& primitive = mesh.primitives[i];
-            const size_t count = primitive.vertices.size();
+            const size_t count = primitive.vertexCount;
             nlohmann::json min = vec3(primitive.min), max = vec3(primitive.max);
             const bool shortIndices = count <= 0xFFFF;
             const int indexType = shortIndices ? kUnsignedShort : kUnsignedInt;
@@ -103,7 +103,7 @@ void GltfDocument::addObject(const std::string& name, const OutputMesh& mesh,
                 positionView = addCountedView(12 * count, kArrayBuffer);
                 normalView = addCountedView(12 * count, kArrayBuffer);
                 texCoordView = addCountedView(8 * count, kArrayBuffer);
-                indexView = addCountedView((shortIndices ? 2 : 4) * primitive.indices.size(),
+                indexView = addCountedView((shortIndices ? 2 : 4) * primitive.indexCount,
                                            kElementArrayBuffer);
             } else {
                 positions.resize(3 * count);
@@ -134,7 +134,7 @@ void GltfDocument::addObject(const std::string& name, const OutputMesh& mesh,
             size_t position = addAccessor(positionView, kFloat, count, "VEC3", &min, &max);
             size_t normal = addAccessor(normalView, kFloat, count, "VEC3");
             size_t texCoord = addAccessor(texCoordView, kFloat, count, "VEC2");
-            size_t indices = addAccessor(indexView, indexType, primitive.indices.size(), "SCALAR");
+            size_t indices = addAccessor(indexView, indexType, primitive.indexCount, "SCALAR");
             nlohmann::json entry = {
                 {"attributes",
                  {{"POSITION", position}, {"NORMAL", normal}, {"TEXCOORD_0", texCoord}}},

@@ -43,7 +43,8 @@ class GltfDocument {
     size_t addMaterial(const std::string& name);
     // One node named `name` (UTF-8) and, when it has triangles, one mesh of the same name with
     // a primitive per entry of `mesh.primitives`, whose material is `materials[i]` (none: the
-    // default material).
+    // default material). For a sink that only counts, a measured mesh (measureOutputMesh) is
+    // enough.
     void addObject(const std::string& name, const OutputMesh& mesh,
                    const std::vector<std::optional<size_t>>& materials);
     // Gives material `material` the PNG `png` as base colour: in the buffer when `uri` is

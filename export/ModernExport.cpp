@@ -67,12 +67,18 @@ class GroupSource {
     const TextureList& textures() const { return textures_; }
     size_t objectCount() const { return offsets_.size(); }
 
-    // Reads and builds object `i` (0-based) into the mesh the source keeps.
-    const OutputMesh& object(size_t i, std::vector<std::string>& problems) {
+    // Reads and builds object `i` (0-based) into the mesh the source keeps; only measures it
+    // when `countsOnly`.
+    const OutputMesh& object(size_t i, std::vector<std::string>& problems,
+                             bool countsOnly = false) {
         display_.setStatus("Object " + std::to_string(i + 1) + " of " +
                            std::to_string(offsets_.size()));
         readObjectMesh(pak_, offsets_[i], "object row " + std::to_string(i + 1), mesh_);
-        buildOutputMesh(mesh_, scale_, built_, problems);
+        if (countsOnly) {
+            measureOutputMesh(mesh_, scale_, built_, problems);
+        } else {
+            buildOutputMesh(mesh_, scale_, built_, problems);
+        }
         display_.advanceProgress(ProgressBar::Bar1);
         display_.pumpEvents();
         return built_;
@@ -138,7 +144,7 @@ GltfBuild buildGltf(GroupSource& source, BinarySink& sink, ImagePlacement placem
     ModernMaterials materials(source.textures());
     GltfBuild build;
     for (size_t i = 0; i < source.objectCount(); ++i) {
-        const OutputMesh& mesh = source.object(i, problems);
+        const OutputMesh& mesh = source.object(i, problems, !sink.keepsBytes());
         size_t known = materials.materials().size();
         std::vector<std::optional<size_t>> slots =
             primitiveMaterials(mesh, source.lastMesh(), materials);

@@ -20,39 +20,49 @@ struct SharedVertices {
     std::vector<uint32_t> normalKey;
 };
 
-// Adds the corner of vertex record `vertexNo` with the normal that `normalKey` names.
-void addCorner(OutputPrimitive& primitive, SharedVertices& shared, int32_t vertexNo,
-               uint32_t normalKey, const OutputVertex& vertex) {
+// The vertex of the corner of vertex record `vertexNo` with the normal that `normalKey` names,
+// and whether it is a new one.
+std::pair<uint32_t, bool> shareCorner(SharedVertices& shared, int32_t vertexNo,
+                                      uint32_t normalKey) {
     uint32_t& last = shared.last[static_cast<size_t>(vertexNo)];
     for (uint32_t made = last; made != kNone; made = shared.previous[made]) {
         if (shared.normalKey[made] == normalKey) {
-            primitive.indices.push_back(made);
-            return;
+            return {made, false};
         }
     }
-    const auto made = static_cast<uint32_t>(primitive.vertices.size());
-    primitive.vertices.push_back(vertex);
+    const auto made = static_cast<uint32_t>(shared.previous.size());
     shared.previous.push_back(last);
     shared.normalKey.push_back(normalKey);
     last = made;
-    primitive.indices.push_back(made);
+    return {made, true};
 }
 
-void setBounds(OutputPrimitive& primitive) {
-    primitive.min = primitive.max = primitive.vertices.front().position;
-    for (const OutputVertex& vertex : primitive.vertices) {
-        const FrameVector& p = vertex.position;
-        primitive.min = {std::min(primitive.min.x, p.x), std::min(primitive.min.y, p.y),
-                         std::min(primitive.min.z, p.z)};
-        primitive.max = {std::max(primitive.max.x, p.x), std::max(primitive.max.y, p.y),
-                         std::max(primitive.max.z, p.z)};
+void widenBounds(OutputPrimitive& primitive, const FrameVector& p) {
+    if (primitive.vertexCount == 1) {
+        primitive.min = primitive.max = p;
+        return;
     }
+    primitive.min = {std::min(primitive.min.x, p.x), std::min(primitive.min.y, p.y),
+                     std::min(primitive.min.z, p.z)};
+    primitive.max = {std::max(primitive.max.x, p.x), std::max(primitive.max.y, p.y),
+                     std::max(primitive.max.z, p.z)};
 }
 
 }  // namespace
 
-void buildOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out,
-                     std::vector<std::string>& problems) {
+namespace {
+
+enum class Making { Vertices, CountsOnly };
+
+void makeOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out,
+                    std::vector<std::string>& problems, Making making) {
+    // The primitives of the last object keep their room for this one's: large blocks allocated
+    // and freed per object cost more in page faults than the work itself.
+    for (OutputPrimitive& primitive : out.primitives) {
+        primitive.vertices.clear();
+        primitive.indices.clear();
+        out.spare.push_back(std::move(primitive));
+    }
     out.primitives.clear();
     out.triangles = 0;
 
@@ -66,7 +76,9 @@ void buildOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out,
     for (const NormalRecord& normal : mesh.normals) {
         normals.push_back(normalInOutputFrame(normal));
     }
-    const std::vector<FrameTexCoord> texCoords = texCoordsInOutputFrame(mesh.vertices);
+    const bool makeVertices = making == Making::Vertices;
+    const std::vector<FrameTexCoord> texCoords =
+        makeVertices ? texCoordsInOutputFrame(mesh.vertices) : std::vector<FrameTexCoord>{};
 
     std::map<int32_t, size_t> polygonsOfReference;
     for (const PolygonRecord& polygon : mesh.polygons) {
@@ -92,43 +104,74 @@ void buildOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out,
             cornerNormals[c] = normal.value_or(FrameVector{});
         }
         std::array<size_t, 3> order{0, 1, 2};
-        if (windsAgainstNormals(corners[0], corners[1], corners[2], cornerNormals)) {
+        if (makeVertices &&
+            windsAgainstNormals(corners[0], corners[1], corners[2], cornerNormals)) {
             order = {0, 2, 1};
         }
         // Only a corner without a normal of its own needs the face's.
         std::optional<FrameVector> ownNormal;
-        if (!hasNormal[0] || !hasNormal[1] || !hasNormal[2]) {
+        if (makeVertices && (!hasNormal[0] || !hasNormal[1] || !hasNormal[2])) {
             ownNormal = faceNormal(corners[order[0]], corners[order[1]], corners[order[2]]);
         }
         // Slot order keeps the primitives in the order the object's texture table gives.
         auto [place, added] = primitiveOfSlot.try_emplace(indices.materialSlot, 0);
         if (added) {
             place->second = out.primitives.size();
-            out.primitives.push_back({});
+            if (out.spare.empty()) {
+                out.primitives.emplace_back();
+            } else {
+                out.primitives.push_back(std::move(out.spare.back()));
+                out.spare.pop_back();
+                out.primitives.back().vertexCount = 0;
+                out.primitives.back().indexCount = 0;
+            }
             out.primitives.back().materialSlot = indices.materialSlot;
             // Room for every corner of the slot's polygons at once: growing is most of the work.
-            const size_t corners = 3 * polygonsOfReference[mesh.polygons[p].textureRef];
-            out.primitives.back().vertices.reserve(corners);
-            out.primitives.back().indices.reserve(corners);
+            if (makeVertices) {
+                const size_t corners = 3 * polygonsOfReference[mesh.polygons[p].textureRef];
+                out.primitives.back().vertices.reserve(corners);
+                out.primitives.back().indices.reserve(corners);
+            }
             shared.emplace_back(mesh.vertices.size());
         }
         OutputPrimitive& primitive = out.primitives[place->second];
         for (size_t c : order) {
             const int32_t vertexNo = indices.vertices[c];
-            FrameVector normal =
-                hasNormal[c] ? cornerNormals[c] : ownNormal.value_or(FrameVector{0, 1, 0});
             const uint32_t normalKey = hasNormal[c] ? static_cast<uint32_t>(indices.normals[c])
                                                     : kFaceNormal | static_cast<uint32_t>(p);
-            addCorner(primitive, shared[place->second], vertexNo, normalKey,
-                      {corners[c], normal, texCoords[static_cast<size_t>(vertexNo)]});
+            auto [made, isNew] = shareCorner(shared[place->second], vertexNo, normalKey);
+            ++primitive.indexCount;
+            if (isNew) {
+                ++primitive.vertexCount;
+                widenBounds(primitive, corners[c]);
+            }
+            if (!makeVertices) {
+                continue;
+            }
+            if (isNew) {
+                FrameVector normal =
+                    hasNormal[c] ? cornerNormals[c] : ownNormal.value_or(FrameVector{0, 1, 0});
+                primitive.vertices.push_back(
+                    {corners[c], normal, texCoords[static_cast<size_t>(vertexNo)]});
+            }
+            primitive.indices.push_back(made);
         }
         ++out.triangles;
-    }
-    for (OutputPrimitive& primitive : out.primitives) {
-        setBounds(primitive);
     }
     std::sort(out.primitives.begin(), out.primitives.end(),
               [](const OutputPrimitive& a, const OutputPrimitive& b) {
                   return a.materialSlot < b.materialSlot;
               });
+}
+
+}  // namespace
+
+void buildOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out,
+                     std::vector<std::string>& problems) {
+    makeOutputMesh(mesh, scale, out, problems, Making::Vertices);
+}
+
+void measureOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out,
+                       std::vector<std::string>& problems) {
+    makeOutputMesh(mesh, scale, out, problems, Making::CountsOnly);
 }
