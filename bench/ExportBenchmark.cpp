@@ -111,12 +111,14 @@ void makePackage(const fs::path& path, const LargePackageShape& shape) {
     }
 }
 
-// `pakexport export PACKAGE --out FOLDER [--multiple]`, in this process.
-void exportThroughCore(const fs::path& package, const fs::path& outFolder, ExportMode mode) {
+// `pakexport export PACKAGE --out FOLDER [--multiple] [--format F]`, in this process.
+void exportThroughCore(const fs::path& package, const fs::path& outFolder, ExportMode mode,
+                       ExportFormat format = ExportFormat::Classic) {
     ExportOptions options;
     options.packages = {package.string()};
     options.outFolder = outFolder;
     options.mode = mode;
+    options.format = format;
     std::ostringstream out;
     std::ostringstream err;
     if (exportPackages(options, out, err) != 0) {
@@ -165,11 +167,43 @@ ModeFigures measureMode(const Settings& settings, const fs::path& package, const
     return figures;
 }
 
+// The group in one file per format: the classic export against the modern formats.
+ModeFigures measureFormats(const Settings& settings, const fs::path& package,
+                           const fs::path& work) {
+    ModeFigures figures{"formats", {}};
+    for (ExportFormat format :
+         {ExportFormat::Classic, ExportFormat::Obj, ExportFormat::Gltf, ExportFormat::Glb}) {
+        figures.contenders.push_back(
+            {exportFormatName(format).data(), [&package, format](const fs::path& out) {
+                 exportThroughCore(package, out, ExportMode::SingleFile, format);
+             }});
+    }
+    if (!settings.only.empty()) {
+        std::erase_if(figures.contenders,
+                      [&](const Contender& contender) { return contender.name != settings.only; });
+    }
+    measure(settings.repetitions, work, figures.contenders);
+    return figures;
+}
+
 struct MemoryFigures {
     int64_t peakKiB = 0;
     int64_t smallPeakKiB = 0;
     uint64_t logBytes = 0;
+    int64_t glbPeakKiB = 0;
+    int64_t glbSmallPeakKiB = 0;
 };
+
+// The peak memory of `pakexport export PACKAGE --format glb`.
+int64_t glbPeakKiB(const fs::path& package, const fs::path& out) {
+    ChildRun run = runChild(PAKEXPORT_PATH,
+                            {"export", package.string(), "--format", "glb", "--out", out.string()});
+    if (run.exitStatus != 0) {
+        throw std::runtime_error("pakexport export --format glb failed");
+    }
+    fs::remove_all(out);
+    return run.peakKiB;
+}
 
 MemoryFigures measureMemory(const fs::path& package, const fs::path& smallPackage,
                             const fs::path& work) {
@@ -190,6 +224,8 @@ MemoryFigures measureMemory(const fs::path& package, const fs::path& smallPackag
     }
     fs::remove_all(work / "memory");
     fs::remove_all(work / "memory-small");
+    figures.glbPeakKiB = glbPeakKiB(package, work / "memory-glb");
+    figures.glbSmallPeakKiB = glbPeakKiB(smallPackage, work / "memory-glb-small");
     return figures;
 }
 
@@ -286,6 +322,7 @@ void runBenchmark(const Settings& settings) {
                     window.get()),
         measureMode(settings, package, work.path(), ExportMode::MultipleFiles, "multiple files",
                     window.get()),
+        measureFormats(settings, package, work.path()),
     };
     for (const ModeFigures& mode : modes) {
         printRows(mode);
@@ -295,6 +332,7 @@ void runBenchmark(const Settings& settings) {
         printRatio(mode, "core", "floor", "3x");
         printRatio(mode, "window", "core", "1.5x");
         printRatio(mode, "window+details", "core", "1.5x");
+        printRatio(mode, "glb", "classic", "2x");
     }
 
     std::printf(
@@ -302,6 +340,11 @@ void runBenchmark(const Settings& settings) {
         "(target < 64 MiB + one object of %.1f MiB); pane logs %.1f KiB\n",
         memory.peakKiB / 1024.0, shape.objects, memory.smallPeakKiB / 1024.0, smallShape.objects,
         largePackageObjectBytes(shape) / kMebibyte, memory.logBytes / 1024.0);
+    std::printf(
+        "Peak memory of pakexport export --format glb: %.1f MiB with %d objects, %.1f MiB with "
+        "%d (target < 64 MiB + one object's mesh + the largest texture)\n",
+        memory.glbPeakKiB / 1024.0, shape.objects, memory.glbSmallPeakKiB / 1024.0,
+        smallShape.objects);
 }
 
 }  // namespace

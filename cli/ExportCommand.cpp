@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <condition_variable>
 #include <csignal>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "cli/StreamingDisplay.h"
 #include "cli/TerminalProgress.h"
 #include "export/ExportRun.h"
+#include "export/ModernExport.h"
 #include "model/PakInfo.h"
 #include "util/Cancellation.h"
 #include "util/Errors.h"
@@ -99,10 +101,45 @@ std::string groupRange(int32_t noOfGroups) {
 
 struct PackageResult {
     int status = kExitOk;
-    std::string problem;               // for the error stream
-    bool problemNamesPackage = false;  // the problem begins with the package's path
-    std::string summary;               // for the output stream
+    std::string problem;                // for the error stream
+    bool problemNamesPackage = false;   // the problem begins with the package's path
+    std::string summary;                // for the output stream
+    std::vector<std::string> warnings;  // for the error stream; the export went on
 };
+
+std::optional<double> parseScale(const std::string& text) {
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !(value > 0) ||
+        !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// One group in a modern format; its summary line, or the error that stopped it.
+PackageResult exportModernGroup(const ExportOptions& options, const ViewerState& state,
+                                int16_t groupNo, StreamingDisplay& display) {
+    ModernExportRequest request;
+    request.packagePath = state.packagePath;
+    request.header = state.header;
+    request.groupNo = groupNo;
+    request.format = options.format;
+    request.mode = options.mode;
+    request.scale = options.scale;
+    request.shipsFolder = options.outFolder;
+    ModernOutcome outcome = exportModern(request, display);
+    if (!outcome.finished) {
+        return {kExitFailed, outcome.error, false, {}, outcome.warnings};
+    }
+    return {kExitOk,
+            {},
+            false,
+            std::to_string(outcome.objects) + " objects, " + std::to_string(outcome.triangles) +
+                " triangles, " + std::to_string(outcome.images) + " textures -> " +
+                outcome.mainFile.string(),
+            outcome.warnings};
+}
 
 // `beforeWriting`, when given, is called with the model folder before the run begins.
 PackageResult exportPackage(const ExportOptions& options, const std::string& path,
@@ -115,17 +152,49 @@ PackageResult exportPackage(const ExportOptions& options, const std::string& pat
     if (!reading.accepted()) {
         // A damaged header's group count is a zero read past the end, not a count to check
         // the group against.
-        return {kExitFailed, reading.refusal(), false, {}};
+        return {kExitFailed, reading.refusal(), false, {}, {}};
+    }
+    if (options.allGroups) {
+        PackageResult all;
+        for (int32_t groupNo = 0; groupNo < state.header.noOfGroups && groupNo <= 32767;
+             ++groupNo) {
+            ExportOptions one = options;
+            one.allGroups = false;
+            one.groupNo = static_cast<int16_t>(groupNo);
+            PackageResult result = exportPackage(one, path, display, beforeWriting);
+            all.status = std::max(all.status, result.status);
+            auto join = [](std::string& text, const std::string& more) {
+                text += text.empty() || more.empty() ? "" : "\n";
+                text += more;
+            };
+            if (all.problem.empty()) {
+                all.problemNamesPackage = result.problemNamesPackage;
+            }
+            join(all.problem, result.problem);
+            join(all.summary, result.summary);
+            all.warnings.insert(all.warnings.end(), result.warnings.begin(), result.warnings.end());
+            if (result.status != kExitOk || cancellationRequested()) {
+                break;
+            }
+        }
+        if (all.summary.empty() && all.problem.empty()) {
+            all.summary = groupRange(state.header.noOfGroups) + ": nothing exported";
+        }
+        return all;
     }
     if (options.groupNo >= state.header.noOfGroups) {
         return {kExitUsage,
                 "there is no group " + std::to_string(options.groupNo) + ": " +
                     groupRange(state.header.noOfGroups),
                 false,
+                {},
                 {}};
     }
     if (beforeWriting) {
         beforeWriting((options.outFolder / safeFileName(state.header.objName)).string());
+    }
+    if (options.format != ExportFormat::Classic) {
+        return exportModernGroup(options, state, options.groupNo, display);
     }
     RunOutcome outcome = doStuff(state, options.groupNo, options.mode, options.outFolder, display,
                                  options.maxOutputBytes);
@@ -135,10 +204,11 @@ PackageResult exportPackage(const ExportOptions& options, const std::string& pat
                 outcome.error + "; nothing was written. To export it all the same, give " +
                     "--max-output " + std::to_string(gib) + "G",
                 true,  // the message begins with the package's path
+                {},
                 {}};
     }
     if (!outcome.finished) {
-        return {kExitFailed, outcome.error, outcome.errorFile == path, {}};
+        return {kExitFailed, outcome.error, outcome.errorFile == path, {}, {}};
     }
     return {kExitOk,
             {},
@@ -147,7 +217,8 @@ PackageResult exportPackage(const ExportOptions& options, const std::string& pat
                 " vertices, " + std::to_string(outcome.faces) + " faces, " +
                 std::to_string(outcome.texturesWritten) + " textures written, " +
                 std::to_string(outcome.texturesPassedOver) + " passed over -> " +
-                outcome.modelFolder.string()};
+                outcome.modelFolder.string(),
+            {}};
 }
 
 }  // namespace
@@ -180,25 +251,46 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
                                                 std::string& problem) {
     ExportOptions options;
     bool optionsEnded = false;
+    bool scaleGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
         if (optionsEnded) {
             options.packages.push_back(word);
             continue;
         }
-        bool takesValue =
-            word == "--group" || word == "--out" || word == "--log-dir" || word == "--max-output";
+        bool takesValue = word == "--group" || word == "--out" || word == "--log-dir" ||
+                          word == "--max-output" || word == "--format" || word == "--scale" ||
+                          word == "-j" || word == "--jobs";
         if (takesValue && i + 1 == args.size()) {
             problem = word + " needs a value";
             return std::nullopt;
         }
-        if (word == "--group") {
+        if (word == "--group" && args[i + 1] == "all") {
+            options.allGroups = true;
+            ++i;
+        } else if (word == "--group") {
+            options.allGroups = false;
             std::optional<int16_t> groupNo = parseGroupNo(args[++i]);
             if (!groupNo) {
-                problem = "--group takes a group number from 0 to 32767, not " + args[i];
+                problem = "--group takes a group number from 0 to 32767 or \"all\", not " + args[i];
                 return std::nullopt;
             }
             options.groupNo = *groupNo;
+        } else if (word == "--format") {
+            std::optional<ExportFormat> format = parseExportFormat(args[++i]);
+            if (!format) {
+                problem = "--format takes classic, obj, gltf or glb, not " + args[i];
+                return std::nullopt;
+            }
+            options.format = *format;
+        } else if (word == "--scale") {
+            std::optional<double> scale = parseScale(args[++i]);
+            if (!scale) {
+                problem = "--scale takes a number greater than 0, not " + args[i];
+                return std::nullopt;
+            }
+            options.scale = *scale;
+            scaleGiven = true;
         } else if (word == "--out") {
             options.outFolder = args[++i];
         } else if (word == "--log-dir") {
@@ -233,6 +325,19 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
         problem = "export needs at least one package";
         return std::nullopt;
     }
+    if (scaleGiven && options.format == ExportFormat::Classic) {
+        problem =
+            "--scale applies to --format obj, gltf and glb; the classic export keeps "
+            "package units";
+        return std::nullopt;
+    }
+    bool oneFile = options.format == ExportFormat::Gltf || options.format == ExportFormat::Glb;
+    if (options.mode == ExportMode::MultipleFiles && oneFile) {
+        problem =
+            "--multiple applies to --format classic and obj; a glTF or GLB file holds "
+            "the whole group, one node per object";
+        return std::nullopt;
+    }
     return options;
 }
 
@@ -255,7 +360,7 @@ PackageResult exportWithLogs(const ExportOptions& options, size_t index,
         }
         result = exportPackage(options, path, display, beforeWriting);
     } catch (const PakError& failure) {
-        result = {kExitFailed, failure.what(), failure.file() == path, {}};
+        result = {kExitFailed, failure.what(), failure.file() == path, {}, {}};
     }
     if (cancellationRequested()) {
         return result;  // the logs of a stopped run are removed with the display
@@ -273,12 +378,23 @@ PackageResult exportWithLogs(const ExportOptions& options, size_t index,
 
 void report(const std::string& path, const PackageResult& result, std::ostream& out,
             std::ostream& err) {
+    for (const std::string& warning : result.warnings) {
+        const bool named = warning.starts_with(path + ": ");
+        err << "pakexport: "
+            << terminalText(path +
+                            ": warning: " + (named ? warning.substr(path.size() + 2) : warning))
+            << '\n';
+    }
     if (!result.problem.empty()) {
         const std::string named = result.problemNamesPackage ? "" : path + ": ";
         err << "pakexport: " << terminalText(named + result.problem) << '\n';
     }
-    if (!result.summary.empty()) {
-        out << terminalText(path + ": " + result.summary) << '\n';
+    // With --group all the summary has a line per group.
+    size_t start = 0;
+    while (start < result.summary.size()) {
+        size_t end = std::min(result.summary.find('\n', start), result.summary.size());
+        out << terminalText(path + ": " + result.summary.substr(start, end - start)) << '\n';
+        start = end + 1;
     }
     out.flush();
 }

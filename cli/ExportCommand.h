@@ -7,14 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "export/ExportFormat.h"
 #include "export/ExportMode.h"
 #include "export/ExportRun.h"
 
-// `pakexport export PACKAGE... [--group N] [--multiple] [--out DIR] [--log-dir DIR]
-// [--max-output SIZE] [-j N] [--] PACKAGE...`.
+// `pakexport export PACKAGE... [--group N|all] [--format F] [--scale F] [--multiple] [--out DIR]
+// [--log-dir DIR] [--max-output SIZE] [-j N] [--] PACKAGE...`.
 struct ExportOptions {
     std::vector<std::string> packages;
     int16_t groupNo = 0;
+    bool allGroups = false;  // every group of each package, each into its own files
+    ExportFormat format = ExportFormat::Classic;
+    double scale = 1.0;  // the modern formats only
     ExportMode mode = ExportMode::SingleFile;
     std::filesystem::path outFolder = "ships";
     std::optional<std::filesystem::path> logFolder;

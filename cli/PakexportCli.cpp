@@ -15,8 +15,9 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: pakexport info PACKAGE...\n"
-    "       pakexport export PACKAGE... [--group N] [--multiple] [--out DIR] [--log-dir DIR]\n"
-    "                        [--max-output SIZE] [-j N] [--] PACKAGE...\n"
+    "       pakexport export PACKAGE... [--group N|all] [--format F] [--scale F] [--multiple]\n"
+    "                        [--out DIR] [--log-dir DIR] [--max-output SIZE] [-j N] [--]\n"
+    "                        PACKAGE...\n"
     "       pakexport --help | --version\n";
 
 constexpr const char* kHelp =
@@ -29,8 +30,23 @@ constexpr const char* kHelp =
     "\n"
     "Options of export:\n"
     "  --group N         the group to export, 0 (the most detailed, the default) to the\n"
-    "                    package's number of groups - 1\n"
-    "  --multiple        one OBJ file per object instead of one for the whole group\n"
+    "                    package's number of groups - 1; \"all\" exports every group, each\n"
+    "                    into its own <model>_lod<N> files\n"
+    "  --format F        what to write into DIR/<model name>/:\n"
+    "                    classic  (default) what the viewer's Go writes: <model>_lod<N>.obj\n"
+    "                             and .mtl with PCX textures; for tools made for the viewer\n"
+    "                    glb      one binary glTF 2.0 file <model>_lod<N>.glb with its PNG\n"
+    "                             textures inside; the first choice for Blender, game engines,\n"
+    "                             assimp and web viewers\n"
+    "                    gltf     glTF 2.0 as <model>_lod<N>.gltf + .bin and one PNG per texture;\n"
+    "                             for tools and people that edit the JSON or the images\n"
+    "                    obj      a standard Wavefront OBJ + MTL with PNG textures, for tools\n"
+    "                             that read OBJ only (Blender, assimp, tinyobjloader, MeshLab)\n"
+    "                    obj, gltf and glb stand the model up (+Y up, front towards +Z) and\n"
+    "                    never replace a PNG that differs from theirs (they write <name>-2.png)\n"
+    "  --scale F         multiply the package units by F (obj, gltf and glb; default 1)\n"
+    "  --multiple        one OBJ file per object instead of one for the whole group (classic\n"
+    "                    and obj)\n"
     "  --out DIR         the output folder (default: ships), created when missing\n"
     "  --log-dir DIR     write the lines of the viewer's Info, Details and Summary panes to\n"
     "                    DIR/info.log, DIR/details.log and DIR/summary.log; with several\n"

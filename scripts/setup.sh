@@ -10,7 +10,13 @@ cd "$(dirname "$0")/.."
 # platform plugins.
 packages=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev
           libgmock-dev clang libclang-rt-14-dev imagemagick assimp-utils fonts-liberation2
-          desktop-file-utils appstream shared-mime-info groff-base dpkg-dev libspng-dev)
+          desktop-file-utils appstream shared-mime-info groff-base dpkg-dev libspng-dev
+          nlohmann-json3-dev blender python3-numpy pngcheck)
+# The glTF validator runs on Node; Debian's nodejs and npm only where no node is installed (an
+# installed Node comes with its own npm, which Debian's npm package conflicts with).
+if ! command -v node > /dev/null; then
+    packages+=(nodejs npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -27,6 +33,11 @@ if ((${#missing[@]} > 0)); then
     "${sudo_cmd[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
         "${missing[@]}"
+fi
+
+# The pinned glTF validator of the tests.
+if [[ ! -d tests/gltf/node_modules ]]; then
+    (cd tests/gltf && npm ci --no-audit --no-fund > /dev/null)
 fi
 
 cmake -S . -B build "$@" > /dev/null

@@ -84,6 +84,7 @@ std::filesystem::path Form1::defaultUserShipsFolder() {
 void Form1::createMenu() {
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFileOpen = mnuFile->addAction(QStringLiteral("&Open"));
+    mnuFileExportGltf = mnuFile->addAction(QStringLiteral("Export as &glTF..."));
     mnuFileDebug = mnuFile->addAction(QStringLiteral("&Debug Mode"));
     mnuFileDebug->setCheckable(true);
     mnuFileDebug->setChecked(true);
@@ -91,6 +92,7 @@ void Form1::createMenu() {
     mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
 
     connect(mnuFileOpen, &QAction::triggered, this, &Form1::mnuFileOpen_Click);
+    connect(mnuFileExportGltf, &QAction::triggered, this, &Form1::mnuFileExportGltf_Click);
     connect(mnuFileDebug, &QAction::triggered, this, &Form1::mnuFileDebug_Click);
     connect(mnuFileExit, &QAction::triggered, this, &Form1::mnuFileExit_Click);
 }

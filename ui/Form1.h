@@ -51,6 +51,8 @@ class Form1 : public QMainWindow, public ViewerDisplay {
     void mnuFileOpen_Click();
     void mnuFileExit_Click();
     void cmdGo_Click();
+    // File > Export as glTF...: the chosen group as GLB into the model folder.
+    void mnuFileExportGltf_Click();
     // File > Open once the dialog has given `path`.
     void openPackage(const QString& path);
 
@@ -98,6 +100,7 @@ class Form1 : public QMainWindow, public ViewerDisplay {
     // The controls.
     QMenu* mnuFile = nullptr;
     QAction* mnuFileOpen = nullptr;
+    QAction* mnuFileExportGltf = nullptr;
     QAction* mnuFileDebug = nullptr;
     QAction* mnuFileSep = nullptr;
     QAction* mnuFileExit = nullptr;

@@ -6,9 +6,8 @@
 // Two builds: pak_export_fuzzer keeps the output files in memory (MemoryOutput) and exports one
 // group in one mode, both chosen by the input's last byte, which is fast; the file-path variant
 // (PAK_FUZZ_REAL_FILES, pak_export_fuzzer_files) writes real files for up to 16 groups in both
-// modes, each into a fresh folder.
-//
-// Every texture of the input is decoded as well.
+// modes, each into a fresh folder. Both also export as GLB (the in-memory one when the last
+// byte asks for it), and decode every texture of the input.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "export/ExportRun.h"
+#include "export/ModernExport.h"
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
 #include "model/TextureImage.h"
@@ -56,6 +56,7 @@ class QuietDisplay : public RecordingDisplay {
 struct ExportChoice {
     int16_t groupNo;
     ExportMode mode;
+    bool glb = false;  // the GLB export instead of the classic one
 };
 
 fs::path workFolder;
@@ -116,11 +117,22 @@ void checkWrittenInside(const fs::path& ships, bool emptyModelName) {
     }
 }
 
-void checkIdle(const RecordingDisplay& display, const RunOutcome& outcome) {
+void checkIdle(const RecordingDisplay& display) {
     if (display.busy || !display.goVisible || display.bar(ProgressBar::Bar1).visible ||
         display.bar(ProgressBar::Bar2).visible) {
         brokenPromise("the display was not brought back to idle");
     }
+}
+
+void checkIdle(const RecordingDisplay& display, const ModernOutcome& outcome) {
+    checkIdle(display);
+    if (outcome.finished == !outcome.error.empty() || outcome.cancelled) {
+        brokenPromise("the GLB export neither finished nor failed with a message");
+    }
+}
+
+void checkIdle(const RecordingDisplay& display, const RunOutcome& outcome) {
+    checkIdle(display);
     if (outcome.finished == !outcome.error.empty() || outcome.cancelled ||
         (outcome.outputRefused && outcome.outputBound <= kMaxOutputBytes)) {
         brokenPromise("the run neither finished nor failed with a message");
@@ -183,13 +195,14 @@ std::vector<ExportChoice> choicesFor(const uint8_t* data, size_t size, int32_t n
         for (ExportMode mode : {ExportMode::SingleFile, ExportMode::MultipleFiles}) {
             choices.push_back({static_cast<int16_t>(groupNo), mode});
         }
+        choices.push_back({static_cast<int16_t>(groupNo), ExportMode::SingleFile, true});
     }
 #else
     if (size > 0 && groups > 0) {
         const uint8_t selector = data[size - 1];
-        choices.push_back(
-            {static_cast<int16_t>((selector >> 1) % groups),
-             (selector & 1) != 0 ? ExportMode::MultipleFiles : ExportMode::SingleFile});
+        choices.push_back({static_cast<int16_t>((selector >> 2) % groups),
+                           (selector & 1) != 0 ? ExportMode::MultipleFiles : ExportMode::SingleFile,
+                           (selector & 2) != 0});
     }
 #endif
     return choices;
@@ -203,12 +216,21 @@ void exportOnce(ViewerState& state, const ExportChoice& choice, QuietDisplay& di
     memory.emplace();
 #endif
     const int freeBefore = lowestFreeDescriptor();
-    RunOutcome outcome =
-        doStuff(state, choice.groupNo, choice.mode, ships, display, kMaxOutputBytes);
+    if (choice.glb) {
+        ModernExportRequest request;
+        request.packagePath = state.packagePath;
+        request.header = state.header;
+        request.groupNo = choice.groupNo;
+        request.format = ExportFormat::Glb;
+        request.shipsFolder = ships;
+        checkIdle(display, exportModern(request, display));
+    } else {
+        checkIdle(display,
+                  doStuff(state, choice.groupNo, choice.mode, ships, display, kMaxOutputBytes));
+    }
     if (lowestFreeDescriptor() != freeBefore) {
         brokenPromise("the run left a file open");
     }
-    checkIdle(display, outcome);
     const bool emptyModelName = state.header.objName.empty();
     if (!memory) {
         checkWrittenInside(ships, emptyModelName);

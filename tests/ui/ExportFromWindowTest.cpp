@@ -267,6 +267,26 @@ class ExportFromWindowTest : public QObject {
         QVERIFY(filesUnder(form->shipsFolder()) == earlier);
     }
 
+    void exportAsGltfWritesTheChosenGroupAsPakexportDoes() {
+        QTest::mouseClick(form->Option1[kUnknown], Qt::LeftButton);
+        bool barsShown = false;
+        AtPump seeBars([&] { return !form->ProgressBar1->isHidden(); }, [&] { barsShown = true; });
+        form->mnuFileExportGltf->trigger();
+        QVERIFY(barsShown);
+        const fs::path written = form->shipsFolder() / "Tug" / "Tug_lod1.glb";
+        verifyIdleAfterTheRun(QString::fromStdString("Wrote " + written.string()));
+
+        std::ostringstream output, errors;
+        fs::path out = dir->path() / "cli";
+        QCOMPARE(runPakexport({"export", packagePath, "--group", "1", "--format", "glb", "--out",
+                               out.string()},
+                              output, errors),
+                 0);
+        const std::string expected = readFileBytes(out / "Tug" / "Tug_lod1.glb");
+        QVERIFY(!expected.empty());
+        QVERIFY(readFileBytes(written) == expected);
+    }
+
     void aFailedRunIsReportedAndEndsIdle() {
         fs::remove(packagePath);
         ShownMessage shown;

@@ -1,0 +1,77 @@
+#pragma once
+
+// A glTF 2.0 document built object by object. The binary data goes to a sink as it is made, so
+// only the JSON text (a few hundred bytes per object) is kept; the whole group never is.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+struct OutputMesh;
+
+// Where the bytes of the document's one buffer go, in order.
+class BinarySink {
+  public:
+    virtual ~BinarySink() = default;
+    virtual void write(std::string_view bytes) = 0;
+    // False for a sink that only counts: the document then hands it lengths, not bytes.
+    virtual bool keepsBytes() const { return true; }
+    virtual void count(uint64_t length) { write(std::string(length, '\0')); }
+};
+
+// Counts the bytes and keeps none.
+class CountingSink : public BinarySink {
+  public:
+    void write(std::string_view bytes) override { count_ += bytes.size(); }
+    bool keepsBytes() const override { return false; }
+    void count(uint64_t length) override { count_ += length; }
+    uint64_t count() const { return count_; }
+
+  private:
+    uint64_t count_ = 0;
+};
+
+class GltfDocument {
+  public:
+    explicit GltfDocument(BinarySink& sink) : sink_(sink) {}
+
+    // A material named `name` (UTF-8), without an image until setImage; gives its index.
+    size_t addMaterial(const std::string& name);
+    // One node named `name` (UTF-8) and, when it has triangles, one mesh of the same name with
+    // a primitive per entry of `mesh.primitives`, whose material is `materials[i]` (none: the
+    // default material). For a sink that only counts, a measured mesh (measureOutputMesh) is
+    // enough.
+    void addObject(const std::string& name, const OutputMesh& mesh,
+                   const std::vector<std::optional<size_t>>& materials);
+    // Gives material `material` the PNG `png` as base colour: in the buffer when `uri` is
+    // empty, otherwise as the file that the relative URI `uri` names.
+    void setImage(size_t material, const std::string& imageName, std::string_view png,
+                  const std::string& uri);
+
+    uint64_t bufferLength() const { return offset_; }
+    // The JSON text; `bufferUri` names the buffer's file (empty: the GLB's own BIN chunk).
+    std::string json(const std::string& generator, const std::string& bufferUri) const;
+
+  private:
+    // Writes `bytes` as a buffer view (at a 4-byte boundary); gives the view's index.
+    size_t addBufferView(std::string_view bytes, std::optional<int> target);
+    // A view of `length` bytes that the sink only counts.
+    size_t addCountedView(uint64_t length, std::optional<int> target);
+    size_t beginView(uint64_t length, std::optional<int> target);
+    size_t addAccessor(size_t bufferView, int componentType, size_t count, const char* type,
+                       const nlohmann::json* min = nullptr, const nlohmann::json* max = nullptr);
+    void append(std::string& array, const nlohmann::json& element);
+
+    BinarySink& sink_;
+    uint64_t offset_ = 0;
+    size_t bufferViews_ = 0, accessors_ = 0, meshes_ = 0, nodes_ = 0;
+    // Each array as its JSON elements, comma-separated, so objects cost text only.
+    std::string bufferViewsText_, accessorsText_, meshesText_, nodesText_;
+    std::vector<nlohmann::json> materials_;
+    std::vector<nlohmann::json> images_;
+    std::vector<nlohmann::json> textures_;
+};

@@ -1,0 +1,481 @@
+#include "export/ModernExport.h"
+
+#include <bit>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "export/GlbContainer.h"
+#include "export/GltfDocument.h"
+#include "export/ModernMaterials.h"
+#include "export/OutputMesh.h"
+#include "export/OutputNames.h"
+#include "export/StandardObjWriter.h"
+#include "export/TexturePngFiles.h"
+#include "model/GroupObjects.h"
+#include "model/ObjectMesh.h"
+#include "model/PakInfo.h"
+#include "model/PakReader.h"
+#include "model/TextureImage.h"
+#include "util/Errors.h"
+#include "util/OutputFile.h"
+#include "util/SafeName.h"
+#include "util/Version.h"
+#include "util/ViewerDisplay.h"
+
+static_assert(std::endian::native == std::endian::little,
+              "glTF buffers are little-endian and are written from memory as they are");
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kUntexturedMaterial = "untextured";
+// Beyond this many, warnings are counted, not listed.
+constexpr size_t kWarningLines = 100;
+
+std::string generatorName() {
+    return std::string("PAK Viewer pakexport ") + kVersionText;
+}
+
+void createModelFolder(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directory(folder, error);
+    if (error || !fs::is_directory(folder, error)) {
+        throw FileError("Cannot create the folder " + folder.string() +
+                        (error ? ": " + error.message() : ": a file of that name is in the way"));
+    }
+}
+
+// What every format walks: the package, its texture list and the group's objects.
+class GroupSource {
+  public:
+    GroupSource(const ModernExportRequest& request, ViewerDisplay& display)
+        : pak_(request.packagePath), display_(display), scale_(request.scale) {
+        pak_.setStrict(true);
+        if (pak_.length() < pak::kHeaderSize) {
+            throw DamagedPackageError(request.packagePath + ": " +
+                                      shortHeaderProblem(pak_.length()));
+        }
+        offsets_ = groupObjectOffsets(pak_, request.header, request.groupNo);
+        textures_ = TextureList::read(pak_, request.header.textureListOffset);
+    }
+
+    PakReader& pak() { return pak_; }
+    const TextureList& textures() const { return textures_; }
+    size_t objectCount() const { return offsets_.size(); }
+
+    // Reads and builds object `i` (0-based) into the mesh the source keeps; only measures it
+    // when `countsOnly`.
+    const OutputMesh& object(size_t i, std::vector<std::string>& problems,
+                             bool countsOnly = false) {
+        display_.setStatus("Object " + std::to_string(i + 1) + " of " +
+                           std::to_string(offsets_.size()));
+        readObjectMesh(pak_, offsets_[i], "object row " + std::to_string(i + 1), mesh_);
+        if (countsOnly) {
+            measureOutputMesh(mesh_, scale_, built_, problems);
+        } else {
+            buildOutputMesh(mesh_, scale_, built_, problems);
+        }
+        display_.advanceProgress(ProgressBar::Bar1);
+        display_.pumpEvents();
+        return built_;
+    }
+    const ObjectMesh& lastMesh() const { return mesh_; }
+
+  private:
+    PakReader pak_;
+    ViewerDisplay& display_;
+    double scale_;
+    std::vector<int64_t> offsets_;
+    TextureList textures_;
+    ObjectMesh mesh_;
+    OutputMesh built_;
+};
+
+// The materials of one object's primitives.
+std::vector<std::optional<size_t>> primitiveMaterials(const OutputMesh& mesh,
+                                                      const ObjectMesh& object,
+                                                      ModernMaterials& materials) {
+    std::vector<std::optional<size_t>> result;
+    for (const OutputPrimitive& primitive : mesh.primitives) {
+        result.push_back(materials.materialOf(object, primitive.materialSlot));
+    }
+    return result;
+}
+
+// The PNGs of the first walk of a GLB, kept for the second up to a budget (encoding is most of a
+// walk's work); beyond it they are encoded again, so memory stays bounded.
+class PngCache {
+  public:
+    const std::string* find(size_t material) const {
+        auto kept = pngs_.find(material);
+        return kept == pngs_.end() ? nullptr : &kept->second;
+    }
+    void keep(size_t material, const std::string& png) {
+        if (bytes_ + png.size() <= kBudget) {
+            bytes_ += png.size();
+            pngs_.emplace(material, png);
+        }
+    }
+
+  private:
+    static constexpr size_t kBudget = size_t{32} << 20;
+    std::map<size_t, std::string> pngs_;
+    size_t bytes_ = 0;
+};
+
+// Where the PNG of each material goes.
+enum class ImagePlacement { InBuffer, FilesBeside };
+
+struct GltfBuild {
+    std::string json;
+    int64_t triangles = 0;
+    int images = 0;
+};
+
+// Walks the group into a glTF document whose buffer goes to `sink`.
+GltfBuild buildGltf(GroupSource& source, BinarySink& sink, ImagePlacement placement,
+                    const fs::path& folder, const std::string& bufferUri, PngCache& pngs,
+                    std::vector<std::string>& problems, ViewerDisplay& display) {
+    GltfDocument document(sink);
+    ModernMaterials materials(source.textures());
+    GltfBuild build;
+    for (size_t i = 0; i < source.objectCount(); ++i) {
+        const OutputMesh& mesh = source.object(i, problems, !sink.keepsBytes());
+        size_t known = materials.materials().size();
+        std::vector<std::optional<size_t>> slots =
+            primitiveMaterials(mesh, source.lastMesh(), materials);
+        for (size_t m = known; m < materials.materials().size(); ++m) {
+            document.addMaterial(latin1ToUtf8(materials.materials()[m].name));
+        }
+        document.addObject(objectOutputName(source.lastMesh().nameField), mesh, slots);
+        build.triangles += mesh.triangles;
+    }
+    for (size_t m = 0; m < materials.materials().size(); ++m) {
+        const ModernMaterial& material = materials.materials()[m];
+        display.setStatus("Texture " + latin1ToUtf8(material.name));
+        display.advanceProgress(ProgressBar::Bar2);
+        display.pumpEvents();
+        if (!material.texture) {
+            problems.push_back("texture " + latin1ToUtf8(material.name) +
+                               ": the package has no texture of that name; its material has no "
+                               "image");
+            continue;
+        }
+        std::optional<std::string> png;
+        if (const std::string* kept = pngs.find(m)) {
+            png = *kept;
+        } else {
+            png = texturePng(source.pak(), *material.texture, problems);
+            if (!png) {
+                continue;
+            }
+            pngs.keep(m, *png);
+        }
+        std::string uri;
+        if (placement == ImagePlacement::FilesBeside) {
+            uri = uriEncoded(writeTexturePngFile(folder, material.texture->name, *png, problems));
+        }
+        document.setImage(m, latin1ToUtf8(material.texture->name), *png, uri);
+        ++build.images;
+    }
+    build.json = document.json(generatorName(), bufferUri);
+    return build;
+}
+
+// Writes into an OutputFile, opened at the first byte.
+class LazyFileSink : public BinarySink {
+  public:
+    explicit LazyFileSink(fs::path path) : path_(std::move(path)) {}
+    void write(std::string_view bytes) override {
+        if (!file_) {
+            file_ = std::make_unique<OutputFile>(path_, OutputFile::Mode::Replace);
+        }
+        file_->write(bytes);
+    }
+    void close() {
+        if (file_) {
+            file_->close();
+        }
+    }
+    void discard() {
+        if (file_) {
+            file_->discard();
+        }
+    }
+
+  private:
+    fs::path path_;
+    std::unique_ptr<OutputFile> file_;
+};
+
+class FileSink : public BinarySink {
+  public:
+    explicit FileSink(OutputFile& file) : file_(file) {}
+    void write(std::string_view bytes) override { file_.write(bytes); }
+
+  private:
+    OutputFile& file_;
+};
+
+void exportGltf(GroupSource& source, const fs::path& folder, const std::string& baseName,
+                ModernOutcome& outcome, ViewerDisplay& display) {
+    const std::string binName = baseName + ".bin";
+    LazyFileSink bin(folder / binName);
+    try {
+        PngCache once;
+        GltfBuild build = buildGltf(source, bin, ImagePlacement::FilesBeside, folder,
+                                    uriEncoded(binName), once, outcome.warnings, display);
+        bin.close();
+        OutputFile gltf(outcome.mainFile, OutputFile::Mode::Replace);
+        gltf.write(build.json);
+        gltf.close();
+        outcome.triangles = build.triangles;
+        outcome.images = build.images;
+    } catch (...) {
+        bin.discard();
+        throw;
+    }
+}
+
+// The JSON must come before the binary chunk, so the group is walked twice: once to learn the
+// JSON and the buffer's length (keeping only the PNGs, within their budget), once to stream the
+// buffer into the file.
+void exportGlb(GroupSource& source, const fs::path& folder, ModernOutcome& outcome,
+               ViewerDisplay& display) {
+    CountingSink counter;
+    PngCache pngs;
+    GltfBuild sizing = buildGltf(source, counter, ImagePlacement::InBuffer, folder, {}, pngs,
+                                 outcome.warnings, display);
+    OutputFile glb(outcome.mainFile, OutputFile::Mode::Replace);
+    try {
+        glb.write(glbHead(sizing.json, counter.count()));
+        FileSink sink(glb);
+        std::vector<std::string> repeated;  // the same problems again
+        GltfBuild written =
+            buildGltf(source, sink, ImagePlacement::InBuffer, folder, {}, pngs, repeated, display);
+        if (written.json != sizing.json) {
+            throw DamagedPackageError(outcome.mainFile.string() +
+                                      ": the package changed while it was exported");
+        }
+        glb.write(glbTail(counter.count()));
+        glb.close();
+        outcome.triangles = written.triangles;
+        outcome.images = written.images;
+    } catch (...) {
+        glb.discard();
+        throw;
+    }
+}
+
+void writeMaterialLibrary(GroupSource& source, const ModernMaterials& materials,
+                          bool untexturedUsed, const fs::path& folder, const fs::path& path,
+                          ModernOutcome& outcome, ViewerDisplay& display) {
+    std::string text;
+    for (const ModernMaterial& material : materials.materials()) {
+        display.setStatus("Texture " + latin1ToUtf8(material.name));
+        display.advanceProgress(ProgressBar::Bar2);
+        display.pumpEvents();
+        text += "newmtl " + objMaterialName(latin1ToUtf8(material.name)) +
+                "\nKa 1 1 1\nKd 1 1 1\nKs 0 0 0\nillum 1\n";
+        if (!material.texture) {
+            outcome.warnings.push_back("texture " + latin1ToUtf8(material.name) +
+                                       ": the package has no texture of that name; its material "
+                                       "has no image");
+            continue;
+        }
+        if (std::optional<std::string> png =
+                texturePng(source.pak(), *material.texture, outcome.warnings)) {
+            text += "map_Kd " +
+                    writeTexturePngFile(folder, material.texture->name, *png, outcome.warnings) +
+                    "\n";
+            ++outcome.images;
+        }
+    }
+    if (untexturedUsed) {
+        text += "newmtl " + std::string(kUntexturedMaterial) + "\nKd 0.8 0.8 0.8\nillum 1\n";
+    }
+    OutputFile mtl(path, OutputFile::Mode::Replace);
+    mtl.write(text);
+    mtl.close();
+}
+
+// A file name for each object of a multiple-file export: its name, made unique in the run.
+class ObjectFileNames {
+  public:
+    std::string next(const std::string& objectName, size_t objectNo, const std::string& suffix) {
+        std::string stem = safeFileName(objectName);
+        if (stem.empty()) {
+            stem = "object" + std::to_string(objectNo);
+        }
+        std::string name = stem + suffix;
+        for (int n = 2; !used_.insert(name).second; ++n) {
+            name = stem + "-" + std::to_string(n) + suffix;
+        }
+        return name;
+    }
+
+  private:
+    std::set<std::string> used_;
+};
+
+void exportObj(GroupSource& source, const fs::path& folder, const std::string& baseName,
+               ExportMode mode, int16_t groupNo, ModernOutcome& outcome, ViewerDisplay& display) {
+    const std::string mtlName = baseName + ".mtl";
+    ModernMaterials materials(source.textures());
+    bool untexturedUsed = false;
+    std::optional<StandardObjWriter> groupFile;
+    std::optional<StandardObjWriter> objectFile;
+    try {
+        if (mode == ExportMode::SingleFile) {
+            groupFile.emplace(outcome.mainFile);
+            groupFile->materialLibrary(mtlName);
+        }
+        ObjectFileNames fileNames;
+        uint64_t base = 0;  // vertices before this object's in its file
+        for (size_t i = 0; i < source.objectCount(); ++i) {
+            const OutputMesh& mesh = source.object(i, outcome.warnings);
+            const std::string name = objectOutputName(source.lastMesh().nameField);
+            StandardObjWriter* obj = &*groupFile;
+            if (mode == ExportMode::MultipleFiles) {
+                objectFile.emplace(
+                    folder /
+                    fileNames.next(name, i + 1, "_lod" + std::to_string(groupNo) + ".obj"));
+                objectFile->materialLibrary(mtlName);
+                obj = &*objectFile;
+                base = 0;
+            }
+            obj->object(name.empty() ? "object" + std::to_string(i + 1) : name);
+            std::vector<std::optional<size_t>> slots =
+                primitiveMaterials(mesh, source.lastMesh(), materials);
+            for (const OutputPrimitive& primitive : mesh.primitives) {
+                for (const OutputVertex& vertex : primitive.vertices) {
+                    obj->vertex(vertex.position);
+                }
+                for (const OutputVertex& vertex : primitive.vertices) {
+                    obj->texCoord(vertex.texCoord);
+                }
+                for (const OutputVertex& vertex : primitive.vertices) {
+                    obj->normal(vertex.normal);
+                }
+            }
+            for (size_t p = 0; p < mesh.primitives.size(); ++p) {
+                const OutputPrimitive& primitive = mesh.primitives[p];
+                if (slots[p]) {
+                    obj->useMaterial(
+                        objMaterialName(latin1ToUtf8(materials.materials()[*slots[p]].name)));
+                } else {
+                    obj->useMaterial(kUntexturedMaterial);
+                    untexturedUsed = true;
+                }
+                for (size_t k = 0; k + 2 < primitive.indices.size(); k += 3) {
+                    obj->face(base + primitive.indices[k] + 1, base + primitive.indices[k + 1] + 1,
+                              base + primitive.indices[k + 2] + 1);
+                }
+                base += primitive.vertices.size();
+            }
+            outcome.triangles += mesh.triangles;
+            if (objectFile) {
+                objectFile->close();
+                objectFile.reset();
+            }
+        }
+        if (groupFile) {
+            groupFile->close();
+        }
+        writeMaterialLibrary(source, materials, untexturedUsed, folder, folder / mtlName, outcome,
+                             display);
+    } catch (...) {
+        if (groupFile) {
+            groupFile->discard();
+        }
+        if (objectFile) {
+            objectFile->discard();
+        }
+        throw;
+    }
+}
+
+void runExport(const ModernExportRequest& request, ViewerDisplay& display, ModernOutcome& outcome) {
+    GroupSource source(request, display);
+    const std::string safeObjName = safeFileName(request.header.objName);
+    outcome.modelFolder = request.shipsFolder / safeObjName;
+    createModelFolder(outcome.modelFolder);
+    const std::string baseName = safeFileName(latin1ToUtf8(request.header.objName)) + "_lod" +
+                                 std::to_string(request.groupNo);
+    const char* extension = request.format == ExportFormat::Obj    ? ".obj"
+                            : request.format == ExportFormat::Gltf ? ".gltf"
+                                                                   : ".glb";
+    outcome.mainFile = outcome.modelFolder / (baseName + extension);
+    outcome.objects = static_cast<int>(source.objectCount());
+
+    const int passes = request.format == ExportFormat::Glb ? 2 : 1;
+    display.setProgressMax(ProgressBar::Bar1,
+                           static_cast<float>(passes * std::max<size_t>(source.objectCount(), 1)));
+    display.setProgressMax(
+        ProgressBar::Bar2,
+        static_cast<float>(passes * std::max<size_t>(source.textures().entries().size(), 1)));
+
+    switch (request.format) {
+        case ExportFormat::Obj:
+            exportObj(source, outcome.modelFolder, baseName, request.mode, request.groupNo, outcome,
+                      display);
+            break;
+        case ExportFormat::Gltf:
+            exportGltf(source, outcome.modelFolder, baseName, outcome, display);
+            break;
+        case ExportFormat::Glb:
+        case ExportFormat::Classic:
+            exportGlb(source, outcome.modelFolder, outcome, display);
+            break;
+    }
+}
+
+}  // namespace
+
+ModernOutcome exportModern(const ModernExportRequest& request, ViewerDisplay& display) {
+    display.setBusyPointer(true);
+    display.setProgressVisible(ProgressBar::Bar1, true);
+    display.setProgressVisible(ProgressBar::Bar2, true);
+    display.setGoVisible(false);
+
+    ModernOutcome outcome;
+    std::string status;
+    try {
+        runExport(request, display, outcome);
+        outcome.finished = true;
+        status = "Wrote " + outcome.mainFile.string();
+    } catch (const RunCancelled&) {
+        outcome.cancelled = true;
+        status = "Export cancelled";
+    } catch (const PakError& error) {
+        outcome.error = error.what();
+        status = "Export failed";
+    } catch (const std::exception& error) {
+        outcome.error = std::string("The export stopped: ") + error.what();
+        status = "Export failed";
+    }
+    if (outcome.warnings.size() > kWarningLines) {
+        size_t more = outcome.warnings.size() - kWarningLines;
+        outcome.warnings.resize(kWarningLines);
+        outcome.warnings.push_back("... and " + std::to_string(more) + " more warnings");
+    }
+    for (const std::string& warning : outcome.warnings) {
+        display.addSummary("Warning: ", warning);
+    }
+
+    display.setStatus(status);
+    display.setBusyPointer(false);
+    for (ProgressBar bar : {ProgressBar::Bar1, ProgressBar::Bar2}) {
+        display.resetProgress(bar);
+        display.setProgressVisible(bar, false);
+    }
+    display.setGoVisible(true);
+    if (!outcome.error.empty()) {
+        display.showMessage(outcome.error, kAppTitle);
+    }
+    return outcome;
+}

@@ -1,0 +1,36 @@
+#include "export/ModernMaterials.h"
+
+#include "export/PngEncoding.h"
+#include "model/ObjectMesh.h"
+#include "model/PakReader.h"
+#include "util/Errors.h"
+
+std::optional<size_t> ModernMaterials::materialOf(const ObjectMesh& mesh, int32_t slot) {
+    std::string_view name = mesh.textureName(static_cast<size_t>(slot));
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < materials_.size(); ++i) {
+        if (materials_[i].name == name) {
+            return i;
+        }
+    }
+    const TextureListEntry* texture = textures_.find(name);
+    if (!texture) {
+        texture = textures_.findIgnoringCase(name);
+    }
+    materials_.push_back({std::string(name), texture});
+    return materials_.size() - 1;
+}
+
+std::optional<std::string> texturePng(PakReader& pak, const TextureListEntry& entry,
+                                      std::vector<std::string>& problems) {
+    try {
+        TextureImage image = readTexture(pak, entry);
+        return encodeIndexedPng(image.name, image.width, image.height, image.pixels,
+                                std::span<const uint8_t, 768>(image.palette));
+    } catch (const PakError& error) {
+        problems.push_back(std::string(error.what()) + "; its material has no image");
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,68 @@
+#include "export/TexturePngFiles.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "export/OutputNames.h"
+#include "util/Errors.h"
+#include "util/OutputFile.h"
+#include "util/SafeName.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// True when `path` is a regular file (not a link) holding exactly `bytes`.
+bool holdsExactly(const fs::path& path, std::string_view bytes) {
+    std::error_code error;
+    fs::file_status status = fs::symlink_status(path, error);
+    if (!fs::is_regular_file(status) || fs::file_size(path, error) != bytes.size() || error) {
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return content == bytes;
+}
+
+bool nameIsFree(const fs::path& path) {
+    std::error_code error;  // set for a name that does not exist, too
+    return fs::symlink_status(path, error).type() == fs::file_type::not_found;
+}
+
+}  // namespace
+
+std::string writeTexturePngFile(const fs::path& folder, std::string_view textureName,
+                                std::string_view png, std::vector<std::string>& problems) {
+    std::string stem = safeFileName(latin1ToUtf8(textureName));
+    if (stem.empty()) {
+        stem = "texture";
+    }
+    const std::string wanted = stem + ".png";
+    for (int attempt = 1;; ++attempt) {
+        std::string name = attempt == 1 ? wanted : stem + "-" + std::to_string(attempt) + ".png";
+        fs::path path = folder / name;
+        if (holdsExactly(path, png)) {
+            return name;
+        }
+        if (!nameIsFree(path)) {
+            continue;
+        }
+        try {
+            OutputFile file(path, OutputFile::Mode::CreateNew);
+            file.write(png);
+            file.close();
+        } catch (const FileError&) {
+            if (nameIsFree(path)) {
+                throw;  // not a name taken in the meantime: the folder cannot be written
+            }
+            continue;
+        }
+        if (attempt > 1) {
+            problems.push_back("texture " + latin1ToUtf8(textureName) + ": " +
+                               (folder / wanted).string() +
+                               " holds another image and is kept; written as " + path.string());
+        }
+        return name;
+    }
+}

@@ -1,0 +1,360 @@
+#include "export/ModernExport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "model/PakInfo.h"
+#include "tests/support/CliRun.h"
+#include "tests/support/FileText.h"
+#include "tests/support/ModernCases.h"
+#include "tests/support/PackageBuilder.h"
+#include "tests/support/TempDir.h"
+#include "util/RecordingDisplay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+uint32_t word(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+// A GLB file taken apart, its container checked on the way.
+struct Glb {
+    json document;
+    std::string bin;
+};
+
+Glb readGlb(const fs::path& path) {
+    std::string bytes = readFileBytes(path);
+    EXPECT_GE(bytes.size(), 20u);
+    EXPECT_EQ(bytes.substr(0, 4), "glTF");
+    EXPECT_EQ(word(bytes, 4), 2u);
+    EXPECT_EQ(word(bytes, 8), bytes.size());
+    const uint32_t jsonLength = word(bytes, 12);
+    EXPECT_EQ(jsonLength % 4, 0u);
+    EXPECT_EQ(bytes.substr(16, 4), "JSON");
+    std::string jsonText = bytes.substr(20, jsonLength);
+    Glb glb;
+    glb.document = json::parse(jsonText);  // trailing spaces are JSON whitespace
+    EXPECT_EQ(jsonText.find_last_not_of(' ') + 1, jsonText.rfind('}') + 1);
+    size_t binAt = 20 + jsonLength;
+    if (binAt < bytes.size()) {
+        const uint32_t binLength = word(bytes, binAt);
+        EXPECT_EQ(binLength % 4, 0u);
+        EXPECT_EQ(bytes.substr(binAt + 4, 4), std::string("BIN\0", 4));
+        EXPECT_EQ(binAt + 8 + binLength, bytes.size());
+        glb.bin = bytes.substr(binAt + 8, binLength);
+    }
+    return glb;
+}
+
+template <typename T>
+std::vector<T> accessorValues(const json& document, const std::string& bin, size_t accessor) {
+    const json& a = document["accessors"][accessor];
+    const json& view = document["bufferViews"][a["bufferView"].get<size_t>()];
+    const size_t components = a["type"] == "VEC3" ? 3 : a["type"] == "VEC2" ? 2 : 1;
+    std::vector<T> values(a["count"].get<size_t>() * components);
+    std::memcpy(values.data(), bin.data() + view["byteOffset"].get<size_t>(),
+                values.size() * sizeof(T));
+    return values;
+}
+
+class ModernExportTest : public ::testing::Test {
+  protected:
+    ModernOutcome run(const builder::Package& package, ExportFormat format,
+                      ExportMode mode = ExportMode::SingleFile, double scale = 1.0) {
+        const std::string path = dir.file("case.pak");
+        builder::writeFile(path, builder::build(package));
+        return runFile(path, format, mode, scale);
+    }
+
+    ModernOutcome runFile(const std::string& path, ExportFormat format,
+                          ExportMode mode = ExportMode::SingleFile, double scale = 1.0,
+                          int16_t groupNo = 0) {
+        RecordingDisplay inspection;
+        ModernExportRequest request;
+        request.packagePath = path;
+        request.header = inspectPackage(path, inspection).header;
+        request.groupNo = groupNo;
+        request.format = format;
+        request.mode = mode;
+        request.scale = scale;
+        request.shipsFolder = dir.path() / "ships";
+        fs::create_directories(request.shipsFolder);
+        return exportModern(request, display);
+    }
+
+    TempDir dir;
+    RecordingDisplay display;
+};
+
+TEST_F(ModernExportTest, DemoGlbHoldsEveryPolygonWithValidAttributesAndImages) {
+    ModernOutcome outcome = runFile(PAK_SAMPLES_DIR "/demo.pak", ExportFormat::Glb);
+    ASSERT_TRUE(outcome.finished) << outcome.error;
+    EXPECT_TRUE(outcome.warnings.empty());
+    EXPECT_EQ(outcome.mainFile.filename(), "Demo Skiff_lod0.glb");
+    EXPECT_EQ(display.status, "Wrote " + outcome.mainFile.string());
+    Glb glb = readGlb(outcome.mainFile);
+    const json& document = glb.document;
+    EXPECT_EQ(document["asset"]["version"], "2.0");
+    EXPECT_NE(document["asset"]["generator"].get<std::string>().find("pakexport"),
+              std::string::npos);
+    EXPECT_EQ(document["nodes"].size(), static_cast<size_t>(outcome.objects));
+    EXPECT_EQ(document["images"].size(), static_cast<size_t>(outcome.images));
+    EXPECT_GT(outcome.images, 0);
+
+    int64_t triangles = 0;
+    for (const json& mesh : document["meshes"]) {
+        for (const json& primitive : mesh["primitives"]) {
+            const json& attributes = primitive["attributes"];
+            auto positions = accessorValues<float>(document, glb.bin, attributes["POSITION"]);
+            const json& accessor = document["accessors"][attributes["POSITION"].get<size_t>()];
+            for (size_t i = 0; i < positions.size(); ++i) {
+                EXPECT_GE(positions[i], accessor["min"][i % 3].get<float>());
+                EXPECT_LE(positions[i], accessor["max"][i % 3].get<float>());
+            }
+            auto normals = accessorValues<float>(document, glb.bin, attributes["NORMAL"]);
+            for (size_t i = 0; i < normals.size(); i += 3) {
+                float length = std::hypot(normals[i], normals[i + 1], normals[i + 2]);
+                EXPECT_NEAR(length, 1.0f, 1e-5f);
+            }
+            triangles +=
+                document["accessors"][primitive["indices"].get<size_t>()]["count"].get<int64_t>() /
+                3;
+            ASSERT_TRUE(primitive.contains("material"));
+            EXPECT_TRUE(
+                document["materials"][primitive["material"].get<size_t>()]["pbrMetallicRoughness"]
+                    .contains("baseColorTexture"));
+        }
+    }
+    EXPECT_EQ(triangles, outcome.triangles);
+    for (const json& image : document["images"]) {
+        const json& view = document["bufferViews"][image["bufferView"].get<size_t>()];
+        EXPECT_EQ(glb.bin.substr(view["byteOffset"].get<size_t>() + 1, 3), "PNG");
+    }
+}
+
+TEST_F(ModernExportTest, EveryFormatKeepsThePolygonCountOfEachDemoGroup) {
+    for (int16_t groupNo = 0; groupNo < 3; ++groupNo) {
+        std::map<ExportFormat, int64_t> triangles;
+        for (ExportFormat format : {ExportFormat::Obj, ExportFormat::Gltf, ExportFormat::Glb}) {
+            ModernOutcome outcome =
+                runFile(PAK_SAMPLES_DIR "/demo.pak", format, ExportMode::SingleFile, 1.0, groupNo);
+            ASSERT_TRUE(outcome.finished) << outcome.error;
+            triangles[format] = outcome.triangles;
+        }
+        EXPECT_GT(triangles[ExportFormat::Obj], 0);
+        EXPECT_EQ(triangles[ExportFormat::Obj], triangles[ExportFormat::Gltf]);
+        EXPECT_EQ(triangles[ExportFormat::Obj], triangles[ExportFormat::Glb]);
+    }
+}
+
+TEST_F(ModernExportTest, StandsTheModelUpWithoutMirroringAndScales) {
+    // One triangle in the package's ground plane, its normal pointing up (package +z).
+    builder::Package package;
+    package.modelName = "Up";
+    package.lists.resize(1);
+    package.lists[0].objects = {builder::triangleObject("Tri", 10)};
+    package.textures = {builder::smallTexture("HULL.PCX")};
+    ModernOutcome outcome = run(package, ExportFormat::Glb, ExportMode::SingleFile, 0.5);
+    ASSERT_TRUE(outcome.finished) << outcome.error;
+    Glb glb = readGlb(outcome.mainFile);
+    const json& primitive = glb.document["meshes"][0]["primitives"][0];
+    auto positions =
+        accessorValues<float>(glb.document, glb.bin, primitive["attributes"]["POSITION"]);
+    auto normals = accessorValues<float>(glb.document, glb.bin, primitive["attributes"]["NORMAL"]);
+    auto indices = accessorValues<uint16_t>(glb.document, glb.bin, primitive["indices"]);
+    ASSERT_EQ(indices.size(), 3u);
+    // Package (x, y, z) lands at (-x, z, y) times the scale; the normal points to +Y.
+    EXPECT_FLOAT_EQ(positions[3 * indices[0]], -5.0f);
+    EXPECT_FLOAT_EQ(positions[3 * indices[0] + 1], 0.0f);
+    EXPECT_FLOAT_EQ(normals[1], 1.0f);
+    // Counter-clockwise seen from above: the cross product of the edges points up as well.
+    auto corner = [&](int c) {
+        size_t i = 3 * indices[static_cast<size_t>(c)];
+        return std::array<float, 3>{positions[i], positions[i + 1], positions[i + 2]};
+    };
+    auto a = corner(0), b = corner(1), c = corner(2);
+    float crossY = (b[2] - a[2]) * (c[0] - a[0]) - (b[0] - a[0]) * (c[2] - a[2]);
+    EXPECT_GT(crossY, 0.0f);
+}
+
+TEST_F(ModernExportTest, StandardObjHasNoTrailingCommentsAndFlipsVBack) {
+    builder::Package package;
+    package.modelName = "Up";
+    package.lists.resize(1);
+    package.lists[0].objects = {builder::triangleObject("Tri", 10),
+                                builder::triangleObject("Two", 20)};
+    package.textures = {builder::smallTexture("HULL.PCX")};
+    ModernOutcome outcome = run(package, ExportFormat::Obj);
+    ASSERT_TRUE(outcome.finished) << outcome.error;
+    std::string obj = readFileBytes(outcome.mainFile);
+    EXPECT_EQ(obj.find('\r'), std::string::npos);
+    EXPECT_EQ(obj.find('#'), std::string::npos);
+    EXPECT_EQ(obj.rfind("mtllib Up_lod0.mtl\no Tri\nv -10 0 0\n", 0), 0u) << obj;
+    // The classic export's placement: the vertex with v = 64 of range 64 gets vt v = 1.
+    EXPECT_NE(obj.find("vt 0 1\n"), std::string::npos) << obj;
+    // The second object's faces name its own vertices.
+    EXPECT_NE(obj.find("o Two\n"), std::string::npos);
+    EXPECT_NE(obj.find("f 4/4/4 5/5/5 6/6/6\n"), std::string::npos) << obj;
+    std::string mtl = readFileBytes(outcome.modelFolder / "Up_lod0.mtl");
+    EXPECT_NE(mtl.find("newmtl HULL.PCX\n"), std::string::npos) << mtl;
+    EXPECT_NE(mtl.find("map_Kd HULL.PCX.png\n"), std::string::npos) << mtl;
+    EXPECT_EQ(readFileBytes(outcome.modelFolder / "HULL.PCX.png").substr(1, 3), "PNG");
+}
+
+TEST_F(ModernExportTest, PngBesideTheModelIsKeptWhenEqualAndNeverReplacedWhenNot) {
+    builder::Package package = builder::modernExportCases()[5].package;  // two objects, one texture
+    ModernOutcome first = run(package, ExportFormat::Gltf);
+    ASSERT_TRUE(first.finished) << first.error;
+    const fs::path png = first.modelFolder / "HULL.PCX.png";
+    const std::string written = readFileBytes(png);
+    ModernOutcome again = run(package, ExportFormat::Gltf);
+    ASSERT_TRUE(again.finished);
+    EXPECT_TRUE(again.warnings.empty());
+    EXPECT_FALSE(fs::exists(first.modelFolder / "HULL.PCX-2.png"));
+
+    builder::writeFile(png.string(), "someone's own picture");
+    ModernOutcome third = run(package, ExportFormat::Gltf);
+    ASSERT_TRUE(third.finished);
+    EXPECT_EQ(readFileBytes(png), "someone's own picture");
+    EXPECT_EQ(readFileBytes(first.modelFolder / "HULL.PCX-2.png"), written);
+    ASSERT_EQ(third.warnings.size(), 1u);
+    EXPECT_NE(third.warnings[0].find("HULL.PCX-2.png"), std::string::npos);
+    EXPECT_NE(readFileBytes(third.mainFile).find("\"uri\":\"HULL.PCX-2.png\""), std::string::npos);
+}
+
+// What each awkward package gives in GLB: the nodes and meshes, the warnings, the images.
+struct CaseExpectation {
+    const char* name;
+    size_t nodes;
+    size_t meshes;
+    const char* warning;  // a part of the one warning; nullptr: none
+    int images;
+};
+
+TEST_F(ModernExportTest, AwkwardPackagesExportWithWarningsWhereSomethingIsLeftOut) {
+    const CaseExpectation expectations[] = {
+        {"object-without-polygons", 2, 1, nullptr, 1},
+        {"slot-beyond-texture-table", 1, 1, "polygon 2", 1},
+        {"empty-texture-slot", 1, 1, nullptr, 1},
+        {"texture-width-0", 1, 1, "HULL.PCX", 0},
+        {"latin1-and-nul-names", 1, 1, nullptr, 1},
+        {"two-objects-one-name", 2, 2, nullptr, 1},
+        {"group-without-objects", 0, 0, nullptr, 0},
+    };
+    std::vector<builder::NamedPackage> cases = builder::modernExportCases();
+    ASSERT_EQ(cases.size(), std::size(expectations));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const CaseExpectation& expected = expectations[i];
+        SCOPED_TRACE(expected.name);
+        ASSERT_EQ(cases[i].name, expected.name);
+        for (ExportFormat format : {ExportFormat::Obj, ExportFormat::Gltf, ExportFormat::Glb}) {
+            ModernOutcome outcome = run(cases[i].package, format);
+            ASSERT_TRUE(outcome.finished) << outcome.error;
+            EXPECT_EQ(outcome.images, expected.images);
+            if (expected.warning) {
+                ASSERT_EQ(outcome.warnings.size(), 1u);
+                EXPECT_NE(outcome.warnings[0].find(expected.warning), std::string::npos)
+                    << outcome.warnings[0];
+            } else {
+                EXPECT_TRUE(outcome.warnings.empty());
+            }
+            if (format != ExportFormat::Glb) {
+                continue;
+            }
+            Glb glb = readGlb(outcome.mainFile);
+            EXPECT_EQ(glb.document.value("nodes", json::array()).size(), expected.nodes);
+            EXPECT_EQ(glb.document.value("meshes", json::array()).size(), expected.meshes);
+        }
+    }
+}
+
+TEST_F(ModernExportTest, NamesAreCutAtNulAndCarriedAsUtf8) {
+    builder::Package package = builder::modernExportCases()[4].package;
+    ModernOutcome outcome = run(package, ExportFormat::Glb);
+    ASSERT_TRUE(outcome.finished) << outcome.error;
+    EXPECT_EQ(outcome.mainFile.filename(), "Sk\xC3\xA9l_lod0.glb");
+    Glb glb = readGlb(outcome.mainFile);
+    EXPECT_EQ(glb.document["nodes"][0]["name"], "N\xC3\xA4me");
+    EXPECT_EQ(glb.document["materials"][0]["name"], "\xC3\x84RT.PCX");
+
+    ModernOutcome obj = run(package, ExportFormat::Obj);
+    ASSERT_TRUE(obj.finished);
+    EXPECT_TRUE(fs::exists(obj.modelFolder / "\xC3\x84RT.PCX.png"));
+}
+
+TEST_F(ModernExportTest, MultipleObjFilesGiveObjectsOfOneNameTheirOwnFiles) {
+    ModernOutcome outcome =
+        run(builder::modernExportCases()[5].package, ExportFormat::Obj, ExportMode::MultipleFiles);
+    ASSERT_TRUE(outcome.finished) << outcome.error;
+    for (const char* name : {"Twin_lod0.obj", "Twin-2_lod0.obj"}) {
+        std::string obj = readFileBytes(outcome.modelFolder / name);
+        EXPECT_EQ(obj.rfind("mtllib two-objects-one-name_lod0.mtl\no Twin\n", 0), 0u) << name;
+        EXPECT_NE(obj.find("f 1/1/1 2/2/2 3/3/3\n"), std::string::npos) << name;
+    }
+    EXPECT_FALSE(fs::exists(outcome.mainFile));
+}
+
+TEST_F(ModernExportTest, DamagedPackageStopsWithOneMessageAndLeavesNoFile) {
+    builder::Package package = builder::modernExportCases()[0].package;
+    package.lists[0].objects[1].headerOverrides[pak::kNoOfVerts - 1] = 1000000;
+    for (ExportFormat format : {ExportFormat::Obj, ExportFormat::Gltf, ExportFormat::Glb}) {
+        ModernOutcome outcome = run(package, format);
+        EXPECT_FALSE(outcome.finished);
+        EXPECT_NE(outcome.error.find("object row 2"), std::string::npos) << outcome.error;
+        EXPECT_FALSE(fs::exists(outcome.mainFile)) << outcome.mainFile;
+        EXPECT_EQ(display.status, "Export failed");
+    }
+}
+
+TEST_F(ModernExportTest, GroupAllWritesEveryGroupInEveryFormat) {
+    const std::string out = (dir.path() / "out").string();
+    const fs::path model = dir.path() / "out" / "Demo Skiff";
+    const std::pair<const char*, const char*> formats[] = {
+        {"classic", ".obj"}, {"obj", ".obj"}, {"gltf", ".gltf"}, {"glb", ".glb"}};
+    for (const auto& [format, extension] : formats) {
+        SCOPED_TRACE(format);
+        fs::remove_all(out);
+        CliResult result = runCli({"export", PAK_SAMPLES_DIR "/demo.pak", "--group", "all",
+                                   "--format", format, "--out", out});
+        ASSERT_EQ(result.status, 0) << result.err;
+        for (int groupNo = 0; groupNo < 3; ++groupNo) {
+            EXPECT_TRUE(
+                fs::exists(model / ("Demo Skiff_lod" + std::to_string(groupNo) + extension)));
+        }
+        EXPECT_FALSE(fs::exists(model / (std::string("Demo Skiff_lod3") + extension)));
+    }
+}
+
+TEST_F(ModernExportTest, OptionsThatDoNotFitTheFormatAreWrongCalls) {
+    const std::vector<std::vector<std::string>> calls = {
+        {"--format", "fbx"},
+        {"--scale", "2"},  // the classic export keeps package units
+        {"--format", "obj", "--scale", "0"},
+        {"--format", "obj", "--scale", "-1"},
+        {"--format", "glb", "--multiple"},
+        {"--group", "every"},
+    };
+    for (const std::vector<std::string>& options : calls) {
+        std::vector<std::string> args = {"export", PAK_SAMPLES_DIR "/demo.pak", "--out",
+                                         (dir.path() / "out").string()};
+        args.insert(args.end(), options.begin(), options.end());
+        CliResult result = runCli(args);
+        EXPECT_EQ(result.status, 2) << options[0] << " " << options[1];
+        EXPECT_FALSE(fs::exists(dir.path() / "out" / "Demo Skiff"));
+    }
+}
+
+}  // namespace

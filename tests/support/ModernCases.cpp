@@ -1,0 +1,80 @@
+#include "tests/support/ModernCases.h"
+
+namespace builder {
+
+Object triangleObject(const std::string& name, int32_t x) {
+    Object object;
+    object.name = name;
+    ObjectTexture hull;
+    hull.name = "HULL.PCX";
+    object.textures = {hull};
+    object.vertices = {{x, 0, 0, 0, 0}, {x + 1, 0, 0, 64, 0}, {x, 1, 0, 0, 64}};
+    object.normals = {{0, 0, 1}};
+    object.polygons = {triangle(1, {1, 2, 3}, {1, 1, 1})};
+    return object;
+}
+
+Texture smallTexture(const std::string& name) {
+    Texture texture;
+    texture.name = name;
+    texture.width = 2;
+    texture.height = 2;
+    texture.imageData = "\x01\x02\x03\x04";
+    texture.palette = greyPalette();
+    return texture;
+}
+
+namespace {
+
+Package onePackage(std::vector<Object> objects) {
+    Package package;
+    package.modelName = "Case";
+    package.lists.resize(1);
+    package.lists[0].objects = std::move(objects);
+    package.textures = {smallTexture("HULL.PCX")};
+    return package;
+}
+
+}  // namespace
+
+std::vector<NamedPackage> modernExportCases() {
+    std::vector<NamedPackage> cases;
+
+    Object bare = triangleObject("Bare", 0);
+    bare.polygons.clear();
+    cases.push_back({"object-without-polygons", onePackage({bare, triangleObject("Body", 2)})});
+
+    Object beyond = triangleObject("Beyond", 0);
+    beyond.polygons.push_back(triangle(3, {1, 3, 2}, {1, 1, 1}));  // slot 3 of a 1-slot table
+    cases.push_back({"slot-beyond-texture-table", onePackage({beyond})});
+
+    Object unnamedSlot = triangleObject("Plain", 0);
+    unnamedSlot.textures.push_back(ObjectTexture{});  // the empty form
+    unnamedSlot.vertices.push_back({0, 0, 1, 0, 0});
+    unnamedSlot.polygons.push_back(triangle(2, {1, 4, 2}, {1, 1, 1}));
+    cases.push_back({"empty-texture-slot", onePackage({unnamedSlot})});
+
+    Package zeroWidth = onePackage({triangleObject("Hull", 0)});
+    zeroWidth.textures[0].width = 0;
+    cases.push_back({"texture-width-0", zeroWidth});
+
+    Object latin1 = triangleObject(std::string("N\xE4me\0x1", 7), 0);
+    latin1.textures[0].name = "\xC4RT.PCX";
+    Package names = onePackage({latin1});
+    names.modelName = "Sk\xE9l";
+    names.textures = {smallTexture("\xC4RT.PCX")};
+    cases.push_back({"latin1-and-nul-names", names});
+
+    cases.push_back({"two-objects-one-name",
+                     onePackage({triangleObject("Twin", 0), triangleObject("Twin", 2)})});
+
+    cases.push_back({"group-without-objects", onePackage({})});
+    for (NamedPackage& named : cases) {
+        if (named.package.modelName == "Case") {
+            named.package.modelName = named.name;  // a model folder of its own
+        }
+    }
+    return cases;
+}
+
+}  // namespace builder

@@ -1,0 +1,30 @@
+// File > Export as glTF...: the group chosen by the options, as one GLB file in the model folder,
+// with the same progress bars as Go and the file written named on the status line.
+
+#include "export/ModernExport.h"
+#include "ui/Form1.h"
+#include "ui/GoCommand.h"
+
+void Form1::mnuFileExportGltf_Click() {
+    if (isRunning() || state_.packagePath.empty()) {
+        return;
+    }
+    std::array<LodOptionState, kLodOptionCount> options;
+    for (int i = 0; i < kLodOptionCount; ++i) {
+        options[i] = {isLodOptionEnabled(i), isLodOptionSelected(i)};
+    }
+    std::optional<int16_t> groupNo = groupNoForOptions(options);
+    if (!groupNo) {
+        return;
+    }
+    ModernExportRequest request;
+    request.packagePath = state_.packagePath;
+    request.header = state_.header;
+    request.groupNo = *groupNo;
+    request.format = ExportFormat::Glb;
+    request.shipsFolder = shipsFolder_;
+    activity_ = Activity::Exporting;
+    // exportModern reports its own failures and always brings the window back to idle.
+    exportModern(request, *this);
+    endActivity();
+}
