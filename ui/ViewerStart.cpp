@@ -13,3 +13,10 @@ void startWithSplash(frmSplash& splash, std::unique_ptr<Form1>& mainWindow,
     });
     splash.showCentred();
 }
+
+void startWithPackage(std::unique_ptr<Form1>& mainWindow,
+                      const std::filesystem::path& programFolder, const QString& package) {
+    mainWindow = std::make_unique<Form1>(programFolder);
+    mainWindow->load();
+    mainWindow->openPackage(package);
+}

@@ -1,6 +1,8 @@
-// The viewer: the splash window, then the main window.
+// The viewer: the splash window, then the main window; or, given a package, the main window with
+// that package opened.
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <memory>
 
 #include "ui/Form1.h"
@@ -13,8 +15,22 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("pakviewer"));
     QApplication::setApplicationVersion(QString::fromLatin1(kVersionText));
 
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Views the model packages of \"Zarnith: The Velmar\"."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("package"), QStringLiteral("a .pak file to open"),
+                                 QStringLiteral("[package]"));
+    parser.process(app);
+
     std::unique_ptr<Form1> mainWindow;
     frmSplash splash;
-    startWithSplash(splash, mainWindow, Form1::defaultProgramFolder());
+    if (parser.positionalArguments().isEmpty()) {
+        startWithSplash(splash, mainWindow, Form1::defaultProgramFolder());
+    } else {
+        startWithPackage(mainWindow, Form1::defaultProgramFolder(),
+                         parser.positionalArguments().front());
+    }
     return QApplication::exec();
 }
