@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -12,9 +13,11 @@ namespace {
 
 // A corner in clip space (x and y in pixels times w, w the depth in front of the eye) with
 // the values interpolated across the face.
+// Plain values without initialisers: a clip polygon's room for corners is not cleared for each
+// face.
 struct ClipVertex {
-    double x = 0, y = 0, w = 0;
-    double u = 0, v = 0, light = 0;
+    double x, y, w;
+    double u, v, light;
 };
 
 ClipVertex lerp(const ClipVertex& a, const ClipVertex& b, double t) {
@@ -51,8 +54,8 @@ ClipPolygon clipAgainst(const ClipPolygon& polygon, Distance distance) {
 // A corner on the picture: pixel position snapped to 1/256 pixel (so that the edge functions
 // are exact in double precision), and the values divided by w for perspective correction.
 struct ScreenVertex {
-    double x = 0, y = 0;
-    double invW = 0, uOverW = 0, vOverW = 0, lightOverW = 0;
+    double x, y;
+    double invW, uOverW, vOverW, lightOverW;
 };
 
 constexpr double kSubpixels = 256;
@@ -81,24 +84,27 @@ bool ownsCentresOnIt(const ScreenVertex& a, const ScreenVertex& b) {
     return dy < 0 || (dy == 0 && b.x > a.x);
 }
 
+// The picture and depth buffer being drawn; both keep their room from one frame to the next.
 class Target {
   public:
-    Target(int width, int height, const RenderSettings& settings)
-        : width_(width), height_(height), settings_(settings) {
+    Target(int width, int height, const RenderSettings& settings, RgbaImage& image,
+           std::vector<float>& depth)
+        : width_(width), height_(height), settings_(settings), image_(image), depth_(depth) {
         image_.width = width;
         image_.height = height;
         const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
         image_.rgba.resize(4 * pixels);
+        uint32_t background = 0;
+        std::memcpy(&background, settings.background.data(), sizeof background);
+        uint8_t* out = image_.rgba.data();
         for (size_t i = 0; i < pixels; ++i) {
-            std::copy(settings.background.begin(), settings.background.end(),
-                      image_.rgba.begin() + static_cast<std::ptrdiff_t>(4 * i));
+            std::memcpy(out + 4 * i, &background, sizeof background);
         }
         // 1/w, larger is nearer; 0 is infinitely far.
         depth_.assign(pixels, 0.0f);
     }
 
     void drawTriangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, const TextureImage* texture);
-    RgbaImage take() { return std::move(image_); }
 
   private:
     void shade(size_t pixel, double u, double v, double light, const TextureImage* texture);
@@ -106,8 +112,8 @@ class Target {
     int width_;
     int height_;
     const RenderSettings& settings_;
-    RgbaImage image_;
-    std::vector<float> depth_;
+    RgbaImage& image_;
+    std::vector<float>& depth_;
 };
 
 int wrapTexel(double coordinate, int size) {
@@ -126,7 +132,7 @@ void Target::shade(size_t pixel, double u, double v, double light, const Texture
     const double factor = std::isfinite(light) ? std::clamp(light, 0.0, 1.0) : 1.0;
     uint8_t* out = image_.rgba.data() + 4 * pixel;
     for (size_t channel = 0; channel < 3; ++channel) {
-        out[channel] = static_cast<uint8_t>(std::lround(colour[channel] * factor));
+        out[channel] = static_cast<uint8_t>(colour[channel] * factor + 0.5);
     }
     out[3] = 255;
 }
@@ -207,13 +213,20 @@ bool isRenderableSize(int width, int height) {
 
 RgbaImage renderScene(const RenderScene& scene, const Camera& camera, int width, int height,
                       const RenderSettings& settings) {
+    SceneRenderer renderer;
+    renderer.render(scene, camera, width, height, settings);
+    return renderer.take();
+}
+
+const RgbaImage& SceneRenderer::render(const RenderScene& scene, const Camera& camera, int width,
+                                       int height, const RenderSettings& settings) {
     if (!isRenderableSize(width, height)) {
         throw LimitError("A picture of " + std::to_string(width) + " x " + std::to_string(height) +
                          " pixels cannot be rendered: each side must be 1 to " +
                          std::to_string(kMaxRenderSide) + " and the whole at most " +
                          std::to_string(kMaxRenderPixels) + " pixels");
     }
-    Target target(width, height, settings);
+    Target target(width, height, settings, image_, depth_);
     const double centreX = width / 2.0;
     const double centreY = height / 2.0;
     // The guard band: clipped faces reach at most half a picture beyond each edge.
@@ -260,11 +273,37 @@ RgbaImage renderScene(const RenderScene& scene, const Camera& camera, int width,
         if (!finite) {
             continue;
         }
-        polygon = clipAgainst(polygon, [&](const ClipVertex& v) { return v.w - nearDepth; });
-        polygon = clipAgainst(polygon, [&](const ClipVertex& v) { return guardX * v.w - v.x; });
-        polygon = clipAgainst(polygon, [&](const ClipVertex& v) { return guardX * v.w + v.x; });
-        polygon = clipAgainst(polygon, [&](const ClipVertex& v) { return guardY * v.w - v.y; });
-        polygon = clipAgainst(polygon, [&](const ClipVertex& v) { return guardY * v.w + v.y; });
+        // Most faces lie wholly inside every plane and need no clipping; a face wholly outside
+        // one plane is not drawn.
+        const auto nearPlane = [&](const ClipVertex& v) { return v.w - nearDepth; };
+        const auto rightPlane = [&](const ClipVertex& v) { return guardX * v.w - v.x; };
+        const auto leftPlane = [&](const ClipVertex& v) { return guardX * v.w + v.x; };
+        const auto topPlane = [&](const ClipVertex& v) { return guardY * v.w - v.y; };
+        const auto bottomPlane = [&](const ClipVertex& v) { return guardY * v.w + v.y; };
+        bool wholeInside = true;
+        bool wholeOutside = false;
+        auto test = [&](const auto& plane) {
+            const double d0 = plane(polygon.corners[0]);
+            const double d1 = plane(polygon.corners[1]);
+            const double d2 = plane(polygon.corners[2]);
+            wholeInside = wholeInside && d0 >= 0 && d1 >= 0 && d2 >= 0;
+            wholeOutside = wholeOutside || (d0 < 0 && d1 < 0 && d2 < 0);
+        };
+        test(nearPlane);
+        test(rightPlane);
+        test(leftPlane);
+        test(topPlane);
+        test(bottomPlane);
+        if (wholeOutside) {
+            continue;
+        }
+        if (!wholeInside) {
+            polygon = clipAgainst(polygon, nearPlane);
+            polygon = clipAgainst(polygon, rightPlane);
+            polygon = clipAgainst(polygon, leftPlane);
+            polygon = clipAgainst(polygon, topPlane);
+            polygon = clipAgainst(polygon, bottomPlane);
+        }
         if (polygon.count < 3) {
             continue;
         }
@@ -292,5 +331,5 @@ RgbaImage renderScene(const RenderScene& scene, const Camera& camera, int width,
             target.drawTriangle(screen[0], screen[i], screen[i + 1], texture);
         }
     }
-    return target.take();
+    return image_;
 }

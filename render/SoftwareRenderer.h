@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "render/Camera.h"
 #include "render/RenderScene.h"
@@ -32,3 +33,17 @@ bool isRenderableSize(int width, int height);
 // Throws a LimitError for a size isRenderableSize refuses.
 RgbaImage renderScene(const RenderScene& scene, const Camera& camera, int width, int height,
                       const RenderSettings& settings = {});
+
+// renderScene for a view that draws frame after frame: the picture and the depth buffer keep
+// their memory between frames instead of being allocated and cleared by the system each time.
+class SceneRenderer {
+  public:
+    // The picture stays valid until the next call.
+    const RgbaImage& render(const RenderScene& scene, const Camera& camera, int width, int height,
+                            const RenderSettings& settings = {});
+    RgbaImage take() { return std::move(image_); }
+
+  private:
+    RgbaImage image_;
+    std::vector<float> depth_;
+};

@@ -48,7 +48,7 @@ const QImage& ModelView::picture() {
     const int h = std::max(1, height());
     if (!pictureIsCurrent_ || picture_.size() != QSize(w, h)) {
         if (isRenderableSize(w, h)) {
-            picture_ = toQImage(renderScene(scene_, frameView(bounds_, view_, w, h), w, h));
+            picture_ = toQImage(renderer_.render(scene_, frameView(bounds_, view_, w, h), w, h));
         } else {
             picture_ = QImage(w, h, QImage::Format_RGBA8888);
             picture_.fill(Qt::black);

@@ -6,6 +6,7 @@
 
 #include "render/Camera.h"
 #include "render/RenderScene.h"
+#include "render/SoftwareRenderer.h"
 
 // Shows a scene through the core's software renderer at the widget's size: drag to turn it,
 // the wheel to zoom, a double click to go back to the start view. The picture is rendered
@@ -36,6 +37,7 @@ class ModelView : public QWidget {
   private:
     RenderScene scene_;
     SceneBounds bounds_;
+    SceneRenderer renderer_;
     ViewAngles view_ = kStartView;
     QImage picture_;
     bool pictureIsCurrent_ = false;
