@@ -3,7 +3,7 @@
 // output folder, exactly as pakexport runs them. Besides crashes, leaks and sanitizer reports,
 // it stops on a broken promise of the export run: a failure that is not a PakError, a display
 // left busy, a file left open, or anything written outside the output folder. Every texture of
-// the input is decoded as well.
+// the input is decoded as well, and each group is rendered into a small picture.
 
 #include <unistd.h>
 
@@ -19,6 +19,8 @@
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
 #include "model/TextureImage.h"
+#include "render/GroupScene.h"
+#include "render/SoftwareRenderer.h"
 #include "util/Errors.h"
 #include "util/RecordingDisplay.h"
 
@@ -120,6 +122,28 @@ void decodeEveryTexture(const std::string& packagePath, const PakHeader& header)
     }
 }
 
+// Renders group `groupNo` at a small size, from the start view and from a view with the eye
+// inside the model (which puts faces across the near plane). A package the group's objects
+// cannot be found in stops with a PakError; anything else is a broken promise.
+void renderGroup(const std::string& packagePath, const PakHeader& header, int16_t groupNo) {
+    try {
+        PakReader pak(packagePath);
+        pak.setStrict(true);
+        const GroupScene group = loadGroupScene(pak, header, groupNo);
+        const SceneBounds bounds = boundsOf(group.scene);
+        for (const ViewAngles& view : {kStartView, ViewAngles{200, -30, 40}}) {
+            const RgbaImage image =
+                renderScene(group.scene, frameView(bounds, view, 24, 16), 24, 16);
+            if (image.rgba.size() != 24 * 16 * 4) {
+                brokenPromise("the picture has the wrong size");
+            }
+        }
+    } catch (const PakError&) {
+    } catch (const std::exception& error) {
+        brokenPromise(std::string("rendering failed outside the core's checks: ") + error.what());
+    }
+}
+
 void exportEveryGroup(const std::string& packagePath) {
     RecordingDisplay display;
     ViewerState state;
@@ -135,6 +159,7 @@ void exportEveryGroup(const std::string& packagePath) {
     const fs::path ships = workFolder / "a" / "b" / "ships";
     const int32_t groups = std::min(state.header.noOfGroups, kMaxGroupsExported);
     for (int32_t groupNo = 0; groupNo < groups; ++groupNo) {
+        renderGroup(packagePath, state.header, static_cast<int16_t>(groupNo));
         for (ExportMode mode : {ExportMode::SingleFile, ExportMode::MultipleFiles}) {
             fs::create_directories(ships);
             const long filesBefore = openFileCount();
