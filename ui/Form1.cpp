@@ -379,7 +379,9 @@ void Form1::mnuViewOutputFolder_Click() {
     // Only the folder itself is opened, as a URL; nothing in it is run.
     const std::filesystem::path& folder = lastRun_.modelFolder;
     std::error_code error;
-    if (!lastRun_.finished || !std::filesystem::is_directory(folder, error)) {
+    // A folder in its own right: a link put in its place is not followed.
+    if (!lastRun_.finished || !std::filesystem::is_directory(folder, error) ||
+        std::filesystem::is_symlink(folder, error)) {
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(fromPath(folder)));

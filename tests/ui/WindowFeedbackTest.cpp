@@ -235,6 +235,13 @@ class WindowFeedbackTest : public QObject {
         QCOMPARE(catcher.opened.size(), 1);
         QCOMPARE(catcher.opened.front(), QUrl::fromLocalFile(QString::fromStdString(
                                              (form->shipsFolder() / "Demo Skiff").string())));
+
+        // A link put in the folder's place is not followed.
+        const std::filesystem::path model = form->shipsFolder() / "Demo Skiff";
+        std::filesystem::rename(model, form->shipsFolder() / "moved");
+        std::filesystem::create_directory_symlink(dir->path(), model);
+        form->mnuViewOutputFolder->trigger();
+        QCOMPARE(catcher.opened.size(), 1);
     }
 
     void aDroppedPackageIsOpened() {
