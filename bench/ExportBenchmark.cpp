@@ -1,6 +1,7 @@
 // Measures the export of a large generated package: through the core as pakexport runs it and
 // through the viewer window, against the floor of plain buffered I/O; and the peak memory of a
 // pakexport process.
+// Also times the software renderer (--only render times nothing else).
 // Usage: pak_bench [--repetitions N] [--objects N] [--only RUN]
 
 #include <sys/resource.h>
@@ -19,6 +20,7 @@
 
 #include "bench/IoFloor.h"
 #include "bench/PeakMemory.h"
+#include "bench/RenderBenchmark.h"
 #include "bench/WindowExport.h"
 #include "cli/ExportCommand.h"
 #include "tests/support/LargePackage.h"
@@ -289,7 +291,13 @@ bool parseSettings(int argc, char** argv, Settings& settings) {
     return true;
 }
 
+constexpr int kRenderFrames = 60;
+
 void runBenchmark(const Settings& settings) {
+    if (settings.only == "render") {
+        runRenderBenchmark(kRenderFrames);
+        return;
+    }
     const LargePackageShape& shape = settings.shape;
     LargePackageShape smallShape = shape;
     smallShape.objects = kSmallPackageObjects;
@@ -345,6 +353,8 @@ void runBenchmark(const Settings& settings) {
         "%d (target < 64 MiB + one object's mesh + the largest texture)\n",
         memory.glbPeakKiB / 1024.0, shape.objects, memory.glbSmallPeakKiB / 1024.0,
         smallShape.objects);
+    std::printf("\n");
+    runRenderBenchmark(kRenderFrames);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "cli/TerminalProgress.h"
 #include "export/ExportRun.h"
 #include "export/ModernExport.h"
+#include "export/RunSummary.h"
 #include "model/PakInfo.h"
 #include "util/Cancellation.h"
 #include "util/Errors.h"
@@ -210,15 +211,7 @@ PackageResult exportPackage(const ExportOptions& options, const std::string& pat
     if (!outcome.finished) {
         return {kExitFailed, outcome.error, outcome.errorFile == path, {}, {}};
     }
-    return {kExitOk,
-            {},
-            false,
-            std::to_string(outcome.objects) + " objects, " + std::to_string(outcome.vertices) +
-                " vertices, " + std::to_string(outcome.faces) + " faces, " +
-                std::to_string(outcome.texturesWritten) + " textures written, " +
-                std::to_string(outcome.texturesPassedOver) + " passed over -> " +
-                outcome.modelFolder.string(),
-            {}};
+    return {kExitOk, {}, false, runSummary(outcome), {}};
 }
 
 }  // namespace

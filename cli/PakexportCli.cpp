@@ -4,6 +4,7 @@
 
 #include "cli/ExitStatus.h"
 #include "cli/ExportCommand.h"
+#include "cli/RenderCommand.h"
 #include "cli/StreamingDisplay.h"
 #include "model/PakInfo.h"
 #include "util/Cancellation.h"
@@ -18,6 +19,7 @@ constexpr const char* kUsage =
     "       pakexport export PACKAGE... [--group N|all] [--format F] [--scale F] [--multiple]\n"
     "                        [--out DIR] [--log-dir DIR] [--max-output SIZE] [-j N] [--]\n"
     "                        PACKAGE...\n"
+    "       pakexport render PACKAGE... [--group N] [--size WxH] [--out FILE.png]\n"
     "       pakexport --help | --version\n";
 
 constexpr const char* kHelp =
@@ -27,6 +29,10 @@ constexpr const char* kHelp =
     "  info PACKAGE...   print the header of each package, as the viewer's Info pane shows it\n"
     "  export PACKAGE... export one level-of-detail group of each package to Wavefront OBJ and\n"
     "                    MTL files and PCX textures, in the folder DIR/<model name>/\n"
+    "  render PACKAGE... draw one level-of-detail group of each package as the viewer's preview\n"
+    "                    shows it at first, into a PNG (default <package name>_lod<N>.png in\n"
+    "                    the current folder; --size WxH, default 512x512, at most 8192 a side\n"
+    "                    and 4096x4096 pixels in all; --out FILE.png for a single package)\n"
     "\n"
     "Options of export:\n"
     "  --group N         the group to export, 0 (the most detailed, the default) to the\n"
@@ -140,6 +146,16 @@ int runPakexport(const std::vector<std::string>& args, std::ostream& out, std::o
         }
         options->showProgress = errIsTerminal;
         return exportPackages(*options, out, err);
+    }
+    if (command == "render") {
+        std::string problem;
+        std::optional<RenderOptions> options =
+            parseRenderOptions({args.begin() + 1, args.end()}, problem);
+        if (!options) {
+            err << "pakexport: " << problem << '\n' << kUsage;
+            return kExitUsage;
+        }
+        return renderPackages(*options, out, err);
     }
     err << "pakexport: unknown command " << command << '\n' << kUsage;
     return kExitUsage;

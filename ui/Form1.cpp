@@ -4,23 +4,30 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTreeWidget>
+#include <QUrl>
 
+#include "export/RunSummary.h"
 #include "model/PakInfo.h"
 #include "ui/FloatProgressBar.h"
 #include "ui/GoCommand.h"
 #include "ui/LogPane.h"
 #include "ui/OpenDialog.h"
+#include "ui/PreviewWindow.h"
 #include "ui/ShipsFolder.h"
 #include "ui/TabControl.h"
 #include "util/Errors.h"
@@ -43,6 +50,32 @@ std::string toPathText(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
+// The status bar's text after an inspection that failed: the error with the package named by
+// its file name ("Cannot open demo.pak: No such file or directory").
+std::string inspectionFailure(std::string message, const std::string& path) {
+    const std::string name = fileNameOf(path);
+    if (size_t at = message.find(path); !path.empty() && at != std::string::npos) {
+        message.replace(at, path.size(), name);
+    }
+    if (message.starts_with("Cannot ")) {
+        return message;
+    }
+    return "Cannot read " + name + ": " + message;
+}
+
+// The local .pak file that a drag carries, if it carries exactly one.
+QString droppedPackage(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) {
+        return {};
+    }
+    const QUrl url = data->urls().front();
+    if (!url.isLocalFile() ||
+        !url.toLocalFile().endsWith(QStringLiteral(".pak"), Qt::CaseInsensitive)) {
+        return {};
+    }
+    return url.toLocalFile();
+}
+
 // The place of a control in the design, in twips.
 void place(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(twipsRect(left, top, width, height));
@@ -62,7 +95,9 @@ Form1::Form1(std::filesystem::path programFolder, std::filesystem::path userShip
     setFont(QFont(QStringLiteral("Arial"), 8));
     createMenu();
     createTabs();
+    createViewMenu();
     createStatusBar();
+    setAcceptDrops(true);
     arrangeTabOrder();
     setFixedSize(clientSize(kFullLayout) + QSize(0, menuBar()->sizeHint().height()));
 }
@@ -95,6 +130,20 @@ void Form1::createMenu() {
     connect(mnuFileExportGltf, &QAction::triggered, this, &Form1::mnuFileExportGltf_Click);
     connect(mnuFileDebug, &QAction::triggered, this, &Form1::mnuFileDebug_Click);
     connect(mnuFileExit, &QAction::triggered, this, &Form1::mnuFileExit_Click);
+}
+
+void Form1::createViewMenu() {
+    mnuView = menuBar()->addMenu(QStringLiteral("&View"));
+    mnuViewPreview = mnuView->addAction(QStringLiteral("&Preview"));
+    mnuViewOutputFolder = mnuView->addAction(QStringLiteral("Open &output folder"));
+    mnuViewOutputFolder->setEnabled(false);
+    connect(mnuViewPreview, &QAction::triggered, this, &Form1::mnuViewPreview_Click);
+    connect(mnuViewOutputFolder, &QAction::triggered, this, &Form1::mnuViewOutputFolder_Click);
+    connect(optionGroup_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked) {
+            refreshPreview();
+        }
+    });
 }
 
 void Form1::createTabs() {
@@ -267,13 +316,108 @@ void Form1::openPackage(const QString& path) {
         return;
     }
     state_.packagePath = toPathText(path);
+    ++openings_;
+    // The table lists the objects of the package last exported; a new package has none yet.
+    state_.objectTable.clear();
+    ListView1->clear();
     activity_ = Activity::Inspecting;
+    mnuFileOpen->setEnabled(false);
+    std::string failure;
+    bool accepted = false;
     try {
-        getPAKinfo(state_.packagePath, state_.header, *this);
-    } catch (const std::exception&) {
-        // File > Open ends quietly on any failure of the inspection.
+        accepted = getPAKinfo(state_.packagePath, state_.header, *this);
+    } catch (const std::exception& error) {
+        // File > Open ends without a message box on any failure of the inspection.
+        failure = error.what();
     }
+    std::error_code noSize;
+    const bool wholeHeader =
+        std::filesystem::file_size(state_.packagePath, noSize) >= uintmax_t{pak::kHeaderSize} &&
+        !noSize;
+    packageUsable_ = accepted && failure.empty() && wholeHeader;
+    if (!packageUsable_) {
+        disableExport();
+    }
+    if (!failure.empty()) {
+        setStatusBarText(inspectionFailure(failure, state_.packagePath));
+    }
+    mnuFileOpen->setEnabled(true);
     endActivity();
+    refreshPreview();
+}
+
+void Form1::disableExport() {
+    for (int i = 0; i < kLodOptionCount; ++i) {
+        setLodOptionEnabled(i, false);
+    }
+    setGoEnabled(false);
+}
+
+void Form1::mnuViewPreview_Click() {
+    if (preview_ == nullptr) {
+        preview_ = new PreviewWindow(this);
+    }
+    preview_->show();
+    preview_->raise();
+    previewShows_.reset();
+    refreshPreview();
+}
+
+void Form1::refreshPreview() {
+    // During a run the options may move; the preview catches up when the run has ended.
+    if (preview_ == nullptr || !preview_->isVisible() || leaveRequested_ || isRunning()) {
+        return;
+    }
+    if (!packageUsable_) {
+        previewShows_.reset();
+        preview_->showNothing(state_.packagePath.empty()
+                                  ? QStringLiteral("No package is open.")
+                                  : QStringLiteral("No group of this package can be shown."));
+        return;
+    }
+    std::array<LodOptionState, kLodOptionCount> options;
+    for (int i = 0; i < kLodOptionCount; ++i) {
+        options[i] = {isLodOptionEnabled(i), isLodOptionSelected(i)};
+    }
+    std::optional<int16_t> groupNo = groupNoForOptions(options);
+    if (!groupNo) {
+        previewShows_.reset();
+        preview_->showNothing(QStringLiteral("The package has no group to show."));
+        return;
+    }
+    const std::pair<int, int16_t> shown{openings_, *groupNo};
+    if (previewShows_ == shown) {
+        return;
+    }
+    previewShows_ = shown;
+    preview_->showGroup(state_.packagePath, state_.header, *groupNo);
+}
+
+void Form1::mnuViewOutputFolder_Click() {
+    // Only the folder itself is opened, as a URL; nothing in it is run.
+    const std::filesystem::path& folder = lastRun_.modelFolder;
+    std::error_code error;
+    // A folder in its own right: a link put in its place is not followed.
+    if (!lastRun_.finished || !std::filesystem::is_directory(folder, error) ||
+        std::filesystem::is_symlink(folder, error)) {
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(fromPath(folder)));
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!isRunning() && !droppedPackage(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+    const QString path = droppedPackage(event->mimeData());
+    if (path.isEmpty() || isRunning()) {
+        return;
+    }
+    event->acceptProposedAction();
+    openPackage(path);
 }
 
 void Form1::cmdGo_Click() {
@@ -293,9 +437,21 @@ void Form1::cmdGo_Click() {
     // The mode is taken once: a change of the check box in mid-run does not reach this run.
     ExportMode mode = Check1->isChecked() ? ExportMode::MultipleFiles : ExportMode::SingleFile;
     activity_ = Activity::Exporting;
+    mnuFileOpen->setEnabled(false);
     // doStuff reports its own failures and always brings the window back to idle.
     lastRun_ = doStuff(state_, *groupNo, mode, shipsFolder_, *this);
+    mnuFileOpen->setEnabled(true);
+    mnuViewOutputFolder->setEnabled(lastRun_.finished);
+    if (lastRun_.finished) {
+        RunOutcome shown = lastRun_;
+        shown.modelFolder = lastRun_.modelFolder.lexically_relative(programFolder_);
+        if (shown.modelFolder.empty() || *shown.modelFolder.begin() == "..") {
+            shown.modelFolder = lastRun_.modelFolder;
+        }
+        setStatusBarText(runSummary(shown));
+    }
     endActivity();
+    refreshPreview();
 }
 
 void Form1::mnuFileExit_Click() {

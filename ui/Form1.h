@@ -3,7 +3,9 @@
 #include <QMainWindow>
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "export/ExportRun.h"
 #include "export/ViewerState.h"
@@ -12,6 +14,7 @@
 
 class FloatProgressBar;
 class LogPane;
+class PreviewWindow;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -55,6 +58,12 @@ class Form1 : public QMainWindow, public ViewerDisplay {
     void mnuFileExportGltf_Click();
     // File > Open once the dialog has given `path`.
     void openPackage(const QString& path);
+    // View > Preview: shows the preview window, which then follows the package and the
+    // level-of-detail options.
+    void mnuViewPreview_Click();
+    // View > Open output folder: the model folder of the last finished export.
+    void mnuViewOutputFolder_Click();
+    PreviewWindow* preview() const { return preview_; }
 
     bool isFullLayout() const;
     // An inspection or an export is running.
@@ -117,14 +126,25 @@ class Form1 : public QMainWindow, public ViewerDisplay {
     QTreeWidget* ListView1 = nullptr;
     LogPane* Text2 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+    QMenu* mnuView = nullptr;
+    QAction* mnuViewPreview = nullptr;
+    QAction* mnuViewOutputFolder = nullptr;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // A .pak file dropped on the window is opened.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     enum class Activity { Idle, Inspecting, Exporting };
 
     void createMenu();
+    void createViewMenu();
+    // After a refused or failed inspection nothing can be exported: options and Go disabled.
+    void disableExport();
+    // Shows the chosen group in the preview, when the preview is open.
+    void refreshPreview();
     void createTabs();
     void createGeneralTab(QWidget* page);
     void createObjectsTab(QWidget* page);
@@ -152,4 +172,10 @@ class Form1 : public QMainWindow, public ViewerDisplay {
 
     Activity activity_ = Activity::Idle;
     bool leaveRequested_ = false;
+    // The last inspection accepted the package whole.
+    bool packageUsable_ = false;
+    PreviewWindow* preview_ = nullptr;
+    // What the preview shows: the opening (counted) and the group; none before it shows any.
+    int openings_ = 0;
+    std::optional<std::pair<int, int16_t>> previewShows_;
 };

@@ -27,6 +27,8 @@ LogPane::LogPane(QWidget* parent) : QPlainTextEdit(parent) {
     paneDocument->setDocumentLayout(
         new LogPaneLayout(paneDocument, [this] { return lastShownBlockNumber(); }));
     setDocument(paneDocument);
+    // A document of its own starts in the application's font; the pane shows the window's.
+    paneDocument->setDefaultFont(font());
     connect(this, &QPlainTextEdit::updateRequest, this,
             [this](const QRect& area, int) { unpainted_ += area; });
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -37,6 +39,13 @@ LogPane::LogPane(QWidget* parent) : QPlainTextEdit(parent) {
     // Every append replaces the pane's content as far as the user is concerned; an undo
     // history of appends would only grow.
     setUndoRedoEnabled(false);
+}
+
+void LogPane::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        document()->setDefaultFont(font());
+    }
 }
 
 QString LogPane::text() const {

@@ -27,6 +27,7 @@ class LogPane : public QPlainTextEdit {
     void repaintChanges();
 
   protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

@@ -39,11 +39,29 @@ class EvenTabBar : public QTabBar {
     void paintTab(QStylePainter& painter, int index) {
         QStyleOptionTab option;
         initStyleOption(&option, index);
+        // The style takes the text's colour from the palette's current group: a tab that is
+        // not available draws from the disabled group, greyed out.
+        if (!isTabEnabled(index)) {
+            option.state &= ~QStyle::State_Enabled;
+            option.palette.setCurrentColorGroup(QPalette::Disabled);
+        }
         painter.drawControl(QStyle::CE_TabBarTabShape, option);
-        painter.drawItemText(option.rect.adjusted(2, 0, -2, 0),
-                             Qt::AlignCenter | Qt::TextShowMnemonic, option.palette,
+        const QRect textRect = option.rect.adjusted(2, 0, -2, 0);
+        painter.drawItemText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, option.palette,
                              option.state & QStyle::State_Enabled, option.text,
                              QPalette::WindowText);
+        if (index == currentIndex() && hasFocus()) {
+            // Shown whenever the strip has the focus, as the tab control of the design does,
+            // not only after a key moved it there.
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+            focus.rect =
+                painter.fontMetrics()
+                    .boundingRect(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, option.text)
+                    .adjusted(-2, 0, 2, 0);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
     }
 };
 

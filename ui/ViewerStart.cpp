@@ -18,3 +18,11 @@ void startWithSplash(frmSplash& splash, std::unique_ptr<Form1>& mainWindow,
                      });
     splash.showCentred();
 }
+
+void startWithPackage(std::unique_ptr<Form1>& mainWindow,
+                      const std::filesystem::path& programFolder, const QString& package,
+                      const std::filesystem::path& userShipsFolder) {
+    mainWindow = std::make_unique<Form1>(programFolder, userShipsFolder);
+    mainWindow->load();
+    mainWindow->openPackage(package);
+}

@@ -1,7 +1,8 @@
-// The viewer: the splash window, then the main window. A package named on the command line
-// (as a file manager passes it) is opened once the main window is there.
+// The viewer: the splash window, then the main window; or, given a package, the main window with
+// that package opened.
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <memory>
 
 #include "ui/Form1.h"
@@ -14,11 +15,23 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("pakviewer"));
     QApplication::setApplicationVersion(QString::fromLatin1(kVersionText));
 
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Views the model packages of \"Zarnith: The Velmar\"."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("package"), QStringLiteral("a .pak file to open"),
+                                 QStringLiteral("[package]"));
+    parser.process(app);
+
     std::unique_ptr<Form1> mainWindow;
     frmSplash splash;
-    const QStringList arguments = QApplication::arguments();
-    startWithSplash(splash, mainWindow, Form1::defaultProgramFolder(),
-                    Form1::defaultUserShipsFolder(),
-                    arguments.size() > 1 ? arguments[1] : QString());
+    if (parser.positionalArguments().isEmpty()) {
+        startWithSplash(splash, mainWindow, Form1::defaultProgramFolder(),
+                        Form1::defaultUserShipsFolder());
+    } else {
+        startWithPackage(mainWindow, Form1::defaultProgramFolder(),
+                         parser.positionalArguments().front(), Form1::defaultUserShipsFolder());
+    }
     return QApplication::exec();
 }

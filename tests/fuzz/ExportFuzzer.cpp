@@ -7,7 +7,8 @@
 // group in one mode, both chosen by the input's last byte, which is fast; the file-path variant
 // (PAK_FUZZ_REAL_FILES, pak_export_fuzzer_files) writes real files for up to 16 groups in both
 // modes, each into a fresh folder. Both also export as GLB (the in-memory one when the last
-// byte asks for it), and decode every texture of the input.
+// byte asks for it), decode every texture of the input and render each exported group into a
+// small picture.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,6 +28,8 @@
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
 #include "model/TextureImage.h"
+#include "render/GroupScene.h"
+#include "render/SoftwareRenderer.h"
 #include "util/Errors.h"
 #include "util/MemoryOutput.h"
 #include "util/RecordingDisplay.h"
@@ -165,6 +168,28 @@ void decodeEveryTexture(const std::string& packagePath, const PakHeader& header)
     }
 }
 
+// Renders group `groupNo` at a small size, from the start view and from a view with the eye
+// inside the model (which puts faces across the near plane). A package the group's objects
+// cannot be found in stops with a PakError; anything else is a broken promise.
+void renderGroup(const std::string& packagePath, const PakHeader& header, int16_t groupNo) {
+    try {
+        PakReader pak(packagePath);
+        pak.setStrict(true);
+        const GroupScene group = loadGroupScene(pak, header, groupNo);
+        const SceneBounds bounds = boundsOf(group.scene);
+        for (const ViewAngles& view : {kStartView, ViewAngles{200, -30, 40}}) {
+            const RgbaImage image =
+                renderScene(group.scene, frameView(bounds, view, 24, 16), 24, 16);
+            if (image.rgba.size() != 24 * 16 * 4) {
+                brokenPromise("the picture has the wrong size");
+            }
+        }
+    } catch (const PakError&) {
+    } catch (const std::exception& error) {
+        brokenPromise(std::string("rendering failed outside the core's checks: ") + error.what());
+    }
+}
+
 // Every file kept in memory lies directly in one model folder below `ships` (in `ships` itself
 // for an empty model name).
 void checkKeptInside(const MemoryOutput& memory, const fs::path& ships, bool emptyModelName) {
@@ -277,8 +302,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     decodeEveryTexture(state.packagePath, state.header);
+    int rendered = -1;
     for (const ExportChoice& choice : choicesFor(data, size, state.header.noOfGroups)) {
         exportOnce(state, choice, display);
+        if (choice.groupNo != rendered) {
+            renderGroup(state.packagePath, state.header, choice.groupNo);
+            rendered = choice.groupNo;
+        }
     }
     return 0;
 }

@@ -22,7 +22,13 @@ set(cases
     "pakcore_export|cli/PakexportCli.h|missing"
     "pakcore_export|ui/Form1.h|missing"
     "pakcore_export|<QtCore/QString>|missing"
-    "pakcore_export|<QtWidgets/QWidget>|missing")
+    "pakcore_export|<QtWidgets/QWidget>|missing"
+    "pakcore_render|model/ObjectMesh.h|found"
+    "pakcore_render|util/Errors.h|found"
+    "pakcore_render|render/SoftwareRenderer.h|found"
+    "pakcore_render|export/ExportRun.h|missing"
+    "pakcore_render|ui/Form1.h|missing"
+    "pakcore_render|<QtGui/QImage>|missing")
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})

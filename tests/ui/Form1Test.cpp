@@ -296,7 +296,7 @@ class Form1Test : public QObject {
         QCOMPARE(form->Text1->text(), QString());
         QCOMPARE(enabledOptions(*form), (std::array<bool, 4>{}));
         QVERIFY(form->Option1[2]->isChecked());  // the earlier selection stays, disabled
-        QVERIFY(form->cmdGo->isEnabled());
+        QVERIFY(!form->cmdGo->isEnabled());      // nothing to export
         QVERIFY(!form->cmdGo->isHidden());
         QCOMPARE(form->statusBarText(), QStringLiteral("Opened old.pak (132 bytes)"));
         QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
@@ -340,12 +340,14 @@ class Form1Test : public QObject {
         form->mnuFileOpen->trigger();
         QCOMPARE(answer.answered(), 1);
         QCOMPARE(form->packagePath(), dir->file("missing.pak"));
-        // The inspection reset the window, then could not open the file: no message.
+        // The inspection reset the window, then could not open the file: no message box; the
+        // status bar says why.
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QCOMPARE(form->Text1->text(), QString());
         QCOMPARE(enabledOptions(*form), (std::array<bool, 4>{}));
-        QVERIFY(form->cmdGo->isEnabled());
-        QCOMPARE(form->statusBarText(), QStringLiteral("Opened tug.pak (132 bytes)"));
+        QVERIFY(!form->cmdGo->isEnabled());
+        QCOMPARE(form->statusBarText(),
+                 QStringLiteral("Cannot open missing.pak: No such file or directory"));
         QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(!form->isRunning());
     }

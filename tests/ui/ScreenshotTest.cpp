@@ -9,7 +9,9 @@
 
 #include "tests/support/TempDir.h"
 #include "ui/Form1.h"
+#include "ui/PreviewWindow.h"
 #include "ui/TabControl.h"
+#include "ui/TextureStrip.h"
 #include "ui/frmSplash.h"
 
 namespace {
@@ -59,6 +61,12 @@ class ScreenshotTest : public QObject {
         save(form, QStringLiteral("tab-objects.png"));
         form.SSTab1->setCurrentIndex(2);
         save(form, QStringLiteral("tab-details.png"));
+
+        form.mnuViewPreview->trigger();
+        PreviewWindow* preview = form.preview();
+        QVERIFY(preview != nullptr);
+        save(*preview, QStringLiteral("preview.png"));
+        save(*preview->textureStrip(), QStringLiteral("texture-strip.png"));
     }
 };
 

@@ -1,0 +1,181 @@
+#include "cli/RenderCommand.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <ostream>
+
+#include "export/PngEncoding.h"
+#include "model/PakInfo.h"
+#include "model/PakReader.h"
+#include "render/GroupScene.h"
+#include "render/SoftwareRenderer.h"
+#include "util/Errors.h"
+#include "util/OutputFile.h"
+#include "util/RecordingDisplay.h"
+#include "util/SafeName.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+std::optional<int> parseWhole(std::string_view text, int low, int high) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool parseSize(std::string_view text, int& width, int& height) {
+    const size_t by = text.find('x');
+    if (by == std::string_view::npos) {
+        return false;
+    }
+    std::optional<int> w = parseWhole(text.substr(0, by), 1, kMaxRenderSide);
+    std::optional<int> h = parseWhole(text.substr(by + 1), 1, kMaxRenderSide);
+    if (!w || !h || !isRenderableSize(*w, *h)) {
+        return false;
+    }
+    width = *w;
+    height = *h;
+    return true;
+}
+
+// <stem>_lod<N>.png for each package, "demo-2_lod0.png" for a second "demo.pak".
+std::vector<std::filesystem::path> pictureFiles(const RenderOptions& options) {
+    if (options.outFile) {
+        return {*options.outFile};
+    }
+    std::vector<std::filesystem::path> files;
+    std::map<std::string, int> uses;
+    for (const std::string& package : options.packages) {
+        std::string stem = safeFileName(std::filesystem::path(package).stem().string());
+        if (stem.empty()) {
+            stem = "package";
+        }
+        const int use = ++uses[stem];
+        files.emplace_back((use == 1 ? stem : stem + "-" + std::to_string(use)) + "_lod" +
+                           std::to_string(options.groupNo) + ".png");
+    }
+    return files;
+}
+
+struct PictureResult {
+    int status = kExitOk;
+    std::string problem;
+    std::vector<std::string> warnings;
+    std::string summary;
+};
+
+PictureResult renderPackage(const RenderOptions& options, const std::string& path,
+                            const std::filesystem::path& pictureFile) {
+    RecordingDisplay display;
+    const HeaderReading reading = inspectPackage(path, display);
+    if (!reading.accepted()) {
+        return {kExitFailed, reading.refusal(), {}, {}};
+    }
+    const PakHeader& header = reading.header;
+    if (options.groupNo >= header.noOfGroups) {
+        return {kExitUsage,
+                "there is no group " + std::to_string(options.groupNo) + ": the package has " +
+                    std::to_string(std::max(header.noOfGroups, 0)) + " groups",
+                {},
+                {}};
+    }
+    PakReader pak(path);
+    pak.setStrict(true);
+    GroupScene group = loadGroupScene(pak, header, options.groupNo);
+    const Camera camera =
+        frameView(boundsOf(group.scene), kStartView, options.width, options.height);
+    const RgbaImage image = renderScene(group.scene, camera, options.width, options.height);
+    const std::string png =
+        encodeRgbaPng(pictureFile.string(), image.width, image.height, image.rgba);
+    OutputFile file(pictureFile, OutputFile::Mode::Replace);
+    file.write(png);
+    file.close();
+    // The picture is written without what could not be drawn; the status says it is not whole.
+    return {group.problems.empty() ? kExitOk : kExitFailed,
+            {},
+            group.problems,
+            std::to_string(group.objects) + " objects, " + std::to_string(group.vertices) +
+                " vertices, " + std::to_string(group.faces) + " faces rendered at " +
+                std::to_string(options.width) + "x" + std::to_string(options.height) + " -> " +
+                pictureFile.string()};
+}
+
+}  // namespace
+
+std::optional<RenderOptions> parseRenderOptions(const std::vector<std::string>& args,
+                                                std::string& problem) {
+    RenderOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        const bool takesValue = word == "--group" || word == "--size" || word == "--out";
+        if (takesValue && i + 1 == args.size()) {
+            problem = word + " needs a value";
+            return std::nullopt;
+        }
+        if (word == "--group") {
+            std::optional<int> groupNo = parseWhole(args[++i], 0, 32767);
+            if (!groupNo) {
+                problem = "--group takes a group number from 0 to 32767, not " + args[i];
+                return std::nullopt;
+            }
+            options.groupNo = static_cast<int16_t>(*groupNo);
+        } else if (word == "--size") {
+            if (!parseSize(args[++i], options.width, options.height)) {
+                problem = "--size takes WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxRenderSide) +
+                          " and at most " + std::to_string(kMaxRenderPixels) +
+                          " pixels in all, not " + args[i];
+                return std::nullopt;
+            }
+        } else if (word == "--out") {
+            options.outFile = args[++i];
+        } else if (word.size() > 1 && word[0] == '-') {
+            problem = "unknown option " + word;
+            return std::nullopt;
+        } else {
+            options.packages.push_back(word);
+        }
+    }
+    if (options.packages.empty()) {
+        problem = "render needs at least one package";
+        return std::nullopt;
+    }
+    if (options.outFile && options.packages.size() > 1) {
+        problem = "--out names one picture, for one package";
+        return std::nullopt;
+    }
+    return options;
+}
+
+int renderPackages(const RenderOptions& options, std::ostream& out, std::ostream& err) {
+    const std::vector<std::filesystem::path> files = pictureFiles(options);
+    int status = kExitOk;
+    for (size_t i = 0; i < options.packages.size(); ++i) {
+        const std::string& path = options.packages[i];
+        PictureResult result;
+        try {
+            result = renderPackage(options, path, files[i]);
+        } catch (const PakError& failure) {
+            result = {kExitFailed, failure.what(), {}, {}};
+        }
+        for (const std::string& warning : result.warnings) {
+            err << "pakexport: " << path << ": " << warning << '\n';
+        }
+        if (!result.problem.empty()) {
+            const bool named = result.problem.starts_with(path + ": ");
+            err << "pakexport: " << (named ? "" : path + ": ") << result.problem << '\n';
+        }
+        if (!result.summary.empty()) {
+            out << path << ": " << result.summary << '\n';
+        }
+        status = std::max(status, result.status);
+        out.flush();
+    }
+    return status;
+}

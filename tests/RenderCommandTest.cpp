@@ -1,0 +1,176 @@
+#include "cli/RenderCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "export/PngEncoding.h"
+#include "model/PakInfo.h"
+#include "model/PakReader.h"
+#include "render/GroupScene.h"
+#include "render/SoftwareRenderer.h"
+#include "tests/support/CliRun.h"
+#include "tests/support/FileText.h"
+#include "tests/support/PackageBuilder.h"
+#include "tests/support/TempDir.h"
+#include "util/RecordingDisplay.h"
+
+namespace {
+
+const std::string kDemo = std::string(PAK_SAMPLES_DIR) + "/demo.pak";
+
+// The picture of `groupNo` of `path` as the core renders it at the start view, as PNG bytes.
+std::string coreRendering(const std::string& path, int16_t groupNo, int width, int height) {
+    RecordingDisplay display;
+    const HeaderReading reading = inspectPackage(path, display);
+    PakReader pak(path);
+    pak.setStrict(true);
+    GroupScene group = loadGroupScene(pak, reading.header, groupNo);
+    RgbaImage image = renderScene(
+        group.scene, frameView(boundsOf(group.scene), kStartView, width, height), width, height);
+    return encodeRgbaPng("picture", width, height, image.rgba);
+}
+
+// Restores the current folder when it goes.
+class InFolder {
+  public:
+    explicit InFolder(const std::filesystem::path& folder)
+        : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(previous_); }
+
+  private:
+    std::filesystem::path previous_;
+};
+
+TEST(PakexportRender, WritesTheCoresPictureOfEachDemoGroup) {
+    TempDir dir;
+    RecordingDisplay display;
+    const int groups = inspectPackage(kDemo, display).header.noOfGroups;
+    ASSERT_GE(groups, 2);
+    for (int16_t groupNo = 0; groupNo < groups; ++groupNo) {
+        const std::string out = dir.file("group" + std::to_string(groupNo) + ".png");
+        CliResult result = runCli(
+            {"render", kDemo, "--group", std::to_string(groupNo), "--size", "96x64", "--out", out});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_NE(result.out.find("faces rendered at 96x64 -> " + out), std::string::npos)
+            << result.out;
+        EXPECT_EQ(readFileBytes(out), coreRendering(kDemo, groupNo, 96, 64)) << groupNo;
+    }
+}
+
+TEST(PakexportRender, NamesThePictureAfterThePackageInTheCurrentFolder) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "a");
+    std::filesystem::copy_file(kDemo, dir.path() / "a" / "demo.pak");
+    InFolder inFolder(dir.path());
+    CliResult result = runCli({"render", kDemo, "a/demo.pak", "--group", "1", "--size", "32x32"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(readFileBytes(dir.file("demo_lod1.png")), coreRendering(kDemo, 1, 32, 32));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "demo-2_lod1.png"));
+}
+
+TEST(PakexportRender, WrongCallsExitWith2) {
+    const std::vector<std::vector<std::string>> calls = {
+        {"render"},
+        {"render", kDemo, "--size", "512"},
+        {"render", kDemo, "--size", "0x10"},
+        {"render", kDemo, "--size", "8193x1"},
+        {"render", kDemo, "--size", "4096x4097"},
+        {"render", kDemo, "--size", "12x12x"},
+        {"render", kDemo, "--group", "-1"},
+        {"render", kDemo, "--out"},
+        {"render", kDemo, kDemo, "--out", "one.png"},
+        {"render", kDemo, "--bright"},
+        {"render", kDemo, "--group", "9", "--out", "/nonexistent/never.png"},
+    };
+    for (const auto& call : calls) {
+        CliResult result = runCli(call);
+        EXPECT_EQ(result.status, 2) << call.back() << ": " << result.err;
+        EXPECT_NE(result.err.find("pakexport: "), std::string::npos) << call.back();
+    }
+}
+
+// The picture is still written, without what could not be drawn; the status tells a script
+// that something is missing.
+TEST(PakexportRender, DrawsADamagedPackageWithoutItsFaultyPartsAndFails) {
+    builder::Object object;
+    object.name = "HULL";
+    object.textures = {{"HULL.PCX"}};  // not in the texture list: drawn untextured
+    object.vertices = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}};
+    object.normals = {{0, 0, 1}};
+    object.polygons = {builder::triangle(1, {1, 2, 3}, {1, 1, 1}),
+                       builder::triangle(1, {1, 2, 3}, {1, 1, 1})};
+    object.polygons[1].vertexRefs[0] = -44;
+    builder::ObjectList list;
+    list.objects = {object, object};
+    list.objects[1].headerOverrides[8] = 1 << 20;  // noOfVerts: far beyond the package
+    builder::Package package;
+    package.modelName = "Damaged";
+    package.lists = {list};
+    TempDir dir;
+    const std::string path = dir.file("damaged.pak");
+    builder::writeFile(path, builder::build(package));
+
+    CliResult result = runCli({"render", path, "--size", "40x40", "--out", dir.file("d.png")});
+
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_NE(result.err.find("object 1: 1 of 2 faces passed over"), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("object 2 not drawn"), std::string::npos) << result.err;
+    EXPECT_EQ(readFileBytes(dir.file("d.png")), coreRendering(path, 0, 40, 40));
+}
+
+TEST(PakexportRender, ARefusedOrMissingPackageFailsAndWritesNothing) {
+    TempDir dir;
+    builder::Package refused;
+    refused.version = 8194;
+    builder::writeFile(dir.file("old.pak"), builder::build(refused));
+
+    for (const char* name : {"old.pak", "missing.pak"}) {
+        const std::string out = dir.file(std::string(name) + ".png");
+        CliResult result = runCli({"render", dir.file(name), "--out", out});
+        EXPECT_EQ(result.status, 1) << name << ": " << result.err;
+        EXPECT_NE(result.err.find(dir.file(name)), std::string::npos) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(out)) << name;
+    }
+}
+
+TEST(PakexportRender, ATruncatedPackageFailsWhereverItIsCut) {
+    TempDir dir;
+    const std::string demo = readFileBytes(kDemo);
+    for (size_t length : {size_t{100}, demo.size() / 3, demo.size() / 2, demo.size() - 1}) {
+        builder::writeFile(dir.file("cut.pak"), demo.substr(0, length));
+        CliResult result =
+            runCli({"render", dir.file("cut.pak"), "--size", "24x24", "--out", dir.file("c.png")});
+        EXPECT_EQ(result.status, 1) << length << ": " << result.err;
+        EXPECT_NE(result.err.find(dir.file("cut.pak")), std::string::npos) << result.err;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every package that once broke the export fuzzer renders too: a picture or a message, and
+// never anything but status 0 or 1.
+TEST(PakexportRender, RendersEachRegressionPackageSafely) {
+    TempDir dir;
+    int rendered = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(PAK_SOURCE_DIR) / "tests" / "regressions")) {
+        const std::string out = dir.file(entry.path().stem().string() + ".png");
+        CliResult result =
+            runCli({"render", entry.path().string(), "--size", "48x32", "--out", out});
+        EXPECT_TRUE(result.status == 0 || result.status == 1) << entry.path() << result.err;
+        EXPECT_EQ(result.status == 0, result.err.empty()) << entry.path() << result.err;
+        if (std::filesystem::exists(out)) {
+            ++rendered;
+        }
+    }
+    EXPECT_GT(rendered, 0);
+}
+
+}  // namespace

@@ -1,0 +1,272 @@
+// What the window tells the user, and what it lets the user do, around opening and exporting:
+// failed openings, the state after a refused package, the panes' font, the tab strip, the object
+// table, the menu during an export, the status bar after an export, and the ways to open a
+// package and to reach the exported files.
+
+#include <QDesktopServices>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <QUrl>
+#include <memory>
+
+#include "tests/support/CliRun.h"
+#include "tests/support/PackageBuilder.h"
+#include "tests/support/RawHeader.h"
+#include "tests/support/TempDir.h"
+#include "tests/ui/support/AtPump.h"
+#include "tests/ui/support/ModalAnswer.h"
+#include "tests/ui/support/WindowFixture.h"
+#include "ui/FloatProgressBar.h"
+#include "ui/Form1.h"
+#include "ui/LogPane.h"
+#include "ui/TabControl.h"
+#include "ui/ViewerStart.h"
+
+namespace {
+
+const QString kDemo = QStringLiteral(PAK_SOURCE_DIR "/samples/demo.pak");
+
+bool anyOptionEnabled(const Form1& form) {
+    for (QRadioButton* option : form.Option1) {
+        if (option->isEnabled()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QImage tabImage(TabControl* tabs, int index) {
+    QCoreApplication::processEvents();
+    return tabs->tabBar()->grab(tabs->tabBar()->tabRect(index)).toImage();
+}
+
+// Takes the URLs that QDesktopServices is asked to open, instead of opening them.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+
+  public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> opened;
+
+  public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+void drop(Form1& form, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at = form.rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &enter);
+    if (!enter.isAccepted()) {
+        return;
+    }
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &dropped);
+}
+
+}  // namespace
+
+class WindowFeedbackTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<TempDir> dir;
+    std::unique_ptr<Form1> form;
+
+    QString writePackage(const std::string& name, const RawHeader& raw) {
+        const std::string path = dir->file(name);
+        builder::writeFile(path, layOut(raw));
+        return QString::fromStdString(path);
+    }
+    void openDemo() {
+        form->openPackage(kDemo);
+        QVERIFY(form->cmdGo->isEnabled());
+        QVERIFY(anyOptionEnabled(*form));
+    }
+    void exportDemo() {
+        QTest::mouseClick(form->cmdGo, Qt::LeftButton);
+        QVERIFY2(form->lastRun().finished, form->lastRun().error.c_str());
+    }
+    // Go does nothing now: no bar, no folder written.
+    void verifyGoIsDead() {
+        QVERIFY(!form->cmdGo->isEnabled());
+        QVERIFY(!anyOptionEnabled(*form));
+        QTest::mouseClick(form->cmdGo, Qt::LeftButton);
+        QVERIFY(form->ProgressBar1->isHidden());
+        QVERIFY(std::filesystem::is_empty(form->shipsFolder()));
+    }
+
+  private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void init() { openWindow(dir, form); }
+    void cleanup() { closeWindow(dir, form); }
+
+    void aFailedOpenSaysWhatFailedAndDisablesGo_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("statusBar");
+        QTest::newRow("missing") << "missing.pak"
+                                 << "Cannot open missing.pak: No such file or directory";
+        QTest::newRow("a folder") << "folder.pak"
+                                  << "Cannot open folder.pak: not a regular file";
+    }
+    void aFailedOpenSaysWhatFailedAndDisablesGo() {
+        QFETCH(QString, name);
+        QFETCH(QString, statusBar);
+        std::filesystem::create_directory(dir->path() / "folder.pak");
+        openDemo();
+        form->openPackage(QString::fromStdString(dir->file(name.toStdString())));
+        QCOMPARE(form->statusBarText(), statusBar);
+        verifyGoIsDead();
+    }
+
+    void aRefusedOrFailedInspectionLeavesNothingToExport_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("textureCount");
+        QTest::addColumn<bool>("shortFile");
+        QTest::newRow("refused version") << 8194 << 2 << false;
+        QTest::newRow("texture count beyond 16 bits") << 8195 << 40000 << false;
+        QTest::newRow("shorter than a header") << 8195 << 2 << true;
+    }
+    void aRefusedOrFailedInspectionLeavesNothingToExport() {
+        QFETCH(int, version);
+        QFETCH(int, textureCount);
+        QFETCH(bool, shortFile);
+        openDemo();
+        RawHeader raw;
+        raw.version = version;
+        raw.textureCount = textureCount;
+        QString path = writePackage("bad.pak", raw);
+        if (shortFile) {
+            std::filesystem::resize_file(path.toStdString(), 64);
+        }
+        ShownMessage shown;
+        ModalAnswer answer(readMessage(shown));
+        form->openPackage(path);
+        verifyGoIsDead();
+    }
+
+    void thePanesDrawInTheWindowsFont() {
+        const QFontInfo window(form->font());
+        for (LogPane* pane : {form->Text1, form->Text2, form->Text3}) {
+            const QFontInfo shown(pane->document()->defaultFont());
+            QCOMPARE(shown.family(), window.family());
+            QCOMPARE(shown.pointSizeF(), window.pointSizeF());
+            QCOMPARE(
+                QFontMetrics(pane->document()->defaultFont())
+                    .horizontalAdvance(QStringLiteral("Object name:Tugger")),
+                QFontMetrics(form->font()).horizontalAdvance(QStringLiteral("Object name:Tugger")));
+        }
+    }
+
+    void unavailableTabsLookUnavailable() {
+        QVERIFY(!form->isFullLayout());
+        QVERIFY(!form->SSTab1->isTabEnabled(1));
+        const QImage unavailable = tabImage(form->SSTab1, 1);
+        form->SSTab1->setTabEnabled(1, true);
+        const QImage available = tabImage(form->SSTab1, 1);
+        QCOMPARE(unavailable.size(), available.size());
+        QVERIFY(unavailable != available);
+    }
+
+    void theTabStripShowsItsFocus() {
+        form->mnuFileDebug->trigger();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->ListView1->setFocus(Qt::TabFocusReason);
+        const QImage unfocused = tabImage(form->SSTab1, 0);
+        // Reached with the keyboard, as the style shows focus only then.
+        form->SSTab1->setFocus(Qt::BacktabFocusReason);
+        QVERIFY(form->SSTab1->tabBar()->hasFocus());
+        const QImage focused = tabImage(form->SSTab1, 0);
+        QVERIFY(unfocused != focused);
+    }
+
+    void openingAnotherPackageEmptiesTheObjectTable() {
+        openDemo();
+        exportDemo();
+        QCOMPARE(form->ListView1->topLevelItemCount(), 4);
+        form->openPackage(writePackage("tug.pak", RawHeader{}));
+        QCOMPARE(form->ListView1->topLevelItemCount(), 0);
+        QCOMPARE(form->objectTable().rowCount(), 0);
+    }
+
+    void fileOpenIsDisabledWhileAnExportRuns() {
+        openDemo();
+        bool enabledMidway = true;
+        AtPump midway([&] { return form->ProgressBar2->isVisible(); },
+                      [&] { enabledMidway = form->mnuFileOpen->isEnabled(); });
+        exportDemo();
+        QCOMPARE(midway.acted(), 1);
+        QVERIFY(!enabledMidway);
+        QVERIFY(form->mnuFileOpen->isEnabled());
+    }
+
+    void theStatusBarSaysWhatTheExportDidAsPakexportDoes() {
+        openDemo();
+        exportDemo();
+        QCOMPARE(form->statusBarText(),
+                 QStringLiteral("4 objects, 78 vertices, 132 faces, 3 textures "
+                                "written, 0 passed over -> ships/Demo Skiff"));
+        TempDir cliFolder;
+        const std::string ships = (cliFolder.path() / "ships").string();
+        CliResult cli = runCli({"export", kDemo.toStdString(), "--out", ships});
+        QCOMPARE(cli.status, 0);
+        QCOMPARE(QString::fromStdString(cli.out),
+                 kDemo + QStringLiteral(": ") +
+                     form->statusBarText().replace(QStringLiteral("ships/"),
+                                                   QString::fromStdString(ships + "/")) +
+                     QStringLiteral("\n"));
+    }
+
+    void openOutputFolderOpensTheModelFolderOfTheLastExport() {
+        UrlCatcher catcher;
+        QVERIFY(!form->mnuViewOutputFolder->isEnabled());
+        openDemo();
+        QVERIFY(!form->mnuViewOutputFolder->isEnabled());
+        exportDemo();
+        QVERIFY(form->mnuViewOutputFolder->isEnabled());
+        form->mnuViewOutputFolder->trigger();
+        QCOMPARE(catcher.opened.size(), 1);
+        QCOMPARE(catcher.opened.front(), QUrl::fromLocalFile(QString::fromStdString(
+                                             (form->shipsFolder() / "Demo Skiff").string())));
+
+        // A link put in the folder's place is not followed.
+        const std::filesystem::path model = form->shipsFolder() / "Demo Skiff";
+        std::filesystem::rename(model, form->shipsFolder() / "moved");
+        std::filesystem::create_directory_symlink(dir->path(), model);
+        form->mnuViewOutputFolder->trigger();
+        QCOMPARE(catcher.opened.size(), 1);
+    }
+
+    void aDroppedPackageIsOpened() {
+        drop(*form, {QUrl::fromLocalFile(kDemo)});
+        QCOMPARE(form->packagePath(), kDemo.toStdString());
+        QCOMPARE(form->header().objName, std::string("Demo Skiff"));
+
+        // Anything but one local .pak file is refused.
+        const QString text = QString::fromStdString(dir->file("notes.txt"));
+        builder::writeFile(text.toStdString(), "not a package");
+        drop(*form, {QUrl::fromLocalFile(text)});
+        drop(*form, {QUrl::fromLocalFile(kDemo), QUrl::fromLocalFile(kDemo)});
+        drop(*form, {QUrl(QStringLiteral("https://example.com/demo.pak"))});
+        QCOMPARE(form->packagePath(), kDemo.toStdString());
+    }
+
+    void aPackageOnTheCommandLineIsOpenedAtStart() {
+        std::unique_ptr<Form1> started;
+        startWithPackage(started, dir->path(), kDemo);
+        QVERIFY(started->isVisible());
+        QCOMPARE(started->packagePath(), kDemo.toStdString());
+        QVERIFY(started->cmdGo->isEnabled());
+        QVERIFY(started->statusBarText().startsWith(QStringLiteral("Opened demo.pak")));
+    }
+};
+
+QTEST_MAIN(WindowFeedbackTest)
+#include "WindowFeedbackTest.moc"

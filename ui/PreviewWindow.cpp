@@ -1,0 +1,74 @@
+#include "ui/PreviewWindow.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "model/PakReader.h"
+#include "ui/ModelView.h"
+#include "ui/TextureStrip.h"
+#include "util/Errors.h"
+
+namespace {
+
+// More lines than this are summed up in one more line.
+constexpr size_t kMaxProblemLines = 6;
+
+QString fromBytes(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setWindowTitle(QStringLiteral("Preview"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    view_ = new ModelView(this);
+    layout->addWidget(view_, 1);
+    counts_ = new QLabel(this);
+    layout->addWidget(counts_);
+    problems_ = new QLabel(this);
+    problems_->setWordWrap(true);
+    problems_->setTextFormat(Qt::PlainText);
+    problems_->setStyleSheet(QStringLiteral("color: #b00000"));
+    layout->addWidget(problems_);
+    strip_ = new TextureStrip(this);
+    layout->addWidget(strip_);
+    resize(560, 600);
+}
+
+void PreviewWindow::showGroup(const std::string& path, const PakHeader& header, int16_t groupNo) {
+    try {
+        PakReader pak(path);
+        pak.setStrict(true);
+        showScene(loadGroupScene(pak, header, groupNo), groupNo);
+    } catch (const PakError& error) {
+        showNothing(QStringLiteral("Group %1 cannot be shown: ").arg(groupNo) +
+                    fromBytes(error.what()));
+    }
+}
+
+void PreviewWindow::showNothing(const QString& reason) {
+    view_->setScene({});
+    counts_->clear();
+    problems_->setText(reason);
+    strip_->setTextures({});
+}
+
+void PreviewWindow::showScene(GroupScene group, int16_t groupNo) {
+    counts_->setText(QStringLiteral("Group %1: %2 objects, %3 vertices, %4 faces")
+                         .arg(groupNo)
+                         .arg(group.objects)
+                         .arg(group.vertices)
+                         .arg(group.faces));
+    QStringList lines;
+    for (size_t i = 0; i < group.problems.size() && i < kMaxProblemLines; ++i) {
+        lines << fromBytes(group.problems[i]);
+    }
+    if (group.problems.size() > kMaxProblemLines) {
+        lines << QStringLiteral("... and %1 more").arg(group.problems.size() - kMaxProblemLines);
+    }
+    problems_->setText(lines.join(QLatin1Char('\n')));
+    strip_->setTextures(group.scene.textures);
+    view_->setScene(std::move(group.scene));
+}

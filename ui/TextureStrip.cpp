@@ -1,0 +1,93 @@
+#include "ui/TextureStrip.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kThumbnailPixels = 64;
+// The large view shows small textures enlarged to at least this side, pixels kept square.
+constexpr int kLargePixels = 384;
+
+}  // namespace
+
+TextureStrip::TextureStrip(QWidget* parent) : QScrollArea(parent) {
+    row_ = new QWidget(this);
+    rowLayout_ = new QHBoxLayout(row_);
+    rowLayout_->setContentsMargins(4, 4, 4, 4);
+    rowLayout_->addStretch(1);
+    setWidget(row_);
+    setWidgetResizable(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFixedHeight(kThumbnailPixels + 64);
+}
+
+QImage TextureStrip::imageOf(const TextureImage& texture) {
+    QImage image(texture.width, texture.height, QImage::Format_RGB888);
+    for (int y = 0; y < texture.height; ++y) {
+        uchar* line = image.scanLine(y);
+        for (int x = 0; x < texture.width; ++x) {
+            const auto rgb = texture.rgb(x, y);
+            line[3 * x] = rgb[0];
+            line[3 * x + 1] = rgb[1];
+            line[3 * x + 2] = rgb[2];
+        }
+    }
+    return image;
+}
+
+void TextureStrip::setTextures(const std::vector<SceneTexture>& textures) {
+    for (QToolButton* button : buttons_) {
+        delete button;
+    }
+    buttons_.clear();
+    images_.clear();
+    captions_.clear();
+    for (const SceneTexture& texture : textures) {
+        const int index = static_cast<int>(buttons_.size());
+        auto* button = new QToolButton(row_);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setAutoRaise(true);
+        button->setIconSize(QSize(kThumbnailPixels, kThumbnailPixels));
+        QString caption =
+            QString::fromLatin1(texture.name.data(), static_cast<qsizetype>(texture.name.size())) +
+            QStringLiteral("\n%1 x %2").arg(texture.width).arg(texture.height);
+        QImage image;
+        if (texture.image) {
+            image = imageOf(*texture.image);
+            button->setIcon(QPixmap::fromImage(image.scaled(
+                kThumbnailPixels, kThumbnailPixels, Qt::KeepAspectRatio, Qt::FastTransformation)));
+        } else {
+            caption += QStringLiteral("\nnot decoded");
+            button->setToolTip(QString::fromLatin1(texture.problem.data(),
+                                                   static_cast<qsizetype>(texture.problem.size())));
+        }
+        button->setText(caption);
+        connect(button, &QToolButton::clicked, this, [this, index] { showLarge(index); });
+        rowLayout_->insertWidget(index, button);
+        buttons_.push_back(button);
+        images_.push_back(image);
+        captions_.push_back(caption);
+    }
+}
+
+void TextureStrip::showLarge(int index) {
+    const QImage& image = images_.at(static_cast<size_t>(index));
+    if (image.isNull()) {
+        return;
+    }
+    if (largeView_ == nullptr) {
+        largeView_ = new QLabel(this, Qt::Window);
+        largeView_->setAlignment(Qt::AlignCenter);
+        largeView_->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    const int factor = std::max(1, kLargePixels / std::max(image.width(), image.height()));
+    largeView_->setPixmap(QPixmap::fromImage(
+        image.scaled(image.size() * factor, Qt::KeepAspectRatio, Qt::FastTransformation)));
+    largeView_->setWindowTitle(QString(captions_.at(static_cast<size_t>(index)))
+                                   .replace(QLatin1Char('\n'), QStringLiteral(", ")));
+    largeView_->adjustSize();
+    largeView_->show();
+    largeView_->raise();
+}

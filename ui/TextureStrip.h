@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QScrollArea>
+#include <vector>
+
+#include "render/RenderScene.h"
+
+class QHBoxLayout;
+class QLabel;
+class QToolButton;
+
+// A row of thumbnails of a package's textures, each with its name and size; a click shows the
+// texture large in a window of its own. A texture that could not be decoded shows its name,
+// its size and "not decoded".
+class TextureStrip : public QScrollArea {
+    Q_OBJECT
+
+  public:
+    explicit TextureStrip(QWidget* parent = nullptr);
+
+    void setTextures(const std::vector<SceneTexture>& textures);
+    int count() const { return static_cast<int>(buttons_.size()); }
+    QToolButton* thumbnail(int index) const { return buttons_.at(static_cast<size_t>(index)); }
+    // The window that shows a texture large, once one was clicked.
+    QLabel* largeView() const { return largeView_; }
+
+    static QImage imageOf(const TextureImage& texture);
+
+  private:
+    void showLarge(int index);
+
+    QWidget* row_ = nullptr;
+    QHBoxLayout* rowLayout_ = nullptr;
+    std::vector<QToolButton*> buttons_;
+    std::vector<QImage> images_;
+    std::vector<QString> captions_;
+    QLabel* largeView_ = nullptr;
+};
