@@ -339,7 +339,7 @@ void exportObj(GroupSource& source, const fs::path& folder, const std::string& b
         for (size_t i = 0; i < source.objectCount(); ++i) {
             const OutputMesh& mesh = source.object(i, outcome.warnings);
             const std::string name = objectOutputName(source.lastMesh().nameField);
-            StandardObjWriter* obj = &*groupFile;
+            StandardObjWriter* obj = groupFile ? &*groupFile : nullptr;
             if (mode == ExportMode::MultipleFiles) {
                 objectFile.emplace(
                     folder /

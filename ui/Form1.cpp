@@ -375,11 +375,7 @@ void Form1::refreshPreview() {
                                   : QStringLiteral("No group of this package can be shown."));
         return;
     }
-    std::array<LodOptionState, kLodOptionCount> options;
-    for (int i = 0; i < kLodOptionCount; ++i) {
-        options[i] = {isLodOptionEnabled(i), isLodOptionSelected(i)};
-    }
-    std::optional<int16_t> groupNo = groupNoForOptions(options);
+    std::optional<int16_t> groupNo = chosenGroupNo();
     if (!groupNo) {
         previewShows_.reset();
         preview_->showNothing(QStringLiteral("The package has no group to show."));
@@ -420,15 +416,19 @@ void Form1::dropEvent(QDropEvent* event) {
     openPackage(path);
 }
 
-void Form1::cmdGo_Click() {
-    if (isRunning()) {
-        return;
-    }
+std::optional<int16_t> Form1::chosenGroupNo() const {
     std::array<LodOptionState, kLodOptionCount> options;
     for (int i = 0; i < kLodOptionCount; ++i) {
         options[i] = {isLodOptionEnabled(i), isLodOptionSelected(i)};
     }
-    std::optional<int16_t> groupNo = groupNoForOptions(options);
+    return groupNoForOptions(options);
+}
+
+void Form1::cmdGo_Click() {
+    if (isRunning()) {
+        return;
+    }
+    std::optional<int16_t> groupNo = chosenGroupNo();
     if (!groupNo) {
         return;
     }

@@ -68,6 +68,8 @@ class Form1 : public QMainWindow, public ViewerDisplay {
     bool isFullLayout() const;
     // An inspection or an export is running.
     bool isRunning() const { return activity_ != Activity::Idle; }
+    // The group the level-of-detail options choose (0-based), if any.
+    std::optional<int16_t> chosenGroupNo() const;
     const PakHeader& header() const { return state_.header; }
     const std::string& packagePath() const { return state_.packagePath; }
     const ObjectTable& objectTable() const { return state_.objectTable; }

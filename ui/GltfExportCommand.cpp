@@ -3,17 +3,12 @@
 
 #include "export/ModernExport.h"
 #include "ui/Form1.h"
-#include "ui/GoCommand.h"
 
 void Form1::mnuFileExportGltf_Click() {
     if (isRunning() || state_.packagePath.empty()) {
         return;
     }
-    std::array<LodOptionState, kLodOptionCount> options;
-    for (int i = 0; i < kLodOptionCount; ++i) {
-        options[i] = {isLodOptionEnabled(i), isLodOptionSelected(i)};
-    }
-    std::optional<int16_t> groupNo = groupNoForOptions(options);
+    std::optional<int16_t> groupNo = chosenGroupNo();
     if (!groupNo) {
         return;
     }
