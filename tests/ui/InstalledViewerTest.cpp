@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -23,7 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kDemoPackage = fs::path(PAK_SOURCE_DIR) / "samples" / "demo.pak";
+// The demo package, or the copy that the test's wrapper hands over when it runs as nobody.
+const fs::path kDemoPackage = std::getenv("PAK_DEMO_PACKAGE") != nullptr
+                                  ? fs::path(std::getenv("PAK_DEMO_PACKAGE"))
+                                  : fs::path(PAK_SOURCE_DIR) / "samples" / "demo.pak";
 
 QString text(const fs::path& path) {
     return QString::fromStdString(path.string());
