@@ -5,6 +5,7 @@
 #include <map>
 #include <ostream>
 
+#include "cli/ExitStatus.h"
 #include "export/PngEncoding.h"
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
@@ -16,10 +17,6 @@
 #include "util/SafeName.h"
 
 namespace {
-
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
 
 std::optional<int> parseWhole(std::string_view text, int low, int high) {
     int value = 0;
@@ -165,14 +162,15 @@ int renderPackages(const RenderOptions& options, std::ostream& out, std::ostream
             result = {kExitFailed, failure.what(), {}, {}};
         }
         for (const std::string& warning : result.warnings) {
-            err << "pakexport: " << path << ": " << warning << '\n';
+            err << "pakexport: " << terminalText(path + ": " + warning) << '\n';
         }
         if (!result.problem.empty()) {
             const bool named = result.problem.starts_with(path + ": ");
-            err << "pakexport: " << (named ? "" : path + ": ") << result.problem << '\n';
+            err << "pakexport: " << terminalText((named ? "" : path + ": ") + result.problem)
+                << '\n';
         }
         if (!result.summary.empty()) {
-            out << path << ": " << result.summary << '\n';
+            out << terminalText(path + ": " + result.summary) << '\n';
         }
         status = std::max(status, result.status);
         out.flush();

@@ -7,6 +7,7 @@
 #include "export/GeometryWriter.h"
 #include "export/GroupCheck.h"
 #include "export/ObjWriter.h"
+#include "export/RunDisplay.h"
 #include "export/TextureExtraction.h"
 #include "model/ObjectMesh.h"
 #include "model/ObjectTableLoading.h"
@@ -199,13 +200,7 @@ RunOutcome doStuff(ViewerState& state, int16_t groupNo, ExportMode mode,
         status = kFailedStatus;
     }
 
-    display.setStatus(status);
-    display.setBusyPointer(false);
-    for (ProgressBar bar : {ProgressBar::Bar1, ProgressBar::Bar2}) {
-        display.resetProgress(bar);
-        display.setProgressVisible(bar, false);
-    }
-    display.setGoVisible(true);
+    showRunEnded(display, status);
     if (!outcome.error.empty() && !outcome.outputRefused) {
         display.showMessage(outcome.error, kAppTitle);
     }

@@ -12,6 +12,7 @@
 #include "export/ModernMaterials.h"
 #include "export/OutputMesh.h"
 #include "export/OutputNames.h"
+#include "export/RunDisplay.h"
 #include "export/StandardObjWriter.h"
 #include "export/TexturePngFiles.h"
 #include "model/GroupObjects.h"
@@ -20,6 +21,7 @@
 #include "model/PakReader.h"
 #include "model/TextureImage.h"
 #include "util/Errors.h"
+#include "util/FolderSafety.h"
 #include "util/OutputFile.h"
 #include "util/SafeName.h"
 #include "util/Version.h"
@@ -38,15 +40,6 @@ constexpr size_t kWarningLines = 100;
 
 std::string generatorName() {
     return std::string("PAK Viewer pakexport ") + kVersionText;
-}
-
-void createModelFolder(const fs::path& folder) {
-    std::error_code error;
-    fs::create_directory(folder, error);
-    if (error || !fs::is_directory(folder, error)) {
-        throw FileError("Cannot create the folder " + folder.string() +
-                        (error ? ": " + error.message() : ": a file of that name is in the way"));
-    }
 }
 
 // What every format walks: the package, its texture list and the group's objects.
@@ -403,7 +396,8 @@ void runExport(const ModernExportRequest& request, ViewerDisplay& display, Moder
     GroupSource source(request, display);
     const std::string safeObjName = safeFileName(request.header.objName);
     outcome.modelFolder = request.shipsFolder / safeObjName;
-    createModelFolder(outcome.modelFolder);
+    // A link in the model folder's place must stay inside the output folder.
+    prepareFolderInside(outcome.modelFolder, request.shipsFolder);
     const std::string baseName = safeFileName(latin1ToUtf8(request.header.objName)) + "_lod" +
                                  std::to_string(request.groupNo);
     const char* extension = request.format == ExportFormat::Obj    ? ".obj"
@@ -467,13 +461,7 @@ ModernOutcome exportModern(const ModernExportRequest& request, ViewerDisplay& di
         display.addSummary("Warning: ", warning);
     }
 
-    display.setStatus(status);
-    display.setBusyPointer(false);
-    for (ProgressBar bar : {ProgressBar::Bar1, ProgressBar::Bar2}) {
-        display.resetProgress(bar);
-        display.setProgressVisible(bar, false);
-    }
-    display.setGoVisible(true);
+    showRunEnded(display, status);
     if (!outcome.error.empty()) {
         display.showMessage(outcome.error, kAppTitle);
     }

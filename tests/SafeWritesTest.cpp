@@ -152,10 +152,13 @@ TEST_F(SafeWrites, AModelOrLogFolderLinkedOutsideIsRefusedAndOneInsideIsUsed) {
     fs::copy_file(kDemo, demo2);
 
     fs::create_directory_symlink(dir.path() / "elsewhere", out() / "Demo Skiff");
-    CliResult result = runCli({"export", kDemo, "--out", out().string()});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("Demo Skiff: it is a symbolic link to"), std::string::npos)
-        << result.err;
+    CliResult result;
+    for (const char* format : {"classic", "obj", "gltf", "glb"}) {
+        result = runCli({"export", kDemo, "--format", format, "--out", out().string()});
+        EXPECT_EQ(result.status, 1) << format;
+        EXPECT_NE(result.err.find("Demo Skiff: it is a symbolic link to"), std::string::npos)
+            << format << ": " << result.err;
+    }
 
     fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "logs" / "demo");
     result = runCli({"export", kDemo, demo2.string(), "--out", dir.file("out2"), "--log-dir",
