@@ -13,8 +13,8 @@
 #include "render/SoftwareRenderer.h"
 #include "util/Errors.h"
 #include "util/OutputFile.h"
-#include "util/RecordingDisplay.h"
 #include "util/SafeName.h"
+#include "util/SilentDisplay.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ struct PictureResult {
 
 PictureResult renderPackage(const RenderOptions& options, const std::string& path,
                             const std::filesystem::path& pictureFile) {
-    RecordingDisplay display;
+    SilentDisplay display;  // the header's pane lines are shown by nothing here
     const HeaderReading reading = inspectPackage(path, display);
     if (!reading.accepted()) {
         return {kExitFailed, reading.refusal(), {}, {}};
