@@ -40,17 +40,19 @@ void checkBlock(const PakReader& pak, int rowNo, int64_t start, int64_t count, i
     int64_t size = count <= std::numeric_limits<int64_t>::max() / recordSize
                        ? count * recordSize
                        : std::numeric_limits<int64_t>::max();
-    requireInPackage(
-        pak, start, size,
-        "the " + std::to_string(count) + " " + what + " of object row " + std::to_string(rowNo));
+    requireInPackage(pak, start, size, [&] {
+        return "the " + std::to_string(count) + " " + what + " of object row " +
+               std::to_string(rowNo);
+    });
 }
 
 // Gives the most bytes the object's lines take.
 int64_t checkObject(const PakReader& pak, const ObjectRow& row, int rowNo) {
     const int64_t objectOffset = row.number(kObjectOffsetCell);
     requireInPackage(pak, objectOffset + pak::kObjectNameOffset,
-                     pak::kObjectNameSize + 4 * pak::kObjectHeaderValues,
-                     "the name and header values of object row " + std::to_string(rowNo));
+                     pak::kObjectNameSize + 4 * pak::kObjectHeaderValues, [&] {
+                         return "the name and header values of object row " + std::to_string(rowNo);
+                     });
     checkBlock(pak, rowNo, objectOffset + pak::kObjectTextureTableOffset,
                row.number(headerValueCell(pak::kNoOfObjTextures)), pak::kObjectTextureEntrySize,
                "object texture entries");

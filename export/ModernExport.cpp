@@ -15,6 +15,7 @@
 #include "export/RunDisplay.h"
 #include "export/StandardObjWriter.h"
 #include "export/TexturePngFiles.h"
+#include "export/WarningList.h"
 #include "model/GroupObjects.h"
 #include "model/ObjectMesh.h"
 #include "model/PakInfo.h"
@@ -35,8 +36,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kUntexturedMaterial = "untextured";
-// Beyond this many, warnings are counted, not listed.
-constexpr size_t kWarningLines = 100;
 
 std::string generatorName() {
     return std::string("PAK Viewer pakexport ") + kVersionText;
@@ -62,8 +61,7 @@ class GroupSource {
 
     // Reads and builds object `i` (0-based) into the mesh the source keeps; only measures it
     // when `countsOnly`.
-    const OutputMesh& object(size_t i, std::vector<std::string>& problems,
-                             bool countsOnly = false) {
+    const OutputMesh& object(size_t i, WarningList& problems, bool countsOnly = false) {
         display_.setStatus("Object " + std::to_string(i + 1) + " of " +
                            std::to_string(offsets_.size()));
         readObjectMesh(pak_, offsets_[i], "object row " + std::to_string(i + 1), mesh_);
@@ -132,7 +130,7 @@ struct GltfBuild {
 // Walks the group into a glTF document whose buffer goes to `sink`.
 GltfBuild buildGltf(GroupSource& source, BinarySink& sink, ImagePlacement placement,
                     const fs::path& folder, const std::string& bufferUri, PngCache& pngs,
-                    std::vector<std::string>& problems, ViewerDisplay& display) {
+                    WarningList& problems, ViewerDisplay& display) {
     GltfDocument document(sink);
     ModernMaterials materials(source.textures());
     GltfBuild build;
@@ -153,9 +151,9 @@ GltfBuild buildGltf(GroupSource& source, BinarySink& sink, ImagePlacement placem
         display.advanceProgress(ProgressBar::Bar2);
         display.pumpEvents();
         if (!material.texture) {
-            problems.push_back("texture " + latin1ToUtf8(material.name) +
-                               ": the package has no texture of that name; its material has no "
-                               "image");
+            problems.add("texture " + latin1ToUtf8(material.name) +
+                         ": the package has no texture of that name; its material has no "
+                         "image");
             continue;
         }
         std::optional<std::string> png;
@@ -215,13 +213,13 @@ class FileSink : public BinarySink {
 };
 
 void exportGltf(GroupSource& source, const fs::path& folder, const std::string& baseName,
-                ModernOutcome& outcome, ViewerDisplay& display) {
+                ModernOutcome& outcome, WarningList& warnings, ViewerDisplay& display) {
     const std::string binName = baseName + ".bin";
     LazyFileSink bin(folder / binName);
     try {
         PngCache once;
         GltfBuild build = buildGltf(source, bin, ImagePlacement::FilesBeside, folder,
-                                    uriEncoded(binName), once, outcome.warnings, display);
+                                    uriEncoded(binName), once, warnings, display);
         bin.close();
         OutputFile gltf(outcome.mainFile, OutputFile::Mode::Replace);
         gltf.write(build.json);
@@ -238,16 +236,16 @@ void exportGltf(GroupSource& source, const fs::path& folder, const std::string& 
 // JSON and the buffer's length (keeping only the PNGs, within their budget), once to stream the
 // buffer into the file.
 void exportGlb(GroupSource& source, const fs::path& folder, ModernOutcome& outcome,
-               ViewerDisplay& display) {
+               WarningList& warnings, ViewerDisplay& display) {
     CountingSink counter;
     PngCache pngs;
-    GltfBuild sizing = buildGltf(source, counter, ImagePlacement::InBuffer, folder, {}, pngs,
-                                 outcome.warnings, display);
+    GltfBuild sizing =
+        buildGltf(source, counter, ImagePlacement::InBuffer, folder, {}, pngs, warnings, display);
     OutputFile glb(outcome.mainFile, OutputFile::Mode::Replace);
     try {
         glb.write(glbHead(sizing.json, counter.count()));
         FileSink sink(glb);
-        std::vector<std::string> repeated;  // the same problems again
+        WarningList repeated(0);  // the same problems again, only counted
         GltfBuild written =
             buildGltf(source, sink, ImagePlacement::InBuffer, folder, {}, pngs, repeated, display);
         if (written.json != sizing.json) {
@@ -266,7 +264,7 @@ void exportGlb(GroupSource& source, const fs::path& folder, ModernOutcome& outco
 
 void writeMaterialLibrary(GroupSource& source, const ModernMaterials& materials,
                           bool untexturedUsed, const fs::path& folder, const fs::path& path,
-                          ModernOutcome& outcome, ViewerDisplay& display) {
+                          ModernOutcome& outcome, WarningList& warnings, ViewerDisplay& display) {
     std::string text;
     for (const ModernMaterial& material : materials.materials()) {
         display.setStatus("Texture " + latin1ToUtf8(material.name));
@@ -275,16 +273,15 @@ void writeMaterialLibrary(GroupSource& source, const ModernMaterials& materials,
         text += "newmtl " + objMaterialName(latin1ToUtf8(material.name)) +
                 "\nKa 1 1 1\nKd 1 1 1\nKs 0 0 0\nillum 1\n";
         if (!material.texture) {
-            outcome.warnings.push_back("texture " + latin1ToUtf8(material.name) +
-                                       ": the package has no texture of that name; its material "
-                                       "has no image");
+            warnings.add("texture " + latin1ToUtf8(material.name) +
+                         ": the package has no texture of that name; its material "
+                         "has no image");
             continue;
         }
         if (std::optional<std::string> png =
-                texturePng(source.pak(), *material.texture, outcome.warnings)) {
+                texturePng(source.pak(), *material.texture, warnings)) {
             text += "map_Kd " +
-                    writeTexturePngFile(folder, material.texture->name, *png, outcome.warnings) +
-                    "\n";
+                    writeTexturePngFile(folder, material.texture->name, *png, warnings) + "\n";
             ++outcome.images;
         }
     }
@@ -316,7 +313,8 @@ class ObjectFileNames {
 };
 
 void exportObj(GroupSource& source, const fs::path& folder, const std::string& baseName,
-               ExportMode mode, int16_t groupNo, ModernOutcome& outcome, ViewerDisplay& display) {
+               ExportMode mode, int16_t groupNo, ModernOutcome& outcome, WarningList& warnings,
+               ViewerDisplay& display) {
     const std::string mtlName = baseName + ".mtl";
     ModernMaterials materials(source.textures());
     bool untexturedUsed = false;
@@ -330,7 +328,7 @@ void exportObj(GroupSource& source, const fs::path& folder, const std::string& b
         ObjectFileNames fileNames;
         uint64_t base = 0;  // vertices before this object's in its file
         for (size_t i = 0; i < source.objectCount(); ++i) {
-            const OutputMesh& mesh = source.object(i, outcome.warnings);
+            const OutputMesh& mesh = source.object(i, warnings);
             const std::string name = objectOutputName(source.lastMesh().nameField);
             StandardObjWriter* obj = groupFile ? &*groupFile : nullptr;
             if (mode == ExportMode::MultipleFiles) {
@@ -380,7 +378,7 @@ void exportObj(GroupSource& source, const fs::path& folder, const std::string& b
             groupFile->close();
         }
         writeMaterialLibrary(source, materials, untexturedUsed, folder, folder / mtlName, outcome,
-                             display);
+                             warnings, display);
     } catch (...) {
         if (groupFile) {
             groupFile->discard();
@@ -392,7 +390,8 @@ void exportObj(GroupSource& source, const fs::path& folder, const std::string& b
     }
 }
 
-void runExport(const ModernExportRequest& request, ViewerDisplay& display, ModernOutcome& outcome) {
+void runExport(const ModernExportRequest& request, ViewerDisplay& display, ModernOutcome& outcome,
+               WarningList& warnings) {
     GroupSource source(request, display);
     const std::string safeObjName = safeFileName(request.header.objName);
     outcome.modelFolder = request.shipsFolder / safeObjName;
@@ -416,14 +415,14 @@ void runExport(const ModernExportRequest& request, ViewerDisplay& display, Moder
     switch (request.format) {
         case ExportFormat::Obj:
             exportObj(source, outcome.modelFolder, baseName, request.mode, request.groupNo, outcome,
-                      display);
+                      warnings, display);
             break;
         case ExportFormat::Gltf:
-            exportGltf(source, outcome.modelFolder, baseName, outcome, display);
+            exportGltf(source, outcome.modelFolder, baseName, outcome, warnings, display);
             break;
         case ExportFormat::Glb:
         case ExportFormat::Classic:
-            exportGlb(source, outcome.modelFolder, outcome, display);
+            exportGlb(source, outcome.modelFolder, outcome, warnings, display);
             break;
     }
 }
@@ -437,9 +436,10 @@ ModernOutcome exportModern(const ModernExportRequest& request, ViewerDisplay& di
     display.setGoVisible(false);
 
     ModernOutcome outcome;
+    WarningList warnings;
     std::string status;
     try {
-        runExport(request, display, outcome);
+        runExport(request, display, outcome, warnings);
         outcome.finished = true;
         status = "Wrote " + outcome.mainFile.string();
     } catch (const RunCancelled&) {
@@ -452,11 +452,7 @@ ModernOutcome exportModern(const ModernExportRequest& request, ViewerDisplay& di
         outcome.error = std::string("The export stopped: ") + error.what();
         status = "Export failed";
     }
-    if (outcome.warnings.size() > kWarningLines) {
-        size_t more = outcome.warnings.size() - kWarningLines;
-        outcome.warnings.resize(kWarningLines);
-        outcome.warnings.push_back("... and " + std::to_string(more) + " more warnings");
-    }
+    outcome.warnings = warnings.lines();
     for (const std::string& warning : outcome.warnings) {
         display.addSummary("Warning: ", warning);
     }

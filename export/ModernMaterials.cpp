@@ -24,13 +24,13 @@ std::optional<size_t> ModernMaterials::materialOf(const ObjectMesh& mesh, int32_
 }
 
 std::optional<std::string> texturePng(PakReader& pak, const TextureListEntry& entry,
-                                      std::vector<std::string>& problems) {
+                                      WarningList& problems) {
     try {
         TextureImage image = readTexture(pak, entry);
         return encodeIndexedPng(image.name, image.width, image.height, image.pixels,
                                 std::span<const uint8_t, 768>(image.palette));
     } catch (const PakError& error) {
-        problems.push_back(std::string(error.what()) + "; its material has no image");
+        problems.add(std::string(error.what()) + "; its material has no image");
         return std::nullopt;
     }
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "export/WarningList.h"
 #include "model/TextureImage.h"
 
 struct ObjectMesh;
@@ -36,4 +37,4 @@ class ModernMaterials {
 // decoded or encoded (a width or height of 0, damaged data): then one line naming the texture
 // goes into `problems`.
 std::optional<std::string> texturePng(PakReader& pak, const TextureListEntry& entry,
-                                      std::vector<std::string>& problems);
+                                      WarningList& problems);

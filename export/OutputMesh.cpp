@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "model/ObjectMesh.h"
 
@@ -54,8 +55,8 @@ namespace {
 
 enum class Making { Vertices, CountsOnly };
 
-void makeOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out,
-                    std::vector<std::string>& problems, Making making) {
+void makeOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out, WarningList& problems,
+                    Making making) {
     // The primitives of the last object keep their room for this one's: large blocks allocated
     // and freed per object cost more in page faults than the work itself.
     for (OutputPrimitive& primitive : out.primitives) {
@@ -87,13 +88,15 @@ void makeOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out,
     std::map<int32_t, size_t> primitiveOfSlot;
     std::vector<SharedVertices> shared;
     for (size_t p = 0; p < mesh.polygons.size(); ++p) {
-        PolygonIndices indices;
-        try {
-            indices = polygonIndices(mesh, p);
-        } catch (const PolygonReferenceError& error) {
-            problems.push_back(std::string(error.what()) + "; the polygon is left out");
+        const std::optional<PolygonIndices> found = findPolygonIndices(mesh, p);
+        if (!found) {
+            problems.addMade([&] {
+                return std::string(polygonReferenceError(mesh, p).what()) +
+                       "; the polygon is left out";
+            });
             continue;
         }
+        const PolygonIndices& indices = *found;
         std::array<FrameVector, 3> corners;
         std::array<FrameVector, 3> cornerNormals;
         std::array<bool, 3> hasNormal{};
@@ -166,12 +169,11 @@ void makeOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out,
 
 }  // namespace
 
-void buildOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out,
-                     std::vector<std::string>& problems) {
+void buildOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out, WarningList& problems) {
     makeOutputMesh(mesh, scale, out, problems, Making::Vertices);
 }
 
 void measureOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out,
-                       std::vector<std::string>& problems) {
+                       WarningList& problems) {
     makeOutputMesh(mesh, scale, out, problems, Making::CountsOnly);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "export/WarningList.h"
 #include "model/OutputFrame.h"
 
 struct ObjectMesh;
@@ -40,10 +41,9 @@ struct OutputMesh {
 // are no whole records is left out, with one line for it in `problems` naming the object and
 // the polygon. A corner whose normal is zero takes the face's normal; a face without area and
 // without normals takes +Y.
-void buildOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out,
-                     std::vector<std::string>& problems);
+void buildOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out, WarningList& problems);
 
 // The same without making the vertices and indices: the primitives with their material slot,
 // counts and bounds only, and the same problems. Cheaper, for a walk that only needs sizes.
 void measureOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out,
-                       std::vector<std::string>& problems);
+                       WarningList& problems);

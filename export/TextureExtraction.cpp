@@ -66,8 +66,9 @@ CheckedTexture readCheckedTextureEntry(
     PakReader& pak, int32_t textureNo, int32_t count,
     const std::function<void(const TextureEntry&, std::string_view)>& onName) {
     const int64_t entryAt = pak.position();
-    requireInPackage(pak, entryAt, pak::kTextureEntryHeaderSize,
-                     "texture " + std::to_string(textureNo) + " of " + std::to_string(count));
+    requireInPackage(pak, entryAt, pak::kTextureEntryHeaderSize, [&] {
+        return "texture " + std::to_string(textureNo) + " of " + std::to_string(count);
+    });
     CheckedTexture checked{readTextureEntry(pak), 0, 0, 0};
     const TextureEntry& entry = checked.entry;
     const std::string_view name = cutAtNul(entry.nameField);
@@ -82,9 +83,9 @@ CheckedTexture readCheckedTextureEntry(
                                   "image size " + std::to_string(entry.imageSize) + " is negative");
     }
     checked.bodySize = int64_t{entry.imageSize} + pak::kPaletteSize;
-    requireInPackage(
-        pak, pak.position(), checked.bodySize,
-        "image data and palette of " + texture + " at offset " + std::to_string(entryAt));
+    requireInPackage(pak, pak.position(), checked.bodySize, [&] {
+        return "image data and palette of " + texture + " at offset " + std::to_string(entryAt);
+    });
     return checked;
 }
 

@@ -33,7 +33,7 @@ bool nameIsFree(const fs::path& path) {
 }  // namespace
 
 std::string writeTexturePngFile(const fs::path& folder, std::string_view textureName,
-                                std::string_view png, std::vector<std::string>& problems) {
+                                std::string_view png, WarningList& problems) {
     std::string stem = safeFileName(latin1ToUtf8(textureName));
     if (stem.empty()) {
         stem = "texture";
@@ -59,9 +59,9 @@ std::string writeTexturePngFile(const fs::path& folder, std::string_view texture
             continue;
         }
         if (attempt > 1) {
-            problems.push_back("texture " + latin1ToUtf8(textureName) + ": " +
-                               (folder / wanted).string() +
-                               " holds another image and is kept; written as " + path.string());
+            problems.add("texture " + latin1ToUtf8(textureName) + ": " +
+                         (folder / wanted).string() +
+                         " holds another image and is kept; written as " + path.string());
         }
         return name;
     }

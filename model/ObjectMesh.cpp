@@ -1,6 +1,7 @@
 #include "model/ObjectMesh.h"
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -21,7 +22,7 @@ void checkBlock(const PakReader& pak, int64_t start, int64_t count, int recordSi
                        ? count * recordSize
                        : std::numeric_limits<int64_t>::max();
     requireInPackage(pak, start, size,
-                     "the " + std::to_string(count) + " " + what + " of " + label);
+                     [&] { return "the " + std::to_string(count) + " " + what + " of " + label; });
 }
 
 // Reads `count` records of the block at `start` into `records`, after the bounds check.
@@ -140,47 +141,87 @@ void readObjectRow(PakReader& pak, const ObjectTable& table, int rowNo, ObjectMe
 namespace {
 
 // The 0-based index of the record that `reference` (a byte offset) points at in a table of
-// `count` records of `recordSize` bytes (`records` names them); throws when it is not a whole
-// record of the table.
-int32_t recordIndex(const ObjectMesh& mesh, size_t polygonIndex, const char* what, int corner,
-                    int32_t reference, int recordSize, size_t count, const char* records) {
-    std::string problem;
-    if (reference < 0) {
-        problem = "is negative";
-    } else if (reference % recordSize != 0) {
-        problem = "is not a whole " + std::to_string(recordSize) + "-byte record";
-    } else if (static_cast<size_t>(reference / recordSize) >= count) {
-        problem = "lies beyond the " + std::to_string(count) + " " + records;
-    } else {
-        return reference / recordSize;
+// `count` records of `recordSize` bytes, or -1 when it is not a whole record of the table.
+int32_t recordIndex(int32_t reference, int recordSize, size_t count) {
+    if (reference < 0 || reference % recordSize != 0 ||
+        static_cast<size_t>(reference / recordSize) >= count) {
+        return -1;
     }
+    return reference / recordSize;
+}
+
+// Why `reference` is not a whole record of its table (`records` names the records), or
+// nothing when it is one.
+std::optional<std::string> referenceProblem(int32_t reference, int recordSize, size_t count,
+                                            const char* records) {
+    if (reference < 0) {
+        return "is negative";
+    }
+    if (reference % recordSize != 0) {
+        return "is not a whole " + std::to_string(recordSize) + "-byte record";
+    }
+    if (static_cast<size_t>(reference / recordSize) >= count) {
+        return "lies beyond the " + std::to_string(count) + " " + records;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<PolygonIndices> findPolygonIndices(const ObjectMesh& mesh, size_t polygonIndex) {
+    const PolygonRecord& polygon = mesh.polygons.at(polygonIndex);
+    PolygonIndices indices;
+    indices.materialSlot =
+        recordIndex(polygon.textureRef, pak::kObjectTextureEntrySize, mesh.textures.size());
+    bool whole = indices.materialSlot >= 0;
+    for (size_t c = 0; c < 3; ++c) {
+        indices.vertices[c] =
+            recordIndex(polygon.vertexRefs[c], pak::kVertexRecordSize, mesh.vertices.size());
+        indices.normals[c] =
+            recordIndex(polygon.normalRefs[c], pak::kNormalRecordSize, mesh.normals.size());
+        whole = whole && indices.vertices[c] >= 0 && indices.normals[c] >= 0;
+    }
+    if (!whole) {
+        return std::nullopt;
+    }
+    return indices;
+}
+
+PolygonReferenceError polygonReferenceError(const ObjectMesh& mesh, size_t polygonIndex) {
+    const PolygonRecord& polygon = mesh.polygons.at(polygonIndex);
     FaultPlace place{
         mesh.package,
         mesh.label + " (\"" + std::string(mesh.name()) + "\"), polygon " +
             std::to_string(polygonIndex + 1) + " of " + std::to_string(mesh.polygons.size()),
         mesh.polygonOffset + static_cast<int64_t>(polygonIndex) * pak::kPolygonRecordSize};
-    std::string message = std::string(what) + " reference " + std::to_string(reference);
-    if (corner > 0) {
-        message += " of corner " + std::to_string(corner);
+    // The first reference of the polygon that is not a whole record, in the order of the record.
+    std::string message;
+    auto check = [&](const char* what, int corner, int32_t reference, int recordSize, size_t count,
+                     const char* records) {
+        std::optional<std::string> problem =
+            message.empty() ? referenceProblem(reference, recordSize, count, records)
+                            : std::nullopt;
+        if (problem) {
+            message = std::string(what) + " reference " + std::to_string(reference) +
+                      (corner > 0 ? " of corner " + std::to_string(corner) : "") + " " + *problem;
+        }
+    };
+    check("texture", 0, polygon.textureRef, pak::kObjectTextureEntrySize, mesh.textures.size(),
+          "entries of the texture table");
+    for (size_t c = 0; c < 3; ++c) {
+        const int corner = static_cast<int>(c) + 1;
+        check("vertex", corner, polygon.vertexRefs[c], pak::kVertexRecordSize, mesh.vertices.size(),
+              "vertices");
+        check("normal", corner, polygon.normalRefs[c], pak::kNormalRecordSize, mesh.normals.size(),
+              "normals");
     }
-    throw PolygonReferenceError(std::move(place), message + " " + problem);
+    return PolygonReferenceError(std::move(place),
+                                 message.empty() ? "every reference is a whole record" : message);
 }
 
-}  // namespace
-
 PolygonIndices polygonIndices(const ObjectMesh& mesh, size_t polygonIndex) {
-    const PolygonRecord& polygon = mesh.polygons.at(polygonIndex);
-    PolygonIndices indices;
-    indices.materialSlot = recordIndex(mesh, polygonIndex, "texture", 0, polygon.textureRef,
-                                       pak::kObjectTextureEntrySize, mesh.textures.size(),
-                                       "entries of the texture table");
-    for (int c = 0; c < 3; ++c) {
-        indices.vertices[static_cast<size_t>(c)] =
-            recordIndex(mesh, polygonIndex, "vertex", c + 1, polygon.vertexRefs[c],
-                        pak::kVertexRecordSize, mesh.vertices.size(), "vertices");
-        indices.normals[static_cast<size_t>(c)] =
-            recordIndex(mesh, polygonIndex, "normal", c + 1, polygon.normalRefs[c],
-                        pak::kNormalRecordSize, mesh.normals.size(), "normals");
+    if (std::optional<PolygonIndices> indices = findPolygonIndices(mesh, polygonIndex)) {
+        return *indices;
     }
-    return indices;
+    throw polygonReferenceError(mesh, polygonIndex);
 }

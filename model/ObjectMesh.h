@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,3 +105,8 @@ struct PolygonIndices {
 // texture table) throws a PolygonReferenceError naming the package, the object, the polygon
 // (1-based, as the OBJ comments count them), the corner and the reference.
 PolygonIndices polygonIndices(const ObjectMesh& mesh, size_t polygonIndex);
+// The same without throwing, for walks that pass over such polygons (damaged packages may hold
+// millions): nothing for a polygon that polygonIndices() refuses, whose error
+// polygonReferenceError() then gives.
+std::optional<PolygonIndices> findPolygonIndices(const ObjectMesh& mesh, size_t polygonIndex);
+PolygonReferenceError polygonReferenceError(const ObjectMesh& mesh, size_t polygonIndex);

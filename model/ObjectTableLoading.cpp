@@ -47,8 +47,10 @@ void ObjectTableLoader::scanObjectLists(int16_t groupNo) {
     int16_t rowCounter = 1;
     const int chosenList = groupNo + 1;
     for (int32_t listNo = 1; listNo <= header_.noOfGroups; ++listNo) {
-        const std::string list =
-            "object list " + std::to_string(listNo) + " of " + std::to_string(header_.noOfGroups);
+        auto list = [&] {
+            return "object list " + std::to_string(listNo) + " of " +
+                   std::to_string(header_.noOfGroups);
+        };
         requireInPackage(pak_, pak_.position(), pak::kObjectListHeaderSize, list);
         display_.addInfo("Object list no " + std::to_string(listNo) + " from file pos " +
                          std::to_string(pak_.position() + 1));
@@ -61,12 +63,13 @@ void ObjectTableLoader::scanObjectLists(int16_t groupNo) {
         const bool chosen = listNo == chosenList;
         if (chosen && noOfEntries > kMaxRows) {
             throw OverflowError(FaultPlace{file, "", {}},
-                                list + " holds " + std::to_string(noOfEntries) +
+                                list() + " holds " + std::to_string(noOfEntries) +
                                     " entries; the object table holds at most " +
                                     std::to_string(kMaxRows) + " rows");
         }
-        requireInPackage(pak_, pak_.position(), int64_t{noOfEntries} * pak::kObjectListEntrySize,
-                         "the " + std::to_string(noOfEntries) + " entries of " + list);
+        requireInPackage(
+            pak_, pak_.position(), int64_t{noOfEntries} * pak::kObjectListEntrySize,
+            [&] { return "the " + std::to_string(noOfEntries) + " entries of " + list(); });
         for (int32_t entry = 1; entry <= noOfEntries; ++entry) {
             if (chosen) {
                 addObjectRow(rowCounter);
@@ -111,9 +114,10 @@ void ObjectTableLoader::addObjectRow(int16_t rowNo) {
     }
     const int64_t resumeAt = pak_.position();
     const int64_t nameAt = int64_t{objectOffset} + pak::kObjectNameOffset;
-    requireInPackage(pak_, nameAt, pak::kObjectNameSize,
-                     "the name of the object at ObjectOffset " + std::to_string(objectOffset) +
-                         " (row " + std::to_string(rowNo) + ")");
+    requireInPackage(pak_, nameAt, pak::kObjectNameSize, [&] {
+        return "the name of the object at ObjectOffset " + std::to_string(objectOffset) + " (row " +
+               std::to_string(rowNo) + ")";
+    });
     pak_.setPosition(nameAt);
     row.cells[kObjectNameCell] = pak_.readChars(pak::kObjectNameSize);
     row.cells[kObjectOffsetCell] = std::to_string(objectOffset);
@@ -139,9 +143,11 @@ void ObjectTableLoader::loadObjectHeaders() {
     for (int rowNo = 1; rowNo <= rowCount; ++rowNo) {
         const int64_t objectOffset = table_.row(rowNo).number(kObjectOffsetCell);
         requireInPackage(pak_, objectOffset + pak::kObjectNameOffset,
-                         pak::kObjectNameSize + 4 * pak::kObjectHeaderValues,
-                         "the name and header values of the object at ObjectOffset " +
-                             std::to_string(objectOffset) + " (row " + std::to_string(rowNo) + ")");
+                         pak::kObjectNameSize + 4 * pak::kObjectHeaderValues, [&] {
+                             return "the name and header values of the object at ObjectOffset " +
+                                    std::to_string(objectOffset) + " (row " +
+                                    std::to_string(rowNo) + ")";
+                         });
         pak_.setPosition(objectOffset + pak::kObjectNameOffset);
         display_.addDetail(pak_.readChars(pak::kObjectNameSize));
         display_.addDetail("--------");

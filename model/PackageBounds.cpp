@@ -5,16 +5,19 @@
 #include "model/PakReader.h"
 #include "util/Errors.h"
 
-void requireInPackage(const PakReader& pak, int64_t offset, int64_t size, std::string_view what) {
+bool liesInPackage(const PakReader& pak, int64_t offset, int64_t size) {
+    return offset >= 0 && size >= 0 && offset <= pak.length() && size <= pak.length() - offset;
+}
+
+void throwOutsidePackage(const PakReader& pak, int64_t offset, int64_t size,
+                         std::string_view what) {
     if (offset < 0) {
         throw PositionError(
             FaultPlace{pak.path().string(), std::string(what), {}},
             "offset " + std::to_string(offset) + " lies before the start of the file");
     }
-    if (size < 0 || offset > pak.length() || size > pak.length() - offset) {
-        throw DamagedPackageError(
-            FaultPlace{pak.path().string(), std::string(what), {}},
-            std::to_string(size) + " bytes at offset " + std::to_string(offset) +
-                " run past the end of the package (" + std::to_string(pak.length()) + " bytes)");
-    }
+    throw DamagedPackageError(FaultPlace{pak.path().string(), std::string(what), {}},
+                              std::to_string(size) + " bytes at offset " + std::to_string(offset) +
+                                  " run past the end of the package (" +
+                                  std::to_string(pak.length()) + " bytes)");
 }

@@ -1,12 +1,35 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class PakReader;
 
+// True when `size` bytes from `offset` lie inside the package.
+bool liesInPackage(const PakReader& pak, int64_t offset, int64_t size);
+
+// Throws for a structure that liesInPackage() refuses: an offset before the start of the file
+// gives a PositionError, bytes past the end of the package a DamagedPackageError. Both messages
+// name the file, the structure (`what`), the offset and the size.
+[[noreturn]] void throwOutsidePackage(const PakReader& pak, int64_t offset, int64_t size,
+                                      std::string_view what);
+
 // Tests a structure that a package's own offsets and counts locate before anything of it is
-// read, allocated or copied. `what` names the structure for the message. An offset before the
-// start of the file throws a PositionError; bytes past the end of the package throw a
-// DamagedPackageError. Both messages name the file, the structure, the offset and the size.
-void requireInPackage(const PakReader& pak, int64_t offset, int64_t size, std::string_view what);
+// read, allocated or copied; `what` names the structure for the message.
+inline void requireInPackage(const PakReader& pak, int64_t offset, int64_t size,
+                             std::string_view what) {
+    if (!liesInPackage(pak, offset, size)) {
+        throwOutsidePackage(pak, offset, size, what);
+    }
+}
+
+// The same, with the name made by `describe()` only when the test fails: most structures pass,
+// and their names would cost more than the test.
+template <std::invocable Describe>
+void requireInPackage(const PakReader& pak, int64_t offset, int64_t size, Describe describe) {
+    if (!liesInPackage(pak, offset, size)) {
+        throwOutsidePackage(pak, offset, size, std::string(describe()));
+    }
+}

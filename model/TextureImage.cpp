@@ -113,9 +113,9 @@ TextureList TextureList::read(PakReader& pak, int64_t listOffset) {
     list.storedCount_ = pak.readInt32();
     int64_t at = listOffset + 4;
     for (int32_t number = 1; number <= list.storedCount_; ++number) {
-        requireInPackage(
-            pak, at, pak::kTextureEntryHeaderSize,
-            "texture " + std::to_string(number) + " of " + std::to_string(list.storedCount_));
+        requireInPackage(pak, at, pak::kTextureEntryHeaderSize, [&] {
+            return "texture " + std::to_string(number) + " of " + std::to_string(list.storedCount_);
+        });
         pak.setPosition(at);
         const TextureEntry fixed = readTextureEntry(pak);
         TextureListEntry entry;
@@ -132,10 +132,11 @@ TextureList TextureList::read(PakReader& pak, int64_t listOffset) {
                 "image size " + std::to_string(fixed.imageSize) + " is negative");
         }
         entry.paletteOffset = entry.dataOffset + fixed.imageSize;
-        requireInPackage(pak, entry.dataOffset, int64_t{fixed.imageSize} + pak::kPaletteSize,
-                         "image data and palette of texture " + std::to_string(number) + " of " +
-                             std::to_string(list.storedCount_) + " (\"" + entry.name +
-                             "\") at offset " + std::to_string(at));
+        requireInPackage(pak, entry.dataOffset, int64_t{fixed.imageSize} + pak::kPaletteSize, [&] {
+            return "image data and palette of texture " + std::to_string(number) + " of " +
+                   std::to_string(list.storedCount_) + " (\"" + entry.name + "\") at offset " +
+                   std::to_string(at);
+        });
         at = entry.paletteOffset + pak::kPaletteSize;
         list.entries_.push_back(std::move(entry));
     }
@@ -171,9 +172,10 @@ TextureImage readTexture(PakReader& pak, const TextureListEntry& entry) {
         throw DamagedPackageError(place,
                                   "image size " + std::to_string(entry.imageSize) + " is negative");
     }
-    requireInPackage(pak, entry.dataOffset, int64_t{entry.imageSize} + pak::kPaletteSize,
-                     "image data and palette of " + place.structure + " at offset " +
-                         std::to_string(entry.entryOffset));
+    requireInPackage(pak, entry.dataOffset, int64_t{entry.imageSize} + pak::kPaletteSize, [&] {
+        return "image data and palette of " + place.structure + " at offset " +
+               std::to_string(entry.entryOffset);
+    });
     pak.setPosition(entry.dataOffset);
     std::string data(static_cast<size_t>(entry.imageSize), '\0');
     pak.readBytes(data.data(), data.size());

@@ -54,15 +54,14 @@ void addObject(const ObjectMesh& mesh, const std::map<std::string, int, std::les
     size_t passedOver = 0;
     std::string firstProblem;
     for (size_t p = 0; p < mesh.polygons.size(); ++p) {
-        PolygonIndices indices;
-        try {
-            indices = polygonIndices(mesh, p);
-        } catch (const PolygonReferenceError& error) {
+        const std::optional<PolygonIndices> found = findPolygonIndices(mesh, p);
+        if (!found) {
             if (passedOver++ == 0) {
-                firstProblem = error.what();
+                firstProblem = polygonReferenceError(mesh, p).what();
             }
             continue;
         }
+        const PolygonIndices& indices = *found;
         RenderTriangle triangle;
         for (size_t c = 0; c < 3; ++c) {
             const auto vertex = static_cast<size_t>(indices.vertices[c]);

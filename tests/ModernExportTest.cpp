@@ -281,6 +281,31 @@ TEST_F(ModernExportTest, AwkwardPackagesExportWithWarningsWhereSomethingIsLeftOu
     }
 }
 
+// A damaged object may hold any number of polygons that cannot be indexed: each is passed over,
+// the first hundred are listed and the rest counted, and the sound polygon among them is kept.
+TEST_F(ModernExportTest, ManyPolygonsLeftOutGiveAHundredWarningsAndACount) {
+    builder::Object object = builder::triangleObject("Holey", 0);
+    for (int i = 0; i < 250; ++i) {
+        object.polygons.push_back(builder::triangle(1, {1, 2, 4 + i}, {1, 1, 1}));
+    }
+    builder::Package package;
+    package.modelName = "Holey";
+    package.lists.resize(1);
+    package.lists[0].objects = {object};
+    package.textures = {builder::smallTexture("HULL.PCX")};
+    for (ExportFormat format : {ExportFormat::Obj, ExportFormat::Gltf, ExportFormat::Glb}) {
+        ModernOutcome outcome = run(package, format);
+        ASSERT_TRUE(outcome.finished) << outcome.error;
+        EXPECT_EQ(outcome.triangles, 1);
+        ASSERT_EQ(outcome.warnings.size(), 101u);
+        EXPECT_NE(outcome.warnings[0].find("polygon 2 of 251"), std::string::npos)
+            << outcome.warnings[0];
+        EXPECT_NE(outcome.warnings[99].find("polygon 101 of 251"), std::string::npos)
+            << outcome.warnings[99];
+        EXPECT_EQ(outcome.warnings[100], "... and 150 more warnings");
+    }
+}
+
 TEST_F(ModernExportTest, NamesAreCutAtNulAndCarriedAsUtf8) {
     builder::Package package = builder::modernExportCases()[4].package;
     ModernOutcome outcome = run(package, ExportFormat::Glb);
