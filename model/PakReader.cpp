@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "model/MemoryPackage.h"
 #include "util/Errors.h"
 #include "util/LittleEndian.h"
 
@@ -22,6 +23,12 @@ std::string describe(const std::filesystem::path& path) {
 }  // namespace
 
 PakReader::PakReader(const std::filesystem::path& path) : path_(path) {
+    if (std::optional<std::string_view> bytes = MemoryPackage::bytesOf(path)) {
+        memory_ = bytes;
+        length_ = static_cast<int64_t>(bytes->size());
+        buffer_.resize(static_cast<size_t>(std::clamp<int64_t>(length_, 4096, kBufferSize)));
+        return;
+    }
     // Without blocking: opening a FIFO for reading would wait for a writer. Anything but a
     // regular file is refused below; for one, the flag changes nothing.
     fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -44,7 +51,9 @@ PakReader::PakReader(const std::filesystem::path& path) : path_(path) {
 }
 
 PakReader::~PakReader() {
-    ::close(fd_);
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
 }
 
 void PakReader::setPosition(int64_t offset) {
@@ -59,6 +68,14 @@ void PakReader::setPosition(int64_t offset) {
 void PakReader::fillBuffer() {
     bufferStart_ = position_;
     bufferSize_ = 0;
+    if (memory_) {
+        if (position_ < length_) {
+            bufferSize_ =
+                std::min<size_t>(buffer_.size(), static_cast<size_t>(length_ - position_));
+            std::memcpy(buffer_.data(), memory_->data() + position_, bufferSize_);
+        }
+        return;
+    }
     while (bufferSize_ < buffer_.size()) {
         ssize_t got = ::pread(fd_, buffer_.data() + bufferSize_, buffer_.size() - bufferSize_,
                               bufferStart_ + static_cast<int64_t>(bufferSize_));

@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The open package, read as raw little-endian bytes at a settable position. Reads go through
 // a buffer, so reading a field costs no system call. Bytes past the end of the file read as
 // zeros and are remembered; in strict mode such a read throws a DamagedPackageError instead.
+// While a MemoryPackage for its path is in force, its bytes stand in for the file.
 class PakReader {
   public:
     // Throws a FileError naming the file and the cause when it cannot be opened.
@@ -51,6 +54,7 @@ class PakReader {
 
     std::filesystem::path path_;
     int fd_ = -1;
+    std::optional<std::string_view> memory_;  // the bytes of a MemoryPackage, read instead of fd_
     int64_t length_ = 0;
     int64_t position_ = 0;
     std::vector<char> buffer_;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "model/MemoryPackage.h"
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
 #include "tests/support/ByteWriter.h"
@@ -118,6 +119,31 @@ TEST_F(PakReaderTest, ReadsAcrossItsBufferBoundary) {
     EXPECT_EQ(reader.readInt32(), 39999);
     reader.setPosition(4);
     EXPECT_EQ(reader.readInt32(), 1);
+}
+
+// While a memory package is in force, its path reads its bytes (the file need not exist), with
+// the same buffering and end-of-package rules as a file; other paths still read files.
+TEST_F(PakReaderTest, AMemoryPackageStandsInForItsPathOnly) {
+    ByteWriter bytes;
+    for (int32_t i = 0; i < 40000; ++i) {
+        bytes.int32(i);
+    }
+    const std::string held = bytes.bytes();
+    const std::string onDisk = writePackage(std::string(8, '\x01'));
+    {
+        const MemoryPackage package(dir.file("held.pak"), held);
+        PakReader reader(dir.file("held.pak"));
+        EXPECT_EQ(reader.length(), 160000);
+        reader.setPosition(4 * 16383 + 2);
+        reader.readInt16();
+        EXPECT_EQ(reader.readInt32(), 16384);
+        reader.setPosition(4 * 39999);
+        EXPECT_EQ(reader.readInt32(), 39999);
+        reader.setStrict(true);
+        EXPECT_THROW(reader.readInt32(), DamagedPackageError);
+        EXPECT_EQ(PakReader(onDisk).readInt32(), 0x01010101);
+    }
+    EXPECT_THROW(PakReader(dir.file("held.pak")), FileError);
 }
 
 TEST(NarrowTo16, KeepsTheRangeAndNamesTheValueOutsideIt) {

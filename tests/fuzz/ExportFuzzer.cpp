@@ -3,12 +3,12 @@
 // sanitizer reports, it stops on a broken promise of the export run: a failure that is not a
 // PakError, a display left busy, a file left open, or anything written outside the output folder.
 //
-// Two builds: pak_export_fuzzer keeps the output files in memory (MemoryOutput) and exports one
-// group in one mode, both chosen by the input's last byte, which is fast; the file-path variant
-// (PAK_FUZZ_REAL_FILES, pak_export_fuzzer_files) writes real files for up to 16 groups in both
-// modes, each into a fresh folder. Both also export as GLB (the in-memory one when the last
-// byte asks for it), decode every texture of the input and render each exported group into a
-// small picture.
+// Two builds. pak_export_fuzzer reads the input from memory (MemoryPackage), keeps the output
+// files in memory (MemoryOutput) and does one
+// thing with the package, chosen with the group by the input's last byte: the classic export in
+// either mode, the GLB export, a small picture of the group, or decoding every texture. That
+// keeps inputs fast. The file-path variant (PAK_FUZZ_REAL_FILES, pak_export_fuzzer_files)
+// writes real files, each run into a fresh folder, and does all of it for up to 16 groups.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,6 +25,7 @@
 
 #include "export/ExportRun.h"
 #include "export/ModernExport.h"
+#include "model/MemoryPackage.h"
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
 #include "model/TextureImage.h"
@@ -56,10 +57,11 @@ class QuietDisplay : public RecordingDisplay {
     void setStatus(std::string_view) override {}
 };
 
-struct ExportChoice {
+enum class Action { ClassicSingle, ClassicMultiple, Glb, Render, DecodeTextures };
+
+struct Choice {
     int16_t groupNo;
-    ExportMode mode;
-    bool glb = false;  // the GLB export instead of the classic one
+    Action action;
 };
 
 fs::path workFolder;
@@ -208,32 +210,36 @@ void checkKeptInside(const MemoryOutput& memory, const fs::path& ships, bool emp
     }
 }
 
-// The exports an input runs: in memory, the one group and mode that the input's last byte
-// chooses; with real files, up to 16 groups in both modes.
-std::vector<ExportChoice> choicesFor(const uint8_t* data, size_t size, int32_t noOfGroups) {
+// What an input runs: in memory, the one action and group that the input's last byte chooses;
+// with real files, every action for up to 16 groups.
+std::vector<Choice> choicesFor(const uint8_t* data, size_t size, int32_t noOfGroups) {
     const int32_t groups = std::min(noOfGroups, kMaxGroupsExported);
-    std::vector<ExportChoice> choices;
+    std::vector<Choice> choices;
 #ifdef PAK_FUZZ_REAL_FILES
     (void)data;
     (void)size;
+    choices.push_back({0, Action::DecodeTextures});
     for (int32_t groupNo = 0; groupNo < groups; ++groupNo) {
-        for (ExportMode mode : {ExportMode::SingleFile, ExportMode::MultipleFiles}) {
-            choices.push_back({static_cast<int16_t>(groupNo), mode});
+        for (Action action :
+             {Action::ClassicSingle, Action::ClassicMultiple, Action::Glb, Action::Render}) {
+            choices.push_back({static_cast<int16_t>(groupNo), action});
         }
-        choices.push_back({static_cast<int16_t>(groupNo), ExportMode::SingleFile, true});
     }
 #else
-    if (size > 0 && groups > 0) {
+    constexpr int kActions = 5;
+    if (size > 0) {
         const uint8_t selector = data[size - 1];
-        choices.push_back({static_cast<int16_t>((selector >> 2) % groups),
-                           (selector & 1) != 0 ? ExportMode::MultipleFiles : ExportMode::SingleFile,
-                           (selector & 2) != 0});
+        const auto action = static_cast<Action>(selector % kActions);
+        if (groups > 0 || action == Action::DecodeTextures) {
+            const int32_t groupNo = groups > 0 ? (selector / kActions) % groups : 0;
+            choices.push_back({static_cast<int16_t>(groupNo), action});
+        }
     }
 #endif
     return choices;
 }
 
-void exportOnce(ViewerState& state, const ExportChoice& choice, QuietDisplay& display) {
+void exportOnce(ViewerState& state, const Choice& choice, QuietDisplay& display) {
     const fs::path ships = workFolder / "a" / "b" / "ships";
     fs::create_directories(ships);
     std::optional<MemoryOutput> memory;
@@ -241,7 +247,7 @@ void exportOnce(ViewerState& state, const ExportChoice& choice, QuietDisplay& di
     memory.emplace();
 #endif
     const int freeBefore = lowestFreeDescriptor();
-    if (choice.glb) {
+    if (choice.action == Action::Glb) {
         ModernExportRequest request;
         request.packagePath = state.packagePath;
         request.header = state.header;
@@ -250,8 +256,9 @@ void exportOnce(ViewerState& state, const ExportChoice& choice, QuietDisplay& di
         request.shipsFolder = ships;
         checkIdle(display, exportModern(request, display));
     } else {
-        checkIdle(display,
-                  doStuff(state, choice.groupNo, choice.mode, ships, display, kMaxOutputBytes));
+        const ExportMode mode = choice.action == Action::ClassicMultiple ? ExportMode::MultipleFiles
+                                                                         : ExportMode::SingleFile;
+        checkIdle(display, doStuff(state, choice.groupNo, mode, ships, display, kMaxOutputBytes));
     }
     if (lowestFreeDescriptor() != freeBefore) {
         brokenPromise("the run left a file open");
@@ -263,12 +270,12 @@ void exportOnce(ViewerState& state, const ExportChoice& choice, QuietDisplay& di
         return;
     }
     checkKeptInside(*memory, ships, emptyModelName);
-    // On disk a run in memory makes only its model folder, which stays empty.
+    // On disk a run in memory makes only its model folder, which stays empty: rmdir() removes
+    // nothing else.
     for (const fs::directory_entry& entry : fs::directory_iterator(ships)) {
-        if (entry.is_symlink() || !entry.is_directory() || !fs::is_empty(entry.path())) {
+        if (::rmdir(entry.path().c_str()) != 0) {
             brokenPromise("written to disk in memory mode: " + entry.path().string());
         }
-        fs::remove(entry.path());
     }
 }
 
@@ -287,10 +294,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path packagePath = workFolder / "input.pak";
+#ifdef PAK_FUZZ_REAL_FILES
     {
         std::ofstream package(packagePath, std::ios::binary | std::ios::trunc);
         package.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
+#else
+    const MemoryPackage package(packagePath,
+                                std::string_view(reinterpret_cast<const char*>(data), size));
+#endif
     QuietDisplay display;
     ViewerState state;
     state.packagePath = packagePath.string();
@@ -301,13 +313,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const PakError&) {
         return 0;
     }
-    decodeEveryTexture(state.packagePath, state.header);
-    int rendered = -1;
-    for (const ExportChoice& choice : choicesFor(data, size, state.header.noOfGroups)) {
-        exportOnce(state, choice, display);
-        if (choice.groupNo != rendered) {
-            renderGroup(state.packagePath, state.header, choice.groupNo);
-            rendered = choice.groupNo;
+    for (const Choice& choice : choicesFor(data, size, state.header.noOfGroups)) {
+        switch (choice.action) {
+            case Action::DecodeTextures:
+                decodeEveryTexture(state.packagePath, state.header);
+                break;
+            case Action::Render:
+                renderGroup(state.packagePath, state.header, choice.groupNo);
+                break;
+            default:
+                exportOnce(state, choice, display);
         }
     }
     return 0;
