@@ -287,6 +287,33 @@ class ExportFromWindowTest : public QObject {
         QVERIFY(readFileBytes(written) == expected);
     }
 
+    // A package that opens but whose chosen group cannot be read whole: Go shows the message
+    // and writes nothing, so the files of an earlier export of the same model stay as they were.
+    void aDamagedGroupIsReportedAtGoAndLeavesEarlierFilesAsTheyWere() {
+        pressGo(kLow, false);
+        QVERIFY2(form->lastRun().finished, form->lastRun().error.c_str());
+        const std::map<std::string, std::string> before = filesUnder(form->shipsFolder());
+        QVERIFY(before.count("Tug/Tug_lod0.obj") == 1);
+
+        builder::Package damaged = fixturePackage();
+        damaged.lists[0].objects[2].headerOverrides[9] = 1000000;  // polygons of the last object
+        damaged.textures[1].name = "GLOW2.PCX";  // a run that began would write it and the MTL
+        const std::string damagedPath = dir->file("damaged-tug.pak");
+        builder::writeFile(damagedPath, builder::build(damaged));
+        form->openPackage(QString::fromStdString(damagedPath));
+        QVERIFY(form->Option1[kLow]->isChecked());
+
+        ShownMessage shown;
+        ModalAnswer answer(readMessage(shown));
+        pressGo(kLow, false);
+        QCOMPARE(answer.answered(), 1);
+        QVERIFY2(shown.text.contains(QStringLiteral("the 1000000 polygons of object row 3")),
+                 qPrintable(shown.text));
+        QVERIFY(!form->lastRun().finished);
+        QVERIFY(!form->isRunning());
+        QVERIFY(filesUnder(form->shipsFolder()) == before);
+    }
+
     void aFailedRunIsReportedAndEndsIdle() {
         fs::remove(packagePath);
         ShownMessage shown;
