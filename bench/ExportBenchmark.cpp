@@ -1,7 +1,8 @@
 // Measures the export of a large generated package: through the core as pakexport runs it and
 // through the viewer window, against the floor of plain buffered I/O; and the peak memory of a
 // pakexport process.
-// Also times the software renderer (--only render times nothing else).
+// Also times pakexport over 400 copies of the demo package with -j 1 and -j 2 (--only many) and
+// the software renderer (--only render); either alone times nothing else.
 // Usage: pak_bench [--repetitions N] [--objects N] [--only RUN]
 
 #include <sys/resource.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "bench/IoFloor.h"
+#include "bench/ManyPackages.h"
 #include "bench/PeakMemory.h"
 #include "bench/RenderBenchmark.h"
 #include "bench/WindowExport.h"
@@ -298,6 +300,11 @@ void runBenchmark(const Settings& settings) {
         runRenderBenchmark(kRenderFrames);
         return;
     }
+    if (settings.only == "many") {
+        TempDir work;
+        runManyPackagesBenchmark(settings.repetitions, DEMO_PACKAGE_PATH, work.path());
+        return;
+    }
     const LargePackageShape& shape = settings.shape;
     LargePackageShape smallShape = shape;
     smallShape.objects = kSmallPackageObjects;
@@ -353,6 +360,8 @@ void runBenchmark(const Settings& settings) {
         "%d (target < 64 MiB + one object's mesh + the largest texture)\n",
         memory.glbPeakKiB / 1024.0, shape.objects, memory.glbSmallPeakKiB / 1024.0,
         smallShape.objects);
+    std::printf("\n");
+    runManyPackagesBenchmark(settings.repetitions, DEMO_PACKAGE_PATH, work.path());
     std::printf("\n");
     runRenderBenchmark(kRenderFrames);
 }
