@@ -4,11 +4,11 @@
 // PakError, a display left busy, a file left open, or anything written outside the output folder.
 //
 // Two builds. pak_export_fuzzer reads the input from memory (MemoryPackage), keeps the output
-// files in memory (MemoryOutput) and does one
-// thing with the package, chosen with the group by the input's last byte: the classic export in
-// either mode, the GLB export, a small picture of the group, or decoding every texture. That
-// keeps inputs fast. The file-path variant (PAK_FUZZ_REAL_FILES, pak_export_fuzzer_files)
-// writes real files, each run into a fresh folder, and does all of it for up to 16 groups.
+// files in memory (MemoryOutput) and does one thing with the package, chosen with the group by
+// the input's last byte: the classic export in either mode, a modern export (GLB, glTF, or OBJ in
+// either mode), a small picture of the group, or decoding every texture. That keeps inputs fast.
+// The file-path variant (PAK_FUZZ_REAL_FILES, pak_export_fuzzer_files) writes real files, each
+// run into a fresh folder, and does all of it for up to 16 groups.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -57,7 +57,16 @@ class QuietDisplay : public RecordingDisplay {
     void setStatus(std::string_view) override {}
 };
 
-enum class Action { ClassicSingle, ClassicMultiple, Glb, Render, DecodeTextures };
+enum class Action {
+    ClassicSingle,
+    ClassicMultiple,
+    Glb,
+    Render,
+    DecodeTextures,
+    Gltf,
+    ObjSingle,
+    ObjMultiple,
+};
 
 struct Choice {
     int16_t groupNo;
@@ -132,7 +141,7 @@ void checkIdle(const RecordingDisplay& display) {
 void checkIdle(const RecordingDisplay& display, const ModernOutcome& outcome) {
     checkIdle(display);
     if (outcome.finished == !outcome.error.empty() || outcome.cancelled) {
-        brokenPromise("the GLB export neither finished nor failed with a message");
+        brokenPromise("the modern export neither finished nor failed with a message");
     }
 }
 
@@ -221,12 +230,13 @@ std::vector<Choice> choicesFor(const uint8_t* data, size_t size, int32_t noOfGro
     choices.push_back({0, Action::DecodeTextures});
     for (int32_t groupNo = 0; groupNo < groups; ++groupNo) {
         for (Action action :
-             {Action::ClassicSingle, Action::ClassicMultiple, Action::Glb, Action::Render}) {
+             {Action::ClassicSingle, Action::ClassicMultiple, Action::Glb, Action::Gltf,
+              Action::ObjSingle, Action::ObjMultiple, Action::Render}) {
             choices.push_back({static_cast<int16_t>(groupNo), action});
         }
     }
 #else
-    constexpr int kActions = 5;
+    constexpr int kActions = 8;
     if (size > 0) {
         const uint8_t selector = data[size - 1];
         const auto action = static_cast<Action>(selector % kActions);
@@ -247,12 +257,18 @@ void exportOnce(ViewerState& state, const Choice& choice, QuietDisplay& display)
     memory.emplace();
 #endif
     const int freeBefore = lowestFreeDescriptor();
-    if (choice.action == Action::Glb) {
+    const bool modern = choice.action == Action::Glb || choice.action == Action::Gltf ||
+                        choice.action == Action::ObjSingle || choice.action == Action::ObjMultiple;
+    if (modern) {
         ModernExportRequest request;
         request.packagePath = state.packagePath;
         request.header = state.header;
         request.groupNo = choice.groupNo;
-        request.format = ExportFormat::Glb;
+        request.format = choice.action == Action::Glb    ? ExportFormat::Glb
+                         : choice.action == Action::Gltf ? ExportFormat::Gltf
+                                                         : ExportFormat::Obj;
+        request.mode = choice.action == Action::ObjMultiple ? ExportMode::MultipleFiles
+                                                            : ExportMode::SingleFile;
         request.shipsFolder = ships;
         checkIdle(display, exportModern(request, display));
     } else {
