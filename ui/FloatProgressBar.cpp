@@ -30,16 +30,6 @@ void FloatProgressBar::setMax(float max) {
     showFraction();
 }
 
-bool FloatProgressBar::advance() {
-    value_ += 1;
-    // An export advances a bar once per vertex and polygon; the bar shows a new step only every
-    // Max / 1000 of them.
-    if (value_ < nextStepAt_) {
-        return false;
-    }
-    return showFraction();
-}
-
 void FloatProgressBar::reset() {
     value_ = 0;
     showFraction();

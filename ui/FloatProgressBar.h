@@ -19,7 +19,15 @@ class FloatProgressBar : public QProgressBar {
     float floatValue() const { return value_; }
     void setMax(float max);
     // Adds 1 to Value; true when the bar's fill changes with it.
-    bool advance();
+    bool advance() {
+        value_ += 1;
+        // An export advances a bar once per vertex and polygon; the bar shows a new step only
+        // every Max / 1000 of them, and the steps in between cost only this comparison.
+        if (value_ < nextStepAt_) {
+            return false;
+        }
+        return showFraction();
+    }
     void reset();
 
   protected:
