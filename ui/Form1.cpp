@@ -585,6 +585,9 @@ void Form1::repaintWindow() {
 }
 
 void Form1::paintChanges() {
+    for (LogPane* logPane : {Text1, Text2, Text3}) {
+        logPane->updateScrollRange();
+    }
     // Every change has posted the window one update request; sent now, it paints all that
     // changed since the last paint, and only that.
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -356,6 +357,10 @@ class ExportFromWindowTest : public QObject {
         QImage shown = QGuiApplication::primaryScreen()->grabWindow(form->winId()).toImage();
         QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
                  form->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        // Nothing was left for the event loop: the scroll bar already follows every line.
+        const int scrollRange = form->Text2->verticalScrollBar()->maximum();
+        QCoreApplication::processEvents();
+        QCOMPARE(form->Text2->verticalScrollBar()->maximum(), scrollRange);
     }
 
     void exportAsGltfWritesTheChosenGroupAsPakexportDoes() {
