@@ -580,7 +580,7 @@ void Form1::pumpEvents() {
 }
 
 void Form1::repaintWindow() {
-    update();
+    // The frame paints all that changed in the window; what did not change is on screen already.
     frames_.tick();
 }
 
@@ -588,8 +588,10 @@ void Form1::paintChanges() {
     for (LogPane* logPane : {Text1, Text2, Text3}) {
         logPane->updateScrollRange();
     }
-    // Every change has posted the window one update request; sent now, it paints all that
-    // changed since the last paint, and only that.
+    // A widget just shown asks for its paint through an event posted to itself, and the first
+    // change since the last paint has posted the window an update request. Sent now, they paint
+    // all that changed since, and only that.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 

@@ -83,6 +83,7 @@ class DisplayElementsTest : public QObject {
         display.pumpEvents();
         PaintCounter label(form->lblStatus);
         PaintCounter bar(form->ProgressBar2);
+        PaintCounter unchanged(form->Label2);
         form->setProgressVisible(ProgressBar::Bar2, true);
         form->lblStatus->setText(QStringLiteral("Extracting HULL.PCX"));
         display.repaintWindow();
@@ -92,6 +93,7 @@ class DisplayElementsTest : public QObject {
         display.repaintWindow();
         QVERIFY(label.paints >= 1);
         QVERIFY(bar.paints >= 1);
+        QCOMPARE(unchanged.paints, 0);
         // The screen shows what a full drawing of the window shows.
         QImage shown = QGuiApplication::primaryScreen()->grabWindow(form->winId()).toImage();
         QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
