@@ -345,8 +345,8 @@ void runBenchmark(const Settings& settings) {
     std::printf("\nRatios, the median of the repetitions' ratios:\n");
     for (const ModeFigures& mode : modes) {
         printRatio(mode, "core", "floor", "3x");
-        printRatio(mode, "window", "core", "1.5x");
-        printRatio(mode, "window+details", "core", "1.5x");
+        printRatio(mode, "window", "core", "1.2x");
+        printRatio(mode, "window+details", "core", "1.2x");
         printRatio(mode, "glb", "classic", "2x");
     }
 

@@ -30,22 +30,12 @@ void FloatProgressBar::setMax(float max) {
     showFraction();
 }
 
-void FloatProgressBar::advance() {
-    value_ += 1;
-    // An export advances a bar once per vertex and polygon; the bar shows a new step only every
-    // Max / 1000 of them.
-    if (value_ < nextStepAt_) {
-        return;
-    }
-    showFraction();
-}
-
 void FloatProgressBar::reset() {
     value_ = 0;
     showFraction();
 }
 
-void FloatProgressBar::showFraction() {
+bool FloatProgressBar::showFraction() {
     double fraction = 0;
     if (max_ > 0) {
         fraction = static_cast<double>(value_) / max_;
@@ -57,7 +47,14 @@ void FloatProgressBar::showFraction() {
     }
     fraction = std::min(fraction, 1.0);
     int steps = static_cast<int>(std::lround(fraction * kSteps));
-    setValue(steps);
+    const bool changed = steps != value();
+    if (changed) {
+        // QProgressBar::setValue paints the bar at once, and every paint of a child paints all
+        // that waits in its window. Its paint is asked for instead, for the window's next frame.
+        setUpdatesEnabled(false);
+        setValue(steps);
+        setUpdatesEnabled(true);
+    }
 
     // Below the Value at which fraction * kSteps reaches steps + 0.5 the bar shows the same step;
     // a little below it, so that rounding never skips a step.
@@ -68,6 +65,7 @@ void FloatProgressBar::showFraction() {
     } else {
         nextStepAt_ = -std::numeric_limits<double>::infinity();
     }
+    return changed;
 }
 
 const QPixmap& FloatProgressBar::look(bool full) {

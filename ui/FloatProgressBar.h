@@ -6,7 +6,7 @@
 // A progress bar whose bound `Max` and position `Value` are single-precision numbers, as the
 // core sets and advances them. The bar fills Value / Max of its length; a Value past Max shows
 // full, and a Max of 0 or less shows empty until the first step, then full: neither stops
-// anything.
+// anything. A new fill is painted with the window's next paint, not at once.
 class FloatProgressBar : public QProgressBar {
     Q_OBJECT
 
@@ -18,7 +18,16 @@ class FloatProgressBar : public QProgressBar {
     float max() const { return max_; }
     float floatValue() const { return value_; }
     void setMax(float max);
-    void advance();
+    // Adds 1 to Value; true when the bar's fill changes with it.
+    bool advance() {
+        value_ += 1;
+        // An export advances a bar once per vertex and polygon; the bar shows a new step only
+        // every Max / 1000 of them, and the steps in between cost only this comparison.
+        if (value_ < nextStepAt_) {
+            return false;
+        }
+        return showFraction();
+    }
     void reset();
 
   protected:
@@ -28,7 +37,8 @@ class FloatProgressBar : public QProgressBar {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void showFraction();
+    // Sets the fill to Value / Max; true when it changed.
+    bool showFraction();
     // The style's drawing of this bar, empty or full. The style draws a bar with antialiased
     // curves and gradients, slow enough to matter when the window repaints during an export;
     // the bar is drawn from these two pictures instead, the full one up to the filled length.

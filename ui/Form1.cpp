@@ -89,7 +89,13 @@ Form1::Form1(std::filesystem::path programFolder, std::filesystem::path userShip
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       programFolder_(std::move(programFolder)),
       userShipsFolder_(std::move(userShipsFolder)),
-      shipsFolder_(shipsFolderOf(programFolder_)) {
+      shipsFolder_(shipsFolderOf(programFolder_)),
+      frames_([this] { paintChanges(); },
+              [this] {
+                  if (!leaveRequested_) {
+                      QCoreApplication::processEvents();
+                  }
+              }) {
     setWindowTitle(QString::fromLatin1(kCaption));
     // Arial 8 point has the metrics the design's captions were laid out for.
     setFont(QFont(QStringLiteral("Arial"), 8));
@@ -470,6 +476,9 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 void Form1::endActivity() {
+    if (!leaveRequested_) {
+        frames_.flush();
+    }
     activity_ = Activity::Idle;
     if (leaveRequested_) {
         close();
@@ -498,13 +507,11 @@ FloatProgressBar* Form1::progressBar(ProgressBar which) const {
 
 void Form1::addInfo(std::string_view text) {
     Text1->appendLine(fromBytes(text));
-    repaintPane(Pane::Info);
     pumpEvents();
 }
 
 void Form1::addDetail(std::string_view text) {
     Text2->appendLine(fromBytes(text));
-    repaintPane(Pane::Details);
     pumpEvents();
 }
 
@@ -516,13 +523,14 @@ void Form1::clearPane(Pane which) {
     pane(which)->clearText();
 }
 
-void Form1::repaintPane(Pane which) {
-    pane(which)->repaintChanges();
+void Form1::repaintPane(Pane) {
+    // The pane has asked to be painted where its text changed; the frame paints that.
+    frames_.tick();
 }
 
 void Form1::setStatus(std::string_view text) {
     lblStatus->setText(fromBytes(text));
-    lblStatus->repaint();
+    frames_.tick();
 }
 
 void Form1::setStatusBarText(std::string_view text) {
@@ -542,7 +550,10 @@ float Form1::progressMax(ProgressBar bar) const {
 }
 
 void Form1::advanceProgress(ProgressBar bar) {
-    progressBar(bar)->advance();
+    // Most steps change nothing the bar shows, and cost no look at the clock.
+    if (progressBar(bar)->advance()) {
+        frames_.tick();
+    }
 }
 
 void Form1::resetProgress(ProgressBar bar) {
@@ -558,9 +569,10 @@ void Form1::setBusyPointer(bool busy) {
 }
 
 void Form1::pumpEvents() {
-    // Once the user has asked to leave, nothing more runs: every pump stops the run.
+    // Events run once a frame; once the user has asked to leave, every pump stops the run,
+    // whether a frame falls on it or not.
     if (!leaveRequested_) {
-        QCoreApplication::processEvents();
+        frames_.tick();
     }
     if (leaveRequested_) {
         throw RunCancelled();
@@ -568,13 +580,27 @@ void Form1::pumpEvents() {
 }
 
 void Form1::repaintWindow() {
-    repaint();
+    // The frame paints all that changed in the window; what did not change is on screen already.
+    frames_.tick();
+}
+
+void Form1::paintChanges() {
+    for (LogPane* logPane : {Text1, Text2, Text3}) {
+        logPane->updateScrollRange();
+    }
+    // A widget just shown asks for its paint through an event posted to itself, and the first
+    // change since the last paint has posted the window an update request. Sent now, they paint
+    // all that changed since, and only that.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
 void Form1::showMessage(std::string_view text, std::string_view title) {
     if (leaveRequested_) {
         return;
     }
+    // The window behind the message shows everything reported before it.
+    frames_.flush();
     QMessageBox box(QMessageBox::NoIcon, fromBytes(title), fromBytes(text), QMessageBox::Ok, this);
     box.exec();
 }
@@ -583,6 +609,7 @@ bool Form1::askYesNo(std::string_view text, std::string_view title) {
     if (leaveRequested_) {
         return false;
     }
+    frames_.flush();
     QMessageBox box(QMessageBox::NoIcon, fromBytes(title), fromBytes(text),
                     QMessageBox::Yes | QMessageBox::No, this);
     return box.exec() == QMessageBox::Yes;

@@ -9,6 +9,7 @@
 
 #include "export/ExportRun.h"
 #include "export/ViewerState.h"
+#include "ui/FramePacer.h"
 #include "ui/WindowLayouts.h"
 #include "util/ViewerDisplay.h"
 
@@ -79,6 +80,8 @@ class Form1 : public QMainWindow, public ViewerDisplay {
     QString statusBarText() const;
     LogPane* pane(Pane which) const;
     FloatProgressBar* progressBar(ProgressBar which) const;
+    // What paces the panes, the status, the progress bars and the event pumps of a run.
+    FramePacer& framePacer() { return frames_; }
 
     // ViewerDisplay
     void addInfo(std::string_view text) override;
@@ -158,7 +161,10 @@ class Form1 : public QMainWindow, public ViewerDisplay {
     void mnuFileDebug_Click(bool checked);
     void applyLayout(const WindowLayout& layout);
     void centreOnScreen();
-    // Leaves the window once a run that the user interrupted has unwound.
+    // Paints what a run changed; the pacer's work at each frame and at a flush.
+    void paintChanges();
+    // Shows the end of a run whole, and leaves the window once a run that the user interrupted
+    // has unwound.
     void endActivity();
 
     std::filesystem::path programFolder_;
@@ -177,6 +183,9 @@ class Form1 : public QMainWindow, public ViewerDisplay {
     // The last inspection accepted the package whole.
     bool packageUsable_ = false;
     PreviewWindow* preview_ = nullptr;
+    // The display operations change the widgets at once; through it they paint and let events run
+    // once a frame.
+    FramePacer frames_;
     // What the preview shows: the opening (counted) and the group; none before it shows any.
     int openings_ = 0;
     std::optional<std::pair<int, int16_t>> previewShows_;

@@ -24,8 +24,8 @@ int paneLength(const QString& documentText) {
 
 LogPane::LogPane(QWidget* parent) : QPlainTextEdit(parent) {
     auto* paneDocument = new QTextDocument(this);
-    paneDocument->setDocumentLayout(
-        new LogPaneLayout(paneDocument, [this] { return lastShownBlockNumber(); }));
+    layout_ = new LogPaneLayout(paneDocument, [this] { return lastShownBlockNumber(); });
+    paneDocument->setDocumentLayout(layout_);
     setDocument(paneDocument);
     // A document of its own starts in the application's font; the pane shows the window's.
     paneDocument->setDefaultFont(font());
@@ -130,7 +130,12 @@ int LogPane::lastShownBlockNumber() const {
     return last;
 }
 
+void LogPane::updateScrollRange() {
+    layout_->reportSize();
+}
+
 void LogPane::repaintChanges() {
+    updateScrollRange();
     QRegion changed = unpainted_.intersected(viewport()->rect());
     unpainted_ = QRegion();
     if (!changed.isEmpty()) {

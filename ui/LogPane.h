@@ -2,6 +2,8 @@
 
 #include <QPlainTextEdit>
 
+class LogPaneLayout;
+
 // One of the three log panes (Info, Details, Summary). Its text ends every appended line with
 // CR LF and holds at most kCapacity characters, a CR LF counting as two: appends are cut to
 // the capacity, and typing or pasting stops at it. The user may type into the pane; the typed
@@ -23,7 +25,11 @@ class LogPane : public QPlainTextEdit {
     void appendLine(const QString& line);
     void clearText();
 
-    // Repaints at once what the pane's text changed since the pane last painted, and only that.
+    // Sets the scroll bar's range to the text appended since it was last set. Until then the bar
+    // shows the text as it was; the pane sets it by itself when the event loop next runs.
+    void updateScrollRange();
+    // Repaints at once what the pane's text changed since the pane last painted, and only that,
+    // the scroll bar's new range included.
     void repaintChanges();
 
   protected:
@@ -42,6 +48,7 @@ class LogPane : public QPlainTextEdit {
     void showBeginning();
     void insertShowingNulAsBlank(QTextCursor& cursor, const QString& text);
 
+    LogPaneLayout* layout_ = nullptr;
     // The cut of an append can fall between the CR and the LF of a line end; the document
     // cannot hold a lone CR, so it is kept here.
     bool endsWithLoneCr_ = false;

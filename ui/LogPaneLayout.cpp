@@ -32,10 +32,21 @@ void LogPaneLayout::documentChanged(int from, int charsRemoved, int charsAdded) 
         // new lines laid out.
         return;
     }
-    emit documentSizeChanged(documentSize());
+    if (!sizeUnreported_) {
+        sizeUnreported_ = true;
+        QMetaObject::invokeMethod(this, &LogPaneLayout::reportSize, Qt::QueuedConnection);
+    }
     const QTextBlock changedBlock = document()->findBlock(from);
     if (changedBlock.blockNumber() <= lastShown) {
         emit updateBlock(changedBlock);
         emit updateBlock(lastBlock);
     }
+}
+
+void LogPaneLayout::reportSize() {
+    if (!sizeUnreported_) {
+        return;
+    }
+    sizeUnreported_ = false;
+    emit documentSizeChanged(documentSize());
 }

@@ -18,7 +18,7 @@ class ViewerDisplay {
   public:
     virtual ~ViewerDisplay() = default;
 
-    // Appends `text` and CR LF to the Info / Details pane, repaints it and lets pending events run.
+    // Appends `text` and CR LF to the Info / Details pane, then pumps events (pumpEvents).
     virtual void addInfo(std::string_view text) = 0;
     virtual void addDetail(std::string_view text) = 0;
     // Appends label, value and CR LF to the Summary pane; no repaint, no event pump.
@@ -30,7 +30,8 @@ class ViewerDisplay {
     virtual void clearPane(Pane pane) = 0;
     virtual void repaintPane(Pane pane) = 0;
 
-    // Sets the status label and repaints it at once.
+    // Sets the status label; it shows without waiting for the next event pump (a window paints it
+    // with its next frame).
     virtual void setStatus(std::string_view text) = 0;
     virtual void setStatusBarText(std::string_view text) = 0;
 
@@ -41,8 +42,9 @@ class ViewerDisplay {
     virtual void resetProgress(ProgressBar bar) = 0;
 
     virtual void setBusyPointer(bool busy) = 0;
-    // Processes queued input and paint events, then returns. May throw RunCancelled when the
-    // user has asked to leave the program.
+    // Processes queued input and paint events, then returns; a window does so once a frame of the
+    // screen and returns at once in between. May throw RunCancelled when the user has asked to
+    // leave the program.
     virtual void pumpEvents() = 0;
     virtual void repaintWindow() = 0;
 

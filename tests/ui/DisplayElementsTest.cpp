@@ -12,21 +12,14 @@
 #include <memory>
 
 #include "tests/support/TempDir.h"
+#include "tests/ui/support/PaintCounter.h"
+#include "tests/ui/support/SteppingClock.h"
 #include "tests/ui/support/WindowFixture.h"
 #include "ui/FloatProgressBar.h"
 #include "ui/Form1.h"
 #include "ui/LogPane.h"
 
-// Counts the paint events of a widget.
-class PaintCounter : public QObject {
-  public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-    int paints = 0;
-};
+using namespace std::chrono_literals;
 
 class DisplayElementsTest : public QObject {
     Q_OBJECT
@@ -40,7 +33,9 @@ class DisplayElementsTest : public QObject {
     void init() { openWindow(dir, form); }
     void cleanup() { closeWindow(dir, form); }
 
-    void infoAndDetailsLetEventsRunButSummaryDoesNot() {
+    void infoAndDetailsLetEventsRunOnceAFrameButSummaryDoesNot() {
+        SteppingClock time(0ms);
+        form->framePacer().setClock(time.clock());
         ViewerDisplay& display = *form;
         int ran = 0;
         QTimer::singleShot(0, [&ran] { ++ran; });
@@ -49,11 +44,18 @@ class DisplayElementsTest : public QObject {
         QCOMPARE(form->Text3->text(), QStringLiteral("Calc MaxProgBar: 120\r\n"));
         display.addInfo("Selected group is: 0");
         QCOMPARE(ran, 1);
+        // Within the same frame the lines show in the panes at once, and events wait.
         QTimer::singleShot(0, [&ran] { ++ran; });
         display.addDetail("--------");
-        QCOMPARE(ran, 2);
-        QCOMPARE(form->Text1->text(), QStringLiteral("Selected group is: 0\r\n"));
+        display.addInfo("Object list no 1");
+        QCOMPARE(ran, 1);
+        QCOMPARE(form->Text1->text(),
+                 QStringLiteral("Selected group is: 0\r\nObject list no 1\r\n"));
         QCOMPARE(form->Text2->text(), QStringLiteral("--------\r\n"));
+        time.advance(FramePacer::kFrameTime);
+        display.addDetail("HULL");
+        QCOMPARE(ran, 2);
+        QCOMPARE(form->Text2->text(), QStringLiteral("--------\r\nHULL\r\n"));
         display.clearPane(Pane::Summary);
         QCOMPARE(form->Text3->text(), QString());
     }
@@ -72,16 +74,26 @@ class DisplayElementsTest : public QObject {
         QCOMPARE(form->Text1->viewport()->cursor().shape(), Qt::IBeamCursor);
     }
 
-    void repaintingTheWindowShowsItsChangesAtOnce() {
+    void repaintingTheWindowShowsItsChangesWithTheNextFrame() {
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QCoreApplication::processEvents();
+        SteppingClock time(0ms);
+        form->framePacer().setClock(time.clock());
+        ViewerDisplay& display = *form;
+        display.pumpEvents();
         PaintCounter label(form->lblStatus);
         PaintCounter bar(form->ProgressBar2);
+        PaintCounter unchanged(form->Label2);
         form->setProgressVisible(ProgressBar::Bar2, true);
         form->lblStatus->setText(QStringLiteral("Extracting HULL.PCX"));
-        static_cast<ViewerDisplay&>(*form).repaintWindow();
+        display.repaintWindow();
+        QCOMPARE(label.paints, 0);
+        QCOMPARE(bar.paints, 0);
+        time.advance(FramePacer::kFrameTime);
+        display.repaintWindow();
         QVERIFY(label.paints >= 1);
         QVERIFY(bar.paints >= 1);
+        QCOMPARE(unchanged.paints, 0);
         // The screen shows what a full drawing of the window shows.
         QImage shown = QGuiApplication::primaryScreen()->grabWindow(form->winId()).toImage();
         QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),

@@ -3,8 +3,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -18,15 +22,19 @@
 #include "tests/support/TempDir.h"
 #include "tests/ui/support/AtPump.h"
 #include "tests/ui/support/ModalAnswer.h"
+#include "tests/ui/support/PaintCounter.h"
+#include "tests/ui/support/SteppingClock.h"
 #include "tests/ui/support/WindowFixture.h"
 #include "ui/FloatProgressBar.h"
 #include "ui/Form1.h"
 #include "ui/LogPane.h"
+#include "ui/TabControl.h"
 #include "util/RecordingDisplay.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 constexpr int kLow = 2;
 constexpr int kUnknown = 3;
@@ -202,8 +210,9 @@ class ExportFromWindowTest : public QObject {
     }
 
     void theModeIsTakenAtTheStartOfTheRun() {
-        AtPump midway([&] { return form->Text2->text().contains(QStringLiteral("--------")); },
-                      [&] { form->Check1->click(); });
+        AtPump midway(
+            *form, [&] { return form->Text2->text().contains(QStringLiteral("--------")); },
+            [&] { form->Check1->click(); });
         pressGo(kLow, false);
         QCOMPARE(midway.acted(), 1);
         QVERIFY(form->Check1->isChecked());
@@ -223,13 +232,14 @@ class ExportFromWindowTest : public QObject {
 
     void openDoesNothingWhileAnExportRuns() {
         ModalAnswer anyDialog([](QWidget* modal) { modal->close(); });
-        AtPump midway([&] { return form->Text2->text().contains(QStringLiteral("--------")); },
-                      [&] {
-                          QVERIFY(form->cmdGo->isHidden());
-                          QVERIFY(!form->ProgressBar2->isHidden());
-                          QCOMPARE(form->cursor().shape(), Qt::WaitCursor);
-                          form->mnuFileOpen->trigger();
-                      });
+        AtPump midway(
+            *form, [&] { return form->Text2->text().contains(QStringLiteral("--------")); },
+            [&] {
+                QVERIFY(form->cmdGo->isHidden());
+                QVERIFY(!form->ProgressBar2->isHidden());
+                QCOMPARE(form->cursor().shape(), Qt::WaitCursor);
+                form->mnuFileOpen->trigger();
+            });
         pressGo(kLow, false);
         QCOMPARE(midway.acted(), 1);
         QCOMPARE(anyDialog.answered(), 0);
@@ -252,11 +262,12 @@ class ExportFromWindowTest : public QObject {
         long filesBefore = openFileCount();
         ShownMessage shown;
         ModalAnswer anyMessage(readMessage(shown));
-        AtPump midway([&] { return form->Text2->text().contains(momentInDetails); },
-                      [&] {
-                          form->close();
-                          QVERIFY(form->isVisible());
-                      });
+        AtPump midway(
+            *form, [&] { return form->Text2->text().contains(momentInDetails); },
+            [&] {
+                form->close();
+                QVERIFY(form->isVisible());
+            });
         pressGo(kLow, false);
         QCOMPARE(midway.acted(), 1);
         QVERIFY(form->lastRun().cancelled);
@@ -267,10 +278,96 @@ class ExportFromWindowTest : public QObject {
         QVERIFY(filesUnder(form->shipsFolder()) == earlier);
     }
 
+    void leavingStopsTheRunAtTheNextPumpWithoutWaitingForAFrame() {
+        SteppingClock time(FramePacer::kFrameTime);
+        QString detailsAtClose;
+        int framesAtClose = 0;
+        AtPump midway(
+            *form, [&] { return form->lblStatus->text().contains(QStringLiteral("vertices")); },
+            [&] {
+                form->close();
+                // No frame falls from now on.
+                time.setStep(0ms);
+                detailsAtClose = form->Text2->text();
+                framesAtClose = form->framePacer().frames();
+            });
+        form->framePacer().setClock(time.clock());
+        pressGo(kLow, false);
+        QCOMPARE(midway.acted(), 1);
+        QVERIFY(form->lastRun().cancelled);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(form->framePacer().frames(), framesAtClose);
+        // The next line pumped, and the run stopped there.
+        QVERIFY(form->Text2->text().startsWith(detailsAtClose));
+        const QString after = form->Text2->text().mid(detailsAtClose.size());
+        QVERIFY2(after.startsWith(QStringLiteral("VertexOffset: ")) &&
+                     after.count(QStringLiteral("\r\n")) == 1,
+                 qPrintable(after));
+    }
+
+    // However fast a run reports, the window paints what changed and lets events run at most
+    // once a frame, and the run ends with everything painted.
+    void aRunShowsAFrameAtATimeAndEndsPaintedWhole_data() {
+        QTest::addColumn<bool>("detailsInFront");
+        QTest::addColumn<int>("msPerReading");
+        QTest::newRow("compact, all in one frame") << false << 0;
+        QTest::newRow("Details in front, all in one frame") << true << 0;
+        QTest::newRow("Details in front, a millisecond a reading") << true << 1;
+    }
+    void aRunShowsAFrameAtATimeAndEndsPaintedWhole() {
+        QFETCH(bool, detailsInFront);
+        QFETCH(int, msPerReading);
+        if (detailsInFront) {
+            form->mnuFileDebug->trigger();
+            form->SSTab1->setCurrentIndex(2);
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCoreApplication::processEvents();
+        SteppingClock time{std::chrono::milliseconds(msPerReading)};
+        form->framePacer().setClock(time.clock());
+        int pumps = 0;
+        QTimer pumpCounter;
+        pumpCounter.setInterval(0);
+        connect(&pumpCounter, &QTimer::timeout, [&pumps] { ++pumps; });
+        pumpCounter.start();
+        PaintCounter status(form->lblStatus);
+        PaintCounter bar1(form->ProgressBar1);
+        PaintCounter bar2(form->ProgressBar2);
+        PaintCounter details(form->Text2->viewport());
+
+        const int framesBefore = form->framePacer().frames();
+        form->cmdGo_Click();
+        QVERIFY(form->lastRun().finished);
+        const int frames = form->framePacer().frames() - framesBefore;
+        const int frameTime = static_cast<int>(FramePacer::kFrameTime.count());
+        QCOMPARE(frames, msPerReading == 0
+                             ? 1
+                             : (time.readings() * msPerReading + frameTime - 1) / frameTime);
+        QVERIFY(pumps <= frames);
+        const auto lines = form->Text2->text().count(QStringLiteral("\r\n"));
+        QVERIFY2(lines > 2 * (frames + 1), qPrintable(QString::number(lines)));
+        // Each frame and the end of the run.
+        for (const PaintCounter* counter : {&status, &bar1, &bar2, &details}) {
+            QVERIFY(counter->paints <= frames + 1);
+        }
+        QCOMPARE(details.paints > 0, detailsInFront);
+        QCOMPARE(status.paints > 0, !detailsInFront);
+
+        verifyIdleAfterTheRun(QStringLiteral("Finished!"));
+        QImage shown = QGuiApplication::primaryScreen()->grabWindow(form->winId()).toImage();
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+                 form->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        // Nothing was left for the event loop: the scroll bar already follows every line.
+        const int scrollRange = form->Text2->verticalScrollBar()->maximum();
+        QCoreApplication::processEvents();
+        QCOMPARE(form->Text2->verticalScrollBar()->maximum(), scrollRange);
+    }
+
     void exportAsGltfWritesTheChosenGroupAsPakexportDoes() {
         QTest::mouseClick(form->Option1[kUnknown], Qt::LeftButton);
         bool barsShown = false;
-        AtPump seeBars([&] { return !form->ProgressBar1->isHidden(); }, [&] { barsShown = true; });
+        AtPump seeBars(
+            *form, [&] { return !form->ProgressBar1->isHidden(); }, [&] { barsShown = true; });
         form->mnuFileExportGltf->trigger();
         QVERIFY(barsShown);
         const fs::path written = form->shipsFolder() / "Tug" / "Tug_lod1.glb";

@@ -404,11 +404,12 @@ class Form1Test : public QObject {
         QString first = writePackage("tug.pak");
         ShownFileDialog shown;
         ModalAnswer anyDialog(answerFileDialog(shown, QString()));
-        AtPump midway([&] { return form->Text1->text().contains(QStringLiteral("groups")); },
-                      [&] {
-                          QTest::mouseClick(form->cmdGo, Qt::LeftButton);
-                          form->mnuFileOpen->trigger();
-                      });
+        AtPump midway(
+            *form, [&] { return form->Text1->text().contains(QStringLiteral("groups")); },
+            [&] {
+                QTest::mouseClick(form->cmdGo, Qt::LeftButton);
+                form->mnuFileOpen->trigger();
+            });
         form->openPackage(first);
         QCOMPARE(midway.acted(), 1);
         QCOMPARE(anyDialog.answered(), 0);
@@ -427,16 +428,17 @@ class Form1Test : public QObject {
         QFETCH(bool, throughExit);
         QString path = writePackage("tug.pak");
         long filesBefore = openFileCount();
-        AtPump midway([&] { return form->Text1->text().contains(QStringLiteral("groups")); },
-                      [&] {
-                          if (throughExit) {
-                              form->mnuFileExit->trigger();
-                          } else {
-                              form->close();
-                          }
-                          // The window waits for the inspection to stop.
-                          QVERIFY(form->isVisible());
-                      });
+        AtPump midway(
+            *form, [&] { return form->Text1->text().contains(QStringLiteral("groups")); },
+            [&] {
+                if (throughExit) {
+                    form->mnuFileExit->trigger();
+                } else {
+                    form->close();
+                }
+                // The window waits for the inspection to stop.
+                QVERIFY(form->isVisible());
+            });
         form->openPackage(path);
         QCOMPARE(midway.acted(), 1);
         QVERIFY(!form->isVisible());

@@ -175,6 +175,33 @@ class LogPaneTest : public QObject {
         QCOMPARE(pane.verticalScrollBar()->value(), 0);
     }
 
+    void theScrollBarFollowsABatchOfAppendsOnce() {
+        LogPane pane;
+        pane.resize(200, 100);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        int rangeChanges = 0;
+        connect(pane.verticalScrollBar(), &QScrollBar::rangeChanged, [&] { ++rangeChanges; });
+        for (int i = 0; i < 100; ++i) {
+            pane.appendLine(QStringLiteral("line %1").arg(i));
+        }
+        QCOMPARE(rangeChanges, 0);
+        QCOMPARE(pane.verticalScrollBar()->maximum(), 0);
+        pane.updateScrollRange();
+        QCOMPARE(rangeChanges, 1);
+        const int maximum = pane.verticalScrollBar()->maximum();
+        QVERIFY(maximum > 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(rangeChanges, 1);
+        // Without being asked, the pane catches up when the event loop runs.
+        for (int i = 0; i < 10; ++i) {
+            pane.appendLine(QStringLiteral("more %1").arg(i));
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(rangeChanges, 2);
+        QCOMPARE(pane.verticalScrollBar()->maximum(), maximum + 10);
+    }
+
     void appendsRepaintOnlyWhatTheyChange() {
         LogPane pane;
         pane.resize(200, 100);

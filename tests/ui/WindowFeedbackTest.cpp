@@ -199,8 +199,9 @@ class WindowFeedbackTest : public QObject {
     void fileOpenIsDisabledWhileAnExportRuns() {
         openDemo();
         bool enabledMidway = true;
-        AtPump midway([&] { return form->ProgressBar2->isVisible(); },
-                      [&] { enabledMidway = form->mnuFileOpen->isEnabled(); });
+        AtPump midway(
+            *form, [&] { return form->ProgressBar2->isVisible(); },
+            [&] { enabledMidway = form->mnuFileOpen->isEnabled(); });
         exportDemo();
         QCOMPARE(midway.acted(), 1);
         QVERIFY(!enabledMidway);
