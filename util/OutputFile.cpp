@@ -92,18 +92,7 @@ void OutputFile::flush() {
     size_t size = buffered_;
     // A failed write leaves nothing buffered, so that closing does not write it again.
     buffered_ = 0;
-    if (memory_ || size == 0) {
-        writeOut(std::string_view(buffer_.get(), size));
-        return;
-    }
-    throwIfCancelled();
-    finishBackgroundWrite();
-    backgroundWrite_ =
-        BackgroundWriter::shared().submit(fd_, std::string_view(buffer_.get(), size));
-    if (!writing_) {
-        writing_ = std::make_unique_for_overwrite<char[]>(bufferSize_);
-    }
-    std::swap(buffer_, writing_);
+    writeOut(std::string_view(buffer_.get(), size));
 }
 
 void OutputFile::writeOut(std::string_view bytes) {
@@ -112,14 +101,7 @@ void OutputFile::writeOut(std::string_view bytes) {
         memorySize_ += bytes.size();
         return;
     }
-    finishBackgroundWrite();
     if (int error = writeAll(fd_, bytes); error != 0) {
-        fail("write", path_, error);
-    }
-}
-
-void OutputFile::finishBackgroundWrite() {
-    if (int error = backgroundWrite_.wait(); error != 0) {
         fail("write", path_, error);
     }
 }
@@ -133,10 +115,7 @@ bool OutputFile::close() {
     if (fd_ < 0) {
         return false;  // closed or discarded before
     }
-    // The rest is written here: most files never fill a buffer, and a thread would only delay them.
-    const size_t size = buffered_;
-    buffered_ = 0;
-    writeOut(std::string_view(buffer_.get(), size));
+    flush();
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) {
@@ -167,8 +146,6 @@ bool OutputFile::claimFinalName() {
 
 void OutputFile::discard() {
     memoryOpen_ = false;
-    // The background write uses the descriptor and the buffer until it is done.
-    backgroundWrite_.wait();
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;

@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "util/BackgroundWriter.h"
-
 class MemoryOutput;
 
 // A file written through a buffer. Text lines end with CR LF. Every failure throws a FileError
@@ -19,9 +17,6 @@ class MemoryOutput;
 // final name held before stays as it was. Writing out the buffer throws RunCancelled once a
 // cancellation has been requested (util/Cancellation.h). While a MemoryOutput is in force on the
 // thread, the file goes into it instead (util/MemoryOutput.h).
-//
-// A full buffer is written out by the BackgroundWriter while the next one fills; a failure of
-// that write throws at the next write-out or at close(), with the same message.
 class OutputFile {
   public:
     enum class Mode {
@@ -77,8 +72,6 @@ class OutputFile {
     void writeWithFlush(std::string_view bytes);
     void flush();
     void writeOut(std::string_view bytes);
-    // Waits for the buffer being written in the background; throws when its write failed.
-    void finishBackgroundWrite();
 
     // Gives the temporary file the final name.
     bool claimFinalName();
@@ -93,7 +86,4 @@ class OutputFile {
     size_t bufferSize_ = kBufferSize;
     std::unique_ptr<char[]> buffer_;
     size_t buffered_ = 0;
-    // The buffer the background write is writing out (made at the first one), and that write.
-    std::unique_ptr<char[]> writing_;
-    BackgroundWriter::Job backgroundWrite_;
 };
