@@ -1,8 +1,11 @@
 #include "util/OutputFile.h"
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <map>
 #include <string>
 #include <vector>
@@ -113,6 +116,33 @@ TEST(OutputFile, ACancelledWriteLeavesNoFile) {
     EXPECT_THROW(file.write(std::string(600000, 'x')), RunCancelled);
     clearCancellation();
     file.discard();
+    EXPECT_TRUE(namesIn(dir.path()).empty());
+}
+
+// Full buffers are written out while the next fills: a write that fails there still fails the
+// file, with the file named and nothing left behind. A file size limit makes the writes fail.
+TEST(OutputFile, AWriteThatFailsMidFileNamesTheFileAndLeavesNothing) {
+    TempDir dir;
+    const fs::path path = dir.path() / "big.obj";
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 1 << 20;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    try {
+        OutputFile file(path, OutputFile::Mode::Replace);
+        for (int piece = 0; piece < 64; ++piece) {
+            file.write(std::string(64 * 1024, 'x'));
+        }
+        file.close();
+    } catch (const FileError& failure) {
+        error = failure.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(error, "Cannot write " + path.string() + ": File too large");
     EXPECT_TRUE(namesIn(dir.path()).empty());
 }
 
