@@ -1,5 +1,6 @@
 #include "export/ExportRun.h"
 
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <system_error>
@@ -145,10 +146,24 @@ void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
     target.modelFolder = modelFolder;
     target.materialLibrary = materialLibrary;
     target.groupNo = groupNo;
+    // Two objects at a time: while one is written, the next is read and its lines formatted on
+    // the writer's second thread. Their room is kept for the objects after them. The meshes
+    // outlive the writer, which stops its formatting when it goes.
+    std::array<ObjectMesh, 2> meshes;
     GeometryWriter writer(state.objectTable, state.textureNames, state.texCoord, display, target);
-    ObjectMesh mesh;  // one object at a time; its room is kept for the next
-    for (int k = 1; k <= state.objectTable.rowCount(); ++k) {
-        readObjectRow(pak, state.objectTable, k, mesh);
+    const int rows = state.objectTable.rowCount();
+    if (rows > 0) {
+        readObjectRow(pak, state.objectTable, 1, meshes[0]);
+        writer.prepareObject(1, meshes[0]);
+    }
+    for (int k = 1; k <= rows; ++k) {
+        const ObjectMesh& mesh = meshes[static_cast<size_t>((k - 1) % 2)];
+        // A damaged object ends the run when it is written: nothing after it is read.
+        if (k < rows && mesh.complete()) {
+            ObjectMesh& next = meshes[static_cast<size_t>(k % 2)];
+            readObjectRow(pak, state.objectTable, k + 1, next);
+            writer.prepareObject(k + 1, next);
+        }
         writer.writeObject(k, mesh);
     }
     display.addSummary("Calc MaxProgBar: ", writer.runningCount());

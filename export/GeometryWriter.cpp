@@ -9,6 +9,7 @@
 
 #include "export/NumberText.h"
 #include "export/ObjWriter.h"
+#include "export/ObjectLines.h"
 #include "export/TextureNameTable.h"
 #include "model/ObjectMesh.h"
 #include "model/ObjectTable.h"
@@ -17,17 +18,6 @@
 #include "util/ViewerDisplay.h"
 
 namespace {
-
-// A reference (a byte offset into a block) as the 1-based number of the record it points at;
-// fractional when the reference is not a multiple of the record size.
-double entryNumber(int32_t reference, int recordSize) {
-    return static_cast<double>(reference) / recordSize + 1;
-}
-
-// The material slot a texture number selects: the nearest integer, an exact half to the even one.
-int64_t slotOf(double textureNo) {
-    return static_cast<int64_t>(std::nearbyint(textureNo));
-}
 
 // Throws the fault of a mesh read up to `part`: the point where the part would have been read.
 void throwFaultAt(const ObjectMesh& mesh, ObjectMesh::Part part) {
@@ -45,13 +35,66 @@ GeometryWriter::GeometryWriter(const ObjectTable& table, TextureNameTable& textu
       textureNames_(textureNames),
       texCoord_(texCoord),
       display_(display),
-      target_(std::move(target)) {
+      target_(std::move(target)),
+      nextTexCoord_(texCoord) {
     if (target_.mode == ExportMode::SingleFile && target_.groupFile == nullptr) {
         throw std::invalid_argument("single-file mode needs the group's OBJ file");
     }
 }
 
+void GeometryWriter::prepareObject(int rowNo, const ObjectMesh& mesh) {
+    if (rowNo != preparedRows_ + 1) {
+        throw std::logic_error("object rows are prepared in order");
+    }
+    const ObjectRow& row = table_.row(rowNo);
+    ObjectLinesInput input;
+    input.mesh = &mesh;
+    input.vertexBase = nextVertexBase_;
+    input.normalBase = nextNormalBase_;
+    input.texCoord = nextTexCoord_;
+    input.vertexCount = row.cells[headerValueCell(pak::kNoOfVerts)];
+    input.normalCount = row.cells[headerValueCell(pak::kNoOfNormals)];
+    input.faceCount = row.cells[headerValueCell(pak::kNoOfPolys)];
+    std::vector<std::pair<int, std::string_view>> names;
+    for (size_t slot = 0; slot < mesh.textures.size(); ++slot) {
+        if (!mesh.textures[slot].isEmpty()) {
+            names.emplace_back(static_cast<int>(slot + 1), cutAtNul(mesh.textures[slot].nameField));
+        }
+    }
+    input.materialNames = textureNames_.materialNamesAfter(rowNo, names);
+    for (std::string& name : input.materialNames) {
+        name = oneLineText(name);
+    }
+    int64_t bound = ObjWriter::maxObjectBytes(static_cast<int64_t>(mesh.vertices.size()),
+                                              static_cast<int64_t>(mesh.normals.size()),
+                                              static_cast<int64_t>(mesh.polygons.size()));
+    ahead_.submit([input = std::move(input)](ChunkWriter& out) { formatObjectLines(input, out); },
+                  static_cast<size_t>(bound));
+
+    preparedRows_ = rowNo;
+    nextTexCoord_ = texCoordAfter(mesh, nextTexCoord_);
+    if (target_.mode == ExportMode::SingleFile) {
+        nextVertexBase_ += static_cast<int64_t>(mesh.vertices.size());
+        nextNormalBase_ += static_cast<int64_t>(mesh.normals.size());
+    }
+}
+
 void GeometryWriter::writeObject(int rowNo, const ObjectMesh& mesh) {
+    if (failed_) {
+        throw std::logic_error("the geometry writer stopped at an error");
+    }
+    if (rowNo > preparedRows_) {
+        prepareObject(rowNo, mesh);
+    }
+    try {
+        writeObjectParts(rowNo, mesh);
+    } catch (...) {
+        failed_ = true;
+        throw;
+    }
+}
+
+void GeometryWriter::writeObjectParts(int rowNo, const ObjectMesh& mesh) {
     throwFaultAt(mesh, ObjectMesh::Part::Header);
     const std::string& objectName = mesh.nameField;
 
@@ -70,7 +113,7 @@ void GeometryWriter::writeObject(int rowNo, const ObjectMesh& mesh) {
 
     out->groupLine(objectName);
     int64_t vertexCount = writeVertices(*out, rowNo, mesh);
-    int64_t normalCount = writeNormals(*out, rowNo, mesh);
+    writeNormals(*out, mesh);
     int64_t faceCount = writeFaces(*out, rowNo, mesh);
 
     runningCount_ += vertexCount + faceCount;
@@ -80,9 +123,6 @@ void GeometryWriter::writeObject(int rowNo, const ObjectMesh& mesh) {
 
     if (objectFile) {
         objectFile->close();
-    } else {
-        vertexBase_ += vertexCount;
-        normalBase_ += normalCount;
     }
 }
 
@@ -120,47 +160,18 @@ int64_t GeometryWriter::writeVertices(ObjWriter& out, int rowNo, const ObjectMes
     display_.setStatus("Getting " + countText + " vertices");
     throwFaultAt(mesh, ObjectMesh::Part::Vertices);
 
-    // The coordinates are scaled by the range of all of them, so all are seen first.
-    int64_t maxU = 0, minU = 32, maxV = 0, minV = 32;
-    for (const VertexRecord& vertex : mesh.vertices) {
-        maxU = std::max<int64_t>(maxU, vertex.u);
-        minU = std::min<int64_t>(minU, vertex.u);
-        maxV = std::max<int64_t>(maxV, vertex.v);
-        minV = std::min<int64_t>(minV, vertex.v);
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
         display_.advanceProgress(ProgressBar::Bar1);
     }
-
-    // Texture coordinates are shifted to start at 0 before they are scaled.
-    const int64_t shiftU = std::abs(minU);
-    const int64_t shiftV = std::abs(minV);
-    const int64_t rangeU = maxU + shiftU;
-    const int64_t rangeV = maxV + shiftV;
-    const auto count = static_cast<int64_t>(mesh.vertices.size());
-    for (int64_t i = 1; i <= count; ++i) {
-        const VertexRecord& vertex = mesh.vertices[static_cast<size_t>(i - 1)];
-        if (rangeU > 0) {
-            texCoord_.u = static_cast<float>(static_cast<double>(vertex.u + shiftU) / rangeU);
-        }
-        if (rangeV > 0) {
-            texCoord_.v = static_cast<float>(static_cast<double>(vertex.v + shiftV) / rangeV);
-        }
-        // The second and third coordinate exchanged.
-        out.vertex(vertex.x, vertex.z, vertex.y, i + vertexBase_, texCoord_.u, texCoord_.v);
-    }
-    out.textureVertexCount(countText);
-    return count;
+    out.section(ahead_);
+    texCoord_ = texCoordAfter(mesh, texCoord_);
+    return static_cast<int64_t>(mesh.vertices.size());
 }
 
-int64_t GeometryWriter::writeNormals(ObjWriter& out, int rowNo, const ObjectMesh& mesh) {
-    const std::string& countText = table_.row(rowNo).cells[headerValueCell(pak::kNoOfNormals)];
-
+void GeometryWriter::writeNormals(ObjWriter& out, const ObjectMesh& mesh) {
     display_.setStatus("Getting normals...");
     throwFaultAt(mesh, ObjectMesh::Part::Normals);
-    out.normalCount(countText);
-    for (const NormalRecord& normal : mesh.normals) {
-        out.normal(normal.nx, normal.ny, normal.nz);
-    }
-    return static_cast<int64_t>(mesh.normals.size());
+    out.section(ahead_);
 }
 
 int64_t GeometryWriter::writeFaces(ObjWriter& out, int rowNo, const ObjectMesh& mesh) {
@@ -170,26 +181,9 @@ int64_t GeometryWriter::writeFaces(ObjWriter& out, int rowNo, const ObjectMesh& 
     display_.addDetail("noOfVerts: " + countText);
     display_.setStatus("Getting polygon data...");
     throwFaultAt(mesh, ObjectMesh::Part::Polygons);
-    out.faceCount(countText);
-
-    double currentTextureNo = 0;
+    out.section(ahead_);
     const auto count = static_cast<int64_t>(mesh.polygons.size());
     for (int64_t m = 1; m <= count; ++m) {
-        const PolygonRecord& polygon = mesh.polygons[static_cast<size_t>(m - 1)];
-        double textureNo = entryNumber(polygon.textureRef, pak::kObjectTextureEntrySize);
-        if (m == 1 || textureNo != currentTextureNo) {
-            currentTextureNo = textureNo;
-            out.useMaterial(m == 1, textureNo,
-                            textureNames_.materialName(rowNo, slotOf(textureNo)));
-        }
-        std::array<ObjWriter::Corner, 3> corners;
-        for (size_t c = 0; c < corners.size(); ++c) {
-            corners[c].vertexNo =
-                entryNumber(polygon.vertexRefs[c], pak::kVertexRecordSize) + vertexBase_;
-            corners[c].normalNo =
-                entryNumber(polygon.normalRefs[c], pak::kNormalRecordSize) + normalBase_;
-        }
-        out.face(corners, m);
         display_.advanceProgress(ProgressBar::Bar1);
     }
     return count;

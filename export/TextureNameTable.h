@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The texture names of the objects, by object row and texture entry (both counted from 1). A
@@ -26,6 +27,13 @@ class TextureNameTable {
     // The material name a polygon of row `rowNo` uses for slot `slotNo`: the slot's text up to
     // its first blank or NUL; empty for a slot that was never filled.
     std::string materialName(int rowNo, int64_t slotNo) const;
+
+    // The material names of row `rowNo` by slot number (index 0 unused) as they will be once
+    // `names` are stored in it (slot number and name, as for store()), without storing them: a
+    // look ahead for a row not yet stored into. A slot beyond the list names nothing, as
+    // materialName() gives for it.
+    std::vector<std::string> materialNamesAfter(
+        int rowNo, const std::vector<std::pair<int, std::string_view>>& names) const;
 
   private:
     using Slots = std::vector<std::string>;

@@ -1,4 +1,5 @@
 #include "export/NumberText.h"
+#include "export/NumberTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,43 @@ TEST(NumberText, DecimalTextIsPlain) {
     EXPECT_EQ(decimalText(std::numeric_limits<int32_t>::max()), "2147483647");
     EXPECT_EQ(decimalText(int64_t{std::numeric_limits<int32_t>::max()} + 1), "2147483648");
     EXPECT_EQ(decimalText(std::numeric_limits<int64_t>::min()), "-9223372036854775808");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NumberTexts, RunningNumbersCarryIntoNewDigits) {
+    const struct {
+        int64_t first;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {0, {"0", "1", "2"}},
+        {8, {"8", "9", "10", "11"}},
+        {998, {"998", "999", "1000", "1001"}},
+        {1099, {"1099", "1100"}},
+        {9223372036854775806, {"9223372036854775806", "9223372036854775807"}},
+    };
+    for (const auto& testCase : cases) {
+        RunningNumber number(testCase.first);
+        for (const std::string& text : testCase.texts) {
+            EXPECT_EQ(number.text(), text);
+            number.next();
+        }
+    }
+}
+
+TEST(NumberTexts, ATableHoldsEachNumberOnceAndNoneTooLongForItsSlots) {
+    NumberTable table(97, 6);
+    ASSERT_EQ(table.size(), 6u);
+    std::string texts;
+    for (size_t i = 0; i < table.size(); ++i) {
+        char slot[NumberTable::kSlotSize];
+        texts.append(slot, table.write(slot, i)).append(" ");
+    }
+    EXPECT_EQ(texts, "97 98 99 100 101 102 ");
+    EXPECT_EQ(NumberTable(999'999'999'999'990, 20).size(), 0u);  // would reach 16 digits
+    EXPECT_EQ(NumberTable(-1, 3).size(), 0u);
 }
 
 }  // namespace

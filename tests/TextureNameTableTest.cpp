@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 namespace {
 
 TEST(TextureNameTable, SlotsAreBlankFilledAndMaterialNamesEndAtTheFirstBlank) {
@@ -56,6 +61,31 @@ TEST(TextureNameTable, RowsThatShareTheirSlotsStayApartWhenOneIsStoredIntoAgain)
     EXPECT_EQ(names.materialName(3, 3), "");
     EXPECT_EQ(names.materialName(2, 1), "HULL");
     EXPECT_EQ(names.materialName(4, 1), "OTHER");
+}
+
+TEST(TextureNameTable, TheLookAheadGivesTheNamesThatStoringWouldGive) {
+    // Row 2 has slots from an earlier run; row 3 has none.
+    TextureNameTable table;
+    table.store(2, 1, "OLD1");
+    table.store(2, 4, "OLD4 X");
+    table.store(3, 1, "");
+    const std::vector<std::pair<int, std::string_view>> stores = {
+        {1, "NEW1"}, {2, std::string_view("LONGERTHANTWELVE")}, {6, "SIX 6"}};
+    for (int row : {2, 4}) {
+        SCOPED_TRACE(row);
+        std::vector<std::string> ahead = table.materialNamesAfter(row, stores);
+        TextureNameTable stored = table;
+        for (const auto& [slot, name] : stores) {
+            stored.store(row, slot, name);
+        }
+        for (int64_t slot = -1; slot < 10; ++slot) {
+            bool inList = slot >= 1 && static_cast<size_t>(slot) < ahead.size();
+            EXPECT_EQ(inList ? ahead[static_cast<size_t>(slot)] : "",
+                      stored.materialName(row, slot))
+                << "slot " << slot;
+        }
+    }
+    EXPECT_EQ(table.materialName(2, 1), "OLD1");  // the table itself is unchanged
 }
 
 }  // namespace

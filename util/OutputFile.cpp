@@ -88,6 +88,19 @@ void OutputFile::writeLine(std::string_view text) {
     write("\r\n");
 }
 
+void OutputFile::writeFormatted(std::string_view bytes) {
+    if (memory_ || bytes.size() < bufferSize_ / 4) {
+        write(bytes);
+        return;
+    }
+    throwIfCancelled();
+    size_t size = buffered_;
+    buffered_ = 0;
+    if (int error = writeAll(fd_, std::string_view(buffer_.get(), size), bytes); error != 0) {
+        fail("write", path_, error);
+    }
+}
+
 void OutputFile::flush() {
     size_t size = buffered_;
     // A failed write leaves nothing buffered, so that closing does not write it again.

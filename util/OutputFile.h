@@ -47,6 +47,9 @@ class OutputFile {
     }
     // `text` and CR LF.
     void writeLine(std::string_view text);
+    // Bytes formatted elsewhere, in large pieces: a large piece goes out together with what is
+    // buffered, in one write and without a copy into the buffer.
+    void writeFormatted(std::string_view bytes);
 
     // For text formatted in place: room for `size` bytes (at most 4 KiB) at the end of what is
     // buffered. The caller writes into it and hands the end of what it wrote to commit(); only
