@@ -1,10 +1,12 @@
 #include "export/ModernExport.h"
 
+#include <array>
 #include <bit>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <system_error>
 
 #include "export/GlbContainer.h"
@@ -23,6 +25,7 @@
 #include "model/TextureImage.h"
 #include "util/Errors.h"
 #include "util/FolderSafety.h"
+#include "util/FormatAhead.h"
 #include "util/OutputFile.h"
 #include "util/SafeName.h"
 #include "util/Version.h"
@@ -42,6 +45,10 @@ std::string generatorName() {
 }
 
 // What every format walks: the package, its texture list and the group's objects.
+//
+// The objects are read and built one ahead, on a second thread (FormatAhead): while the caller
+// writes object i, object i + 1 is read and built into the other of two slots. The status line,
+// the progress and the warnings still come in object order, on the caller's thread.
 class GroupSource {
   public:
     GroupSource(const ModernExportRequest& request, ViewerDisplay& display)
@@ -55,35 +62,70 @@ class GroupSource {
         textures_ = TextureList::read(pak_, request.header.textureListOffset);
     }
 
+    // Only between walks over the objects, when no object is being read ahead.
     PakReader& pak() { return pak_; }
     const TextureList& textures() const { return textures_; }
     size_t objectCount() const { return offsets_.size(); }
 
-    // Reads and builds object `i` (0-based) into the mesh the source keeps; only measures it
-    // when `countsOnly`.
+    // Object `i` (0-based), read and built; only measured when `countsOnly`. A walk asks for the
+    // objects in order, from 0, all with the same `countsOnly`; the result stays valid until the
+    // next call.
     const OutputMesh& object(size_t i, WarningList& problems, bool countsOnly = false) {
         display_.setStatus("Object " + std::to_string(i + 1) + " of " +
                            std::to_string(offsets_.size()));
-        readObjectMesh(pak_, offsets_[i], "object row " + std::to_string(i + 1), mesh_);
-        if (countsOnly) {
-            measureOutputMesh(mesh_, scale_, built_, problems);
-        } else {
-            buildOutputMesh(mesh_, scale_, built_, problems);
+        if (i == 0) {
+            readAhead(0, countsOnly);  // a walk begins
+        } else if (i + 1 != nextToRead_) {
+            throw std::logic_error("the objects of a group are walked in order");
         }
+        if (i + 1 < offsets_.size()) {
+            readAhead(i + 1, countsOnly);
+        }
+        Slot& slot = slots_[i % 2];
+        ahead_.skipSection();  // object i is read and built, or its fault is thrown here
+        problems.append(slot.problems);
+        current_ = &slot;
         display_.advanceProgress(ProgressBar::Bar1);
         display_.pumpEvents();
-        return built_;
+        return slot.built;
     }
-    const ObjectMesh& lastMesh() const { return mesh_; }
+    const ObjectMesh& lastMesh() const { return current_->mesh; }
 
   private:
+    struct Slot {
+        ObjectMesh mesh;
+        OutputMesh built;
+        WarningList problems;
+    };
+
+    void readAhead(size_t i, bool countsOnly) {
+        Slot& slot = slots_[i % 2];
+        ahead_.submit(
+            [this, i, countsOnly, &slot](ChunkWriter& out) {
+                slot.problems = WarningList();
+                readObjectMesh(pak_, offsets_[i], "object row " + std::to_string(i + 1), slot.mesh);
+                if (countsOnly) {
+                    measureOutputMesh(slot.mesh, scale_, slot.built, slot.problems);
+                } else {
+                    buildOutputMesh(slot.mesh, scale_, slot.built, slot.problems);
+                }
+                out.endSection();
+            },
+            // A small package is read on the caller's thread.
+            static_cast<size_t>(pak_.length()));
+        nextToRead_ = i + 1;
+    }
+
     PakReader pak_;
     ViewerDisplay& display_;
     double scale_;
     std::vector<int64_t> offsets_;
     TextureList textures_;
-    ObjectMesh mesh_;
-    OutputMesh built_;
+    std::array<Slot, 2> slots_;
+    const Slot* current_ = &slots_[0];
+    size_t nextToRead_ = 0;  // the object after the last one handed to the second thread
+    // Last, so that it stops before anything its jobs use goes.
+    FormatAhead ahead_;
 };
 
 // The materials of one object's primitives.

@@ -26,6 +26,14 @@ class WarningList {
         ++count_;
     }
 
+    // The warnings of `other` after these, as if each had been added here.
+    void append(const WarningList& other) {
+        for (const std::string& line : other.lines_) {
+            add(line);
+        }
+        count_ += other.count_ - other.lines_.size();
+    }
+
     size_t count() const { return count_; }
     // The kept warnings, then "... and N more warnings" for the ones only counted.
     std::vector<std::string> lines() const {

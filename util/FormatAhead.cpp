@@ -1,7 +1,6 @@
 #include "util/FormatAhead.h"
 
 #include <algorithm>
-#include <bit>
 #include <stdexcept>
 
 #include "util/OutputFile.h"
@@ -14,19 +13,31 @@ constexpr size_t kMaxQueued = 8;
 // waking a thread costs more than writing a chunk, and one wake per chunk doubled the processor
 // time of an export.
 constexpr size_t kWakeBatch = kMaxQueued / 2;
+// Small buffers kept for the thread's next small jobs: 512 KiB.
+constexpr size_t kMaxSmallSpares = 32;
+
+thread_local std::vector<std::unique_ptr<char[]>> smallSpares;
 
 }  // namespace
 
 void ChunkWriter::write(std::string_view bytes) {
     while (!bytes.empty()) {
-        if (used_ == capacity_) {
-            handOn(false);
+        if (used_ == limit_) {
+            makeRoom();
         }
-        size_t part = std::min(bytes.size(), capacity_ - used_);
+        size_t part = std::min(bytes.size(), limit_ - used_);
         std::memcpy(data_.get() + used_, bytes.data(), part);
         used_ += part;
         bytes.remove_prefix(part);
     }
+}
+
+void ChunkWriter::makeRoom() {
+    if (used_ > 0) {
+        handOn(false);
+    }
+    data_ = owner_.spareBuffer(capacity_);
+    limit_ = capacity_;
 }
 
 void ChunkWriter::handOn(bool endsSection) {
@@ -36,7 +47,8 @@ void ChunkWriter::handOn(bool endsSection) {
     chunk.size = used_;
     chunk.endsSection = endsSection;
     used_ = 0;
-    data_ = owner_.handOn(std::move(chunk), capacity_);
+    limit_ = 0;
+    owner_.handOn(std::move(chunk));
 }
 
 FormatAhead::~FormatAhead() {
@@ -53,11 +65,8 @@ FormatAhead::~FormatAhead() {
 void FormatAhead::submit(Job job, size_t expectedBytes) {
     if (!worker_.joinable() && expectedBytes < kSmallJobBytes) {
         if (!failed_) {
-            // Room for all the job is likely to write, not a whole chunk.
-            size_t capacity = std::min(ChunkWriter::kChunkSize,
-                                       std::bit_ceil(expectedBytes + ChunkWriter::kMaxRoom));
             onThisThread_ = true;
-            runJob(job, capacity);
+            runJob(job, ChunkWriter::kSmallChunkSize);
             onThisThread_ = false;
         }
         return;
@@ -103,7 +112,6 @@ void FormatAhead::work() {
 
 void FormatAhead::runJob(Job& job, size_t capacity) {
     ChunkWriter out(*this, capacity);
-    out.data_ = spareBuffer(capacity);
     try {
         job(out);
         if (out.used_ > 0) {
@@ -124,7 +132,7 @@ void FormatAhead::runJob(Job& job, size_t capacity) {
     }
 }
 
-std::unique_ptr<char[]> FormatAhead::handOn(Chunk chunk, size_t capacity) {
+void FormatAhead::handOn(Chunk chunk) {
     bool wake = false;
     {
         std::unique_lock lock(mutex_);
@@ -140,7 +148,6 @@ std::unique_ptr<char[]> FormatAhead::handOn(Chunk chunk, size_t capacity) {
     if (wake) {
         changed_.notify_all();
     }
-    return spareBuffer(capacity);
 }
 
 FormatAhead::Chunk FormatAhead::take() {
@@ -166,7 +173,13 @@ FormatAhead::Chunk FormatAhead::take() {
 }
 
 void FormatAhead::recycle(Chunk& chunk) {
-    if (!chunk.data || chunk.capacity != ChunkWriter::kChunkSize) {
+    if (!chunk.data) {
+        return;
+    }
+    if (chunk.capacity == ChunkWriter::kSmallChunkSize) {
+        if (smallSpares.size() < kMaxSmallSpares) {
+            smallSpares.push_back(std::move(chunk.data));
+        }
         return;
     }
     std::lock_guard lock(mutex_);
@@ -176,8 +189,13 @@ void FormatAhead::recycle(Chunk& chunk) {
 }
 
 std::unique_ptr<char[]> FormatAhead::spareBuffer(size_t capacity) {
-    if (capacity != ChunkWriter::kChunkSize) {
-        return std::make_unique_for_overwrite<char[]>(capacity);
+    if (capacity == ChunkWriter::kSmallChunkSize) {
+        if (smallSpares.empty()) {
+            return std::make_unique_for_overwrite<char[]>(capacity);
+        }
+        std::unique_ptr<char[]> buffer = std::move(smallSpares.back());
+        smallSpares.pop_back();
+        return buffer;
     }
     {
         std::lock_guard lock(mutex_);
@@ -193,7 +211,9 @@ std::unique_ptr<char[]> FormatAhead::spareBuffer(size_t capacity) {
 void FormatAhead::writeSectionTo(OutputFile& file) {
     for (;;) {
         Chunk chunk = take();
-        file.writeFormatted(std::string_view(chunk.data.get(), chunk.size));
+        if (chunk.size > 0) {
+            file.writeFormatted(std::string_view(chunk.data.get(), chunk.size));
+        }
         recycle(chunk);
         if (chunk.endsSection) {
             return;

@@ -21,13 +21,15 @@ class OutputFile;
 class ChunkWriter {
   public:
     static constexpr size_t kChunkSize = 256 * 1024;
+    // The chunks of jobs run on the giving thread, which write little.
+    static constexpr size_t kSmallChunkSize = 16 * 1024;
     static constexpr size_t kMaxRoom = 4 * 1024;
 
     // Room for `size` bytes (at most kMaxRoom) after what is written; commit() takes the end of
     // what the caller wrote into it.
     char* room(size_t size) {
-        if (size > capacity_ - used_) {
-            handOn(false);
+        if (size > limit_ - used_) {
+            makeRoom();
         }
         return data_.get() + used_;
     }
@@ -40,12 +42,15 @@ class ChunkWriter {
     friend class FormatAhead;
     ChunkWriter(FormatAhead& owner, size_t capacity) : owner_(owner), capacity_(capacity) {}
 
+    // Hands on what is written, if anything, and takes a fresh buffer.
+    void makeRoom();
     void handOn(bool endsSection);
 
     FormatAhead& owner_;
     size_t capacity_;
-    std::unique_ptr<char[]> data_;
+    std::unique_ptr<char[]> data_;  // null until something is written after a hand-on
     size_t used_ = 0;
+    size_t limit_ = 0;  // capacity_ while there is a buffer
 };
 
 // Formats ahead of the writing: jobs run one after another, in the order given, on a second
@@ -91,16 +96,16 @@ class FormatAhead {
     // Thrown into a job that is stopped.
     struct Stopped {};
 
-    // Called by a job's ChunkWriter: queues `chunk` (waiting while the queue is full) and gives a
-    // buffer of `capacity` bytes for the next one.
-    std::unique_ptr<char[]> handOn(Chunk chunk, size_t capacity);
+    // Called by a job's ChunkWriter: queues `chunk`, waiting while the queue is full.
+    void handOn(Chunk chunk);
     // The next chunk, waiting for it.
     Chunk take();
     void runJob(Job& job, size_t capacity);
     void work();
 
-    // Buffers of a chunk's full size are kept for the next chunks; smaller ones, for the small
-    // jobs, are made and dropped.
+    // Written buffers are kept for the next chunks: full-size ones here, small ones for the
+    // thread (the one that gives and writes small jobs), so that a run of small exports does not
+    // make and drop buffers for each one.
     std::unique_ptr<char[]> spareBuffer(size_t capacity);
     void recycle(Chunk& chunk);
 
