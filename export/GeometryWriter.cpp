@@ -52,6 +52,7 @@ void GeometryWriter::prepareObject(int rowNo, const ObjectMesh& mesh) {
     input.vertexBase = nextVertexBase_;
     input.normalBase = nextNormalBase_;
     input.texCoord = nextTexCoord_;
+    input.textureRange = TextureRange::of(mesh.vertices);
     input.vertexCount = row.cells[headerValueCell(pak::kNoOfVerts)];
     input.normalCount = row.cells[headerValueCell(pak::kNoOfNormals)];
     input.faceCount = row.cells[headerValueCell(pak::kNoOfPolys)];
@@ -68,11 +69,13 @@ void GeometryWriter::prepareObject(int rowNo, const ObjectMesh& mesh) {
     int64_t bound = ObjWriter::maxObjectBytes(static_cast<int64_t>(mesh.vertices.size()),
                                               static_cast<int64_t>(mesh.normals.size()),
                                               static_cast<int64_t>(mesh.polygons.size()));
+    const TextureRange range = input.textureRange;
     ahead_.submit([input = std::move(input)](ChunkWriter& out) { formatObjectLines(input, out); },
                   static_cast<size_t>(bound));
 
     preparedRows_ = rowNo;
-    nextTexCoord_ = texCoordAfter(mesh, nextTexCoord_);
+    nextTexCoord_ = texCoordAfter(mesh, range, nextTexCoord_);
+    texCoordsAfter_.push_back(nextTexCoord_);
     if (target_.mode == ExportMode::SingleFile) {
         nextVertexBase_ += static_cast<int64_t>(mesh.vertices.size());
         nextNormalBase_ += static_cast<int64_t>(mesh.normals.size());
@@ -164,7 +167,8 @@ int64_t GeometryWriter::writeVertices(ObjWriter& out, int rowNo, const ObjectMes
         display_.advanceProgress(ProgressBar::Bar1);
     }
     out.section(ahead_);
-    texCoord_ = texCoordAfter(mesh, texCoord_);
+    texCoord_ = texCoordsAfter_.front();
+    texCoordsAfter_.pop_front();
     return static_cast<int64_t>(mesh.vertices.size());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -81,6 +82,8 @@ class GeometryWriter {
     int64_t nextVertexBase_ = 0;
     int64_t nextNormalBase_ = 0;
     TexCoordPair nextTexCoord_;
+    // The pair each prepared row leaves, for when its vertices are written.
+    std::deque<TexCoordPair> texCoordsAfter_;
     bool failed_ = false;
     // Last, so that it stops before anything its jobs use goes.
     FormatAhead ahead_;

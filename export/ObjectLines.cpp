@@ -1,8 +1,6 @@
 #include "export/ObjectLines.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "export/NumberTexts.h"
 #include "export/ObjLines.h"
@@ -27,47 +25,24 @@ bool wasRead(const ObjectMesh& mesh, ObjectMesh::Part part) {
     return mesh.readUpTo > part;
 }
 
-// How the vertices' texture coordinates are scaled: shifted to start at 0, then divided by the
-// range of all of them.
-struct TextureScale {
-    int64_t shiftU;
-    int64_t shiftV;
-    int64_t rangeU;
-    int64_t rangeV;
-
-    explicit TextureScale(const std::vector<VertexRecord>& vertices) {
-        int64_t maxU = 0, minU = 32, maxV = 0, minV = 32;
-        for (const VertexRecord& vertex : vertices) {
-            maxU = std::max<int64_t>(maxU, vertex.u);
-            minU = std::min<int64_t>(minU, vertex.u);
-            maxV = std::max<int64_t>(maxV, vertex.v);
-            minV = std::min<int64_t>(minV, vertex.v);
-        }
-        shiftU = std::abs(minU);
-        shiftV = std::abs(minV);
-        rangeU = maxU + shiftU;
-        rangeV = maxV + shiftV;
+// The pair after `vertex`, from the pair before it: a coordinate whose range is 0 keeps the
+// value it had.
+TexCoordPair placed(const TextureRange& range, const VertexRecord& vertex, TexCoordPair pair) {
+    if (range.rangeU > 0) {
+        pair.u = static_cast<float>(range.u(vertex));
     }
-
-    // The pair after `vertex`, from the pair before it.
-    TexCoordPair apply(const VertexRecord& vertex, TexCoordPair pair) const {
-        if (rangeU > 0) {
-            pair.u = static_cast<float>(static_cast<double>(vertex.u + shiftU) / rangeU);
-        }
-        if (rangeV > 0) {
-            pair.v = static_cast<float>(static_cast<double>(vertex.v + shiftV) / rangeV);
-        }
-        return pair;
+    if (range.rangeV > 0) {
+        pair.v = static_cast<float>(range.v(vertex));
     }
-};
+    return pair;
+}
 
 void formatVertices(const ObjectLinesInput& input, ChunkWriter& out) {
     const std::vector<VertexRecord>& vertices = input.mesh->vertices;
-    const TextureScale scale(vertices);
     TexCoordPair pair = input.texCoord;
     RunningNumber vertexNo(input.vertexBase + 1);
     for (const VertexRecord& vertex : vertices) {
-        pair = scale.apply(vertex, pair);
+        pair = placed(input.textureRange, vertex, pair);
         // The second and third coordinate exchanged.
         objlines::vertex(out, vertex.x, vertex.z, vertex.y, vertexNo, pair.u, pair.v);
         vertexNo.next();
@@ -168,9 +143,6 @@ void formatObjectLines(const ObjectLinesInput& input, ChunkWriter& out) {
     }
 }
 
-TexCoordPair texCoordAfter(const ObjectMesh& mesh, TexCoordPair before) {
-    if (mesh.vertices.empty()) {
-        return before;
-    }
-    return TextureScale(mesh.vertices).apply(mesh.vertices.back(), before);
+TexCoordPair texCoordAfter(const ObjectMesh& mesh, const TextureRange& range, TexCoordPair before) {
+    return mesh.vertices.empty() ? before : placed(range, mesh.vertices.back(), before);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "export/TexCoordPair.h"
+#include "model/TextureRange.h"
 
 class ChunkWriter;
 struct ObjectMesh;
@@ -17,8 +18,10 @@ struct ObjectLinesInput {
     // Vertices and normals of the same file before this object's.
     int64_t vertexBase = 0;
     int64_t normalBase = 0;
-    // The texture coordinate pair as the objects before left it.
+    // The texture coordinate pair as the objects before left it, and how the mesh's coordinates
+    // are placed.
     TexCoordPair texCoord;
+    TextureRange textureRange;
     // The object table's count texts, written as they stand.
     std::string vertexCount;
     std::string normalCount;
@@ -36,6 +39,6 @@ struct ObjectLinesInput {
 // A mesh read only up to a fault gets the sections of the blocks before it.
 void formatObjectLines(const ObjectLinesInput& input, ChunkWriter& out);
 
-// The texture coordinate pair as the mesh's vertices leave it: a coordinate whose range in the
-// mesh is 0 keeps the value it came with.
-TexCoordPair texCoordAfter(const ObjectMesh& mesh, TexCoordPair before);
+// The texture coordinate pair as the mesh's vertices, whose range is `range`, leave it: a
+// coordinate whose range is 0 keeps the value it came with.
+TexCoordPair texCoordAfter(const ObjectMesh& mesh, const TextureRange& range, TexCoordPair before);

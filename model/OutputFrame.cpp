@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "model/TextureRange.h"
+
 namespace {
 
 struct Vector64 {
@@ -56,20 +58,12 @@ std::optional<FrameVector> normalInOutputFrame(const NormalRecord& normal) {
 }
 
 std::vector<FrameTexCoord> texCoordsInOutputFrame(std::span<const VertexRecord> vertices) {
-    int64_t maxU = 0, minU = 32, maxV = 0, minV = 32;
-    for (const VertexRecord& vertex : vertices) {
-        maxU = std::max<int64_t>(maxU, vertex.u);
-        minU = std::min<int64_t>(minU, vertex.u);
-        maxV = std::max<int64_t>(maxV, vertex.v);
-        minV = std::min<int64_t>(minV, vertex.v);
-    }
-    const int64_t rangeU = maxU + std::llabs(minU);
-    const int64_t rangeV = maxV + std::llabs(minV);
+    const TextureRange range = TextureRange::of(vertices);
     std::vector<FrameTexCoord> coordinates;
     coordinates.reserve(vertices.size());
     for (const VertexRecord& vertex : vertices) {
-        double u = rangeU > 0 ? static_cast<double>(vertex.u + std::llabs(minU)) / rangeU : 0.0;
-        double v = rangeV > 0 ? static_cast<double>(vertex.v + std::llabs(minV)) / rangeV : 0.0;
+        double u = range.rangeU > 0 ? range.u(vertex) : 0.0;
+        double v = range.rangeV > 0 ? range.v(vertex) : 0.0;
         coordinates.push_back({static_cast<float>(u), static_cast<float>(1.0 - v)});
     }
     return coordinates;
