@@ -57,10 +57,6 @@ class Line {
         end_ = writeDecimal(end_, value);
         return *this;
     }
-    Line& fraction(double value) {
-        end_ = writeFraction(end_, value);
-        return *this;
-    }
     Line& textureCoordinate(float value) {
         end_ = writeTextureCoordinate(end_, value);
         return *this;
