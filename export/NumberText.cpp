@@ -19,8 +19,9 @@ std::string toChars(Value value, Format... format) {
     return std::string(buffer, result.ptr);
 }
 
-// Below this a float times 10^6 converts to a 64-bit integer without loss.
-constexpr double kLargestScaledCoordinate = 9.0e15;
+// Below this a float times 10^6 rounds to a whole number by adding and taking away 2^52.
+constexpr double kTwoToThe52 = 4503599627370496.0;
+constexpr double kLargestScaledCoordinate = kTwoToThe52;
 
 // Writes the texture coordinate through the standard conversion: fixed-point with 6 decimals,
 // then the trailing zeros dropped. Slower than the integer path, but right for every float.
@@ -44,17 +45,29 @@ char* writeTextureCoordinateSlowly(char* out, float value) {
     return end;
 }
 
+// Writes a magnitude below 100 given in millionths (not 0) from its eight digits, made at once:
+// two before the point, of which a leading 0 is dropped unless it is the only one, and six
+// after it, of which trailing zeros are dropped with the point when all are 0.
+char* writeSmallTextureCoordinate(char* out, uint32_t millionths) {
+    uint64_t digits = numbertext::eightDigits(millionths);
+    uint64_t text = digits + numbertext::kAsciiZeros;
+    size_t skipped = (digits & 0xFF) == 0 ? 1 : 0;
+    std::memcpy(out, reinterpret_cast<const char*>(&text) + skipped, 2);
+    out += 2 - skipped;
+    uint64_t decimals = digits >> 16;
+    if (decimals == 0) {
+        return out;
+    }
+    *out++ = '.';
+    int trailingZeros = (std::countl_zero(decimals) - 16) / 8;
+    text >>= 16;
+    std::memcpy(out, &text, sizeof text);
+    return out + 6 - trailingZeros;
+}
+
 }  // namespace
 
-char* writeDecimal(char* out, int64_t value) {
-    // Nearly all numbers of an OBJ file fit 32 bits, whose conversion is the quicker one, and
-    // most are not negative, which spares the conversion its sign.
-    if (value >= 0 && value <= std::numeric_limits<uint32_t>::max()) {
-        return std::to_chars(out, out + kDecimalTextMax, static_cast<uint32_t>(value)).ptr;
-    }
-    if (value >= std::numeric_limits<int32_t>::min() && value < 0) {
-        return std::to_chars(out, out + kDecimalTextMax, static_cast<int32_t>(value)).ptr;
-    }
+char* numbertext::writeDecimalSlowly(char* out, int64_t value) {
     return std::to_chars(out, out + kDecimalTextMax, value).ptr;
 }
 
@@ -62,35 +75,35 @@ char* writeTextureCoordinate(char* out, float value) {
     // A float has 24 significant bits and 10^6 is 15625 * 2^6, so the float times 10^6 is exact
     // in a double; rounding that to an integer (an exact half to the even one, the default
     // rounding) rounds the float's exact value to 6 decimals.
-    double scaled = static_cast<double>(value) * 1e6;
-    if (!(std::fabs(scaled) < kLargestScaledCoordinate)) {
+    double scaled = std::fabs(static_cast<double>(value) * 1e6);
+    if (!(scaled < kLargestScaledCoordinate)) {
         return writeTextureCoordinateSlowly(out, value);
     }
-    auto millionths = static_cast<int64_t>(std::nearbyint(scaled));
+    // Adding 2^52 leaves no bits below the units, so the sum is rounded to a whole number in the
+    // default rounding (an exact half to the even one); taking 2^52 away again is exact.
+    auto millionths = static_cast<uint64_t>((scaled + kTwoToThe52) - kTwoToThe52);
     if (millionths == 0) {
         *out = '0';  // also for values that round to a negative zero
         return out + 1;
     }
-    if (millionths < 0) {
-        *out++ = '-';
-        millionths = -millionths;
+    *out = '-';
+    out += value < 0 ? 1 : 0;
+    if (millionths < numbertext::kEightDigitLimit) {
+        return writeSmallTextureCoordinate(out, static_cast<uint32_t>(millionths));
     }
-    out = writeDecimal(out, millionths / 1000000);
-    int64_t decimals = millionths % 1000000;
+    out = writeDecimal(out, static_cast<int64_t>(millionths / 1000000));
+    auto decimals = static_cast<uint32_t>(millionths % 1000000);
     if (decimals == 0) {
         return out;
     }
-    // All six decimals with their leading zeros; the text ends after the last that is not 0.
+    // All six decimals with their leading zeros (the last six of eight digits); the text ends
+    // after the last that is not 0, and trailing zeros are the high zero bytes.
     *out++ = '.';
-    for (int i = 5; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + decimals % 10);
-        decimals /= 10;
-    }
-    int kept = 6;
-    while (out[kept - 1] == '0') {
-        --kept;
-    }
-    return out + kept;
+    uint64_t digits = numbertext::eightDigits(decimals) >> 16;
+    int trailingZeros = (std::countl_zero(digits) - 16) / 8;
+    uint64_t text = digits + numbertext::kAsciiZeros;
+    std::memcpy(out, &text, sizeof text);
+    return out + 6 - trailingZeros;
 }
 
 char* writeFraction(char* out, double value) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // The texts of the numbers that the geometry writer puts into OBJ files and the Details pane.
@@ -23,7 +25,7 @@ std::string fractionText(double value);
 inline constexpr size_t kDecimalTextMax = 20;            // "-9223372036854775808"
 inline constexpr size_t kTextureCoordinateTextMax = 48;  // "-", 39 digits, ".", 6 digits
 inline constexpr size_t kFractionTextMax = 24;           // "-", 15 digits, ".", "e-308"
-char* writeDecimal(char* out, int64_t value);
+inline char* writeDecimal(char* out, int64_t value);
 char* writeTextureCoordinate(char* out, float value);
 char* writeFraction(char* out, double value);
 
@@ -34,3 +36,48 @@ std::string shortText(int64_t value);
 // that needs more than 7 digits before the point, or lies below 0.0001, uses the exponent form
 // d.ddddddE+XX with trailing zeros of the mantissa dropped (" 1.677722E+07", " 1E-05").
 std::string shortText(float value);
+
+namespace numbertext {
+
+// The decimal digits of `value` (below 10^8) as eight digit values 0 to 9, the first digit in the
+// lowest byte, leading zeros included: all eight made at once in the lanes of one 64-bit word,
+// with no loop and no branch.
+constexpr uint64_t eightDigits(uint32_t value) {
+    // Two groups of four digits in 32-bit lanes, the first group in the low lane.
+    uint64_t groups = (value / 10000) | (static_cast<uint64_t>(value % 10000) << 32);
+    // Each group (below 10^4) into two pairs in 16-bit lanes: x * 10486 >> 20 is x / 100 there.
+    uint64_t high = ((groups * 10486) >> 20) & 0x0000007F0000007FULL;
+    uint64_t pairs = (((groups - 100 * high) << 16) + high);
+    // Each pair (below 100) into two digits in bytes: x * 103 >> 10 is x / 10 there.
+    uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL;
+    return tens + ((pairs - 10 * tens) << 8);
+}
+
+inline constexpr uint64_t kAsciiZeros = 0x3030303030303030ULL;
+inline constexpr uint32_t kEightDigitLimit = 100'000'000;
+
+// Writes `value` (below 10^8) without leading zeros; stores 8 bytes at `out`.
+inline char* writeBelowHundredMillion(char* out, uint32_t value) {
+    uint64_t digits = eightDigits(value);
+    // Leading zeros are the low zero bytes; the last digit always stays, so 0 gives "0".
+    int leadingZeros = std::countr_zero(digits | (uint64_t{1} << 56)) / 8;
+    uint64_t text = (digits + kAsciiZeros) >> (8 * leadingZeros);
+    std::memcpy(out, &text, sizeof text);
+    return out + 8 - leadingZeros;
+}
+
+char* writeDecimalSlowly(char* out, int64_t value);
+
+}  // namespace numbertext
+
+// Nearly every number of an OBJ file has at most 8 digits, and those take the quick path.
+inline char* writeDecimal(char* out, int64_t value) {
+    uint64_t magnitude =
+        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    if (magnitude < numbertext::kEightDigitLimit) {
+        *out = '-';
+        out += value < 0 ? 1 : 0;
+        return numbertext::writeBelowHundredMillion(out, static_cast<uint32_t>(magnitude));
+    }
+    return numbertext::writeDecimalSlowly(out, value);
+}

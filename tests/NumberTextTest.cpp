@@ -135,6 +135,28 @@ TEST(NumberText, DecimalTextIsPlain) {
     EXPECT_EQ(decimalText(std::numeric_limits<int64_t>::min()), "-9223372036854775808");
 }
 
+TEST(NumberText, DecimalTextIsTheStandardConversionAtEveryLength) {
+    // Each power of ten and its neighbours, of either sign, up to 10^18, and a sweep across the
+    // 32-bit range.
+    std::vector<int64_t> values{0, std::numeric_limits<int64_t>::max(),
+                                std::numeric_limits<int64_t>::min()};
+    for (int64_t power = 1; power <= 1'000'000'000'000'000'000; power *= 10) {
+        for (int64_t value : {power - 1, power, power + 1}) {
+            values.push_back(value);
+            values.push_back(-value);
+        }
+    }
+    for (int64_t value = std::numeric_limits<int32_t>::min();
+         value <= std::numeric_limits<int32_t>::max(); value += 99991) {
+        values.push_back(value);
+    }
+    for (int64_t value : values) {
+        char expected[kDecimalTextMax];
+        auto end = std::to_chars(expected, expected + kDecimalTextMax, value).ptr;
+        ASSERT_EQ(decimalText(value), std::string(expected, end)) << value;
+    }
+}
+
 }  // namespace
 
 namespace {
