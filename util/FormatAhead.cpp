@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "util/OutputFile.h"
+#include "util/StreamingCopy.h"
 
 namespace {
 
@@ -20,34 +21,79 @@ thread_local std::vector<std::unique_ptr<char[]>> smallSpares;
 
 }  // namespace
 
+ChunkWriter::ChunkWriter(FormatAhead& owner, size_t capacity) : owner_(owner), capacity_(capacity) {
+    if (capacity_ == kChunkSize) {
+        staging_ = std::make_unique_for_overwrite<char[]>(kStagingSize);
+    }
+}
+
 void ChunkWriter::write(std::string_view bytes) {
     while (!bytes.empty()) {
         if (used_ == limit_) {
             makeRoom();
         }
         size_t part = std::min(bytes.size(), limit_ - used_);
-        std::memcpy(data_.get() + used_, bytes.data(), part);
+        std::memcpy(area_ + used_, bytes.data(), part);
         used_ += part;
         bytes.remove_prefix(part);
     }
 }
 
 void ChunkWriter::makeRoom() {
+    if (staging_) {
+        moveStaged();
+        area_ = staging_.get();
+        limit_ = kStagingSize;
+        return;
+    }
     if (used_ > 0) {
         handOn(false);
     }
     data_ = owner_.spareBuffer(capacity_);
+    area_ = data_.get();
     limit_ = capacity_;
 }
 
+void ChunkWriter::moveStaged() {
+    const char* from = staging_.get();
+    size_t left = used_;
+    used_ = 0;
+    while (left > 0) {
+        if (data_ && filled_ == capacity_) {
+            handOnChunk(false);  // a full chunk goes only once more bytes follow it
+        }
+        if (!data_) {
+            data_ = owner_.spareBuffer(capacity_);
+        }
+        size_t part = std::min(left, capacity_ - filled_);
+        streamingCopy(data_.get() + filled_, from, part);
+        filled_ += part;
+        from += part;
+        left -= part;
+    }
+}
+
 void ChunkWriter::handOn(bool endsSection) {
+    if (staging_) {
+        moveStaged();
+    } else {
+        filled_ = used_;
+        used_ = 0;
+        limit_ = 0;
+    }
+    handOnChunk(endsSection);
+}
+
+void ChunkWriter::handOnChunk(bool endsSection) {
+    if (staging_) {
+        streamingCopyDone();
+    }
     FormatAhead::Chunk chunk;
     chunk.data = std::move(data_);
     chunk.capacity = capacity_;
-    chunk.size = used_;
+    chunk.size = filled_;
     chunk.endsSection = endsSection;
-    used_ = 0;
-    limit_ = 0;
+    filled_ = 0;
     owner_.handOn(std::move(chunk));
 }
 
@@ -114,7 +160,7 @@ void FormatAhead::runJob(Job& job, size_t capacity) {
     ChunkWriter out(*this, capacity);
     try {
         job(out);
-        if (out.used_ > 0) {
+        if (out.holdsBytes()) {
             out.endSection();  // bytes after the last section end make a section of their own
         }
     } catch (const Stopped&) {
