@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "util/Cancellation.h"
+#include "util/ProgressSteps.h"
 #include "util/SafeName.h"
 
 namespace {
@@ -75,6 +76,10 @@ float StreamingDisplay::progressMax(ProgressBar bar) const {
 
 void StreamingDisplay::advanceProgress(ProgressBar bar) {
     bars[static_cast<size_t>(bar)].value += 1;
+}
+
+void StreamingDisplay::advanceProgressBy(ProgressBar bar, int64_t steps) {
+    addProgressSteps(bars[static_cast<size_t>(bar)].value, steps);
 }
 
 void StreamingDisplay::resetProgress(ProgressBar bar) {

@@ -35,6 +35,7 @@ class StreamingDisplay : public ViewerDisplay {
     void setProgressMax(ProgressBar bar, float max) override;
     float progressMax(ProgressBar bar) const override;
     void advanceProgress(ProgressBar bar) override;
+    void advanceProgressBy(ProgressBar bar, int64_t steps) override;
     void resetProgress(ProgressBar bar) override;
     void setBusyPointer(bool) override {}
     void pumpEvents() override;

@@ -22,6 +22,11 @@ void TerminalProgress::advanceProgress(ProgressBar which) {
     draw();
 }
 
+void TerminalProgress::advanceProgressBy(ProgressBar which, int64_t steps) {
+    StreamingDisplay::advanceProgressBy(which, steps);
+    draw();
+}
+
 void TerminalProgress::resetProgress(ProgressBar which) {
     StreamingDisplay::resetProgress(which);
     draw();

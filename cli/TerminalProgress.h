@@ -13,6 +13,7 @@ class TerminalProgress : public StreamingDisplay {
 
     void setProgressMax(ProgressBar bar, float max) override;
     void advanceProgress(ProgressBar bar) override;
+    void advanceProgressBy(ProgressBar bar, int64_t steps) override;
     void resetProgress(ProgressBar bar) override;
 
     // Removes the bar from the terminal line.

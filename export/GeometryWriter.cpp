@@ -163,9 +163,7 @@ int64_t GeometryWriter::writeVertices(ObjWriter& out, int rowNo, const ObjectMes
     display_.setStatus("Getting " + countText + " vertices");
     throwFaultAt(mesh, ObjectMesh::Part::Vertices);
 
-    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-        display_.advanceProgress(ProgressBar::Bar1);
-    }
+    display_.advanceProgressBy(ProgressBar::Bar1, static_cast<int64_t>(mesh.vertices.size()));
     out.section(ahead_);
     texCoord_ = texCoordsAfter_.front();
     texCoordsAfter_.pop_front();
@@ -187,8 +185,6 @@ int64_t GeometryWriter::writeFaces(ObjWriter& out, int rowNo, const ObjectMesh& 
     throwFaultAt(mesh, ObjectMesh::Part::Polygons);
     out.section(ahead_);
     const auto count = static_cast<int64_t>(mesh.polygons.size());
-    for (int64_t m = 1; m <= count; ++m) {
-        display_.advanceProgress(ProgressBar::Bar1);
-    }
+    display_.advanceProgressBy(ProgressBar::Bar1, count);
     return count;
 }

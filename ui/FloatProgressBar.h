@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QProgressBar>
 
+#include "util/ProgressSteps.h"
+
 // A progress bar whose bound `Max` and position `Value` are single-precision numbers, as the
 // core sets and advances them. The bar fills Value / Max of its length; a Value past Max shows
 // full, and a Max of 0 or less shows empty until the first step, then full: neither stops
@@ -23,6 +25,14 @@ class FloatProgressBar : public QProgressBar {
         value_ += 1;
         // An export advances a bar once per vertex and polygon; the bar shows a new step only
         // every Max / 1000 of them, and the steps in between cost only this comparison.
+        if (value_ < nextStepAt_) {
+            return false;
+        }
+        return showFraction();
+    }
+    // Adds `steps` to Value, as that many advance() calls would; true when the fill changes.
+    bool advanceBy(int64_t steps) {
+        addProgressSteps(value_, steps);
         if (value_ < nextStepAt_) {
             return false;
         }

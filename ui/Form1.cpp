@@ -556,6 +556,12 @@ void Form1::advanceProgress(ProgressBar bar) {
     }
 }
 
+void Form1::advanceProgressBy(ProgressBar bar, int64_t steps) {
+    if (progressBar(bar)->advanceBy(steps)) {
+        frames_.tick();
+    }
+}
+
 void Form1::resetProgress(ProgressBar bar) {
     progressBar(bar)->reset();
 }

@@ -96,6 +96,7 @@ class Form1 : public QMainWindow, public ViewerDisplay {
     void setProgressMax(ProgressBar bar, float max) override;
     float progressMax(ProgressBar bar) const override;
     void advanceProgress(ProgressBar bar) override;
+    void advanceProgressBy(ProgressBar bar, int64_t steps) override;
     void resetProgress(ProgressBar bar) override;
     void setBusyPointer(bool busy) override;
     void pumpEvents() override;

@@ -1,5 +1,7 @@
 #include "util/RecordingDisplay.h"
 
+#include "util/ProgressSteps.h"
+
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
@@ -43,6 +45,10 @@ float RecordingDisplay::progressMax(ProgressBar which) const {
 
 void RecordingDisplay::advanceProgress(ProgressBar which) {
     bar(which).value += 1;
+}
+
+void RecordingDisplay::advanceProgressBy(ProgressBar which, int64_t steps) {
+    addProgressSteps(bar(which).value, steps);
 }
 
 void RecordingDisplay::resetProgress(ProgressBar which) {

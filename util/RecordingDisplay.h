@@ -33,6 +33,7 @@ class RecordingDisplay : public ViewerDisplay {
     void setProgressMax(ProgressBar bar, float max) override;
     float progressMax(ProgressBar bar) const override;
     void advanceProgress(ProgressBar bar) override;
+    void advanceProgressBy(ProgressBar bar, int64_t steps) override;
     void resetProgress(ProgressBar bar) override;
     void setBusyPointer(bool busy) override { this->busy = busy; }
     void pumpEvents() override { ++eventPumps; }

@@ -39,6 +39,13 @@ class ViewerDisplay {
     virtual void setProgressMax(ProgressBar bar, float max) = 0;
     virtual float progressMax(ProgressBar bar) const = 0;
     virtual void advanceProgress(ProgressBar bar) = 0;
+    // `steps` advances at once, for a block of work whose steps come together: the bar ends where
+    // that many advanceProgress calls would leave it.
+    virtual void advanceProgressBy(ProgressBar bar, int64_t steps) {
+        for (int64_t i = 0; i < steps; ++i) {
+            advanceProgress(bar);
+        }
+    }
     virtual void resetProgress(ProgressBar bar) = 0;
 
     virtual void setBusyPointer(bool busy) = 0;

@@ -158,6 +158,12 @@ class DisplayElementsTest : public QObject {
         }
         QCOMPARE(form->ProgressBar2->floatValue(), static_cast<float>(steps));
         QCOMPARE(form->ProgressBar2->value() * 1000 / form->ProgressBar2->maximum(), shownPerMille);
+        // The same steps given at once leave the bar where they left it one by one.
+        const int shown = form->ProgressBar2->value();
+        display.resetProgress(ProgressBar::Bar2);
+        display.advanceProgressBy(ProgressBar::Bar2, steps);
+        QCOMPARE(form->ProgressBar2->floatValue(), static_cast<float>(steps));
+        QCOMPARE(form->ProgressBar2->value(), shown);
         display.resetProgress(ProgressBar::Bar2);
         display.setProgressVisible(ProgressBar::Bar2, false);
         QCOMPARE(form->ProgressBar2->floatValue(), 0.0f);
