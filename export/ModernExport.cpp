@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@
 #include "util/FormatAhead.h"
 #include "util/OutputFile.h"
 #include "util/SafeName.h"
+#include "util/SpoolFile.h"
 #include "util/Version.h"
 #include "util/ViewerDisplay.h"
 
@@ -139,16 +141,19 @@ std::vector<std::optional<size_t>> primitiveMaterials(const OutputMesh& mesh,
     return result;
 }
 
-// The PNGs of the first walk of a GLB, kept for the second up to a budget (encoding is most of a
-// walk's work); beyond it they are encoded again, so memory stays bounded.
+// The PNGs of the first walk of a GLB walked twice, kept for the second up to a budget (encoding
+// is most of a walk's work); beyond it they are encoded again, so memory stays bounded. A walk
+// that is the only one keeps none.
 class PngCache {
   public:
+    explicit PngCache(bool keeps) : budget_(keeps ? kBudget : 0) {}
+
     const std::string* find(size_t material) const {
         auto kept = pngs_.find(material);
         return kept == pngs_.end() ? nullptr : &kept->second;
     }
     void keep(size_t material, const std::string& png) {
-        if (bytes_ + png.size() <= kBudget) {
+        if (bytes_ + png.size() <= budget_) {
             bytes_ += png.size();
             pngs_.emplace(material, png);
         }
@@ -156,6 +161,7 @@ class PngCache {
 
   private:
     static constexpr size_t kBudget = size_t{32} << 20;
+    size_t budget_;
     std::map<size_t, std::string> pngs_;
     size_t bytes_ = 0;
 };
@@ -259,7 +265,7 @@ void exportGltf(GroupSource& source, const fs::path& folder, const std::string& 
     const std::string binName = baseName + ".bin";
     LazyFileSink bin(folder / binName);
     try {
-        PngCache once;
+        PngCache once(false);
         GltfBuild build = buildGltf(source, bin, ImagePlacement::FilesBeside, folder,
                                     uriEncoded(binName), once, warnings, display);
         bin.close();
@@ -274,13 +280,46 @@ void exportGltf(GroupSource& source, const fs::path& folder, const std::string& 
     }
 }
 
-// The JSON must come before the binary chunk, so the group is walked twice: once to learn the
-// JSON and the buffer's length (keeping only the PNGs, within their budget), once to stream the
-// buffer into the file.
+// Sets the buffer aside, as long as it fits a GLB file.
+class SpoolSink : public BinarySink {
+  public:
+    explicit SpoolSink(SpoolFile& spool) : spool_(spool) {}
+    void write(std::string_view bytes) override {
+        const uint64_t size = spool_.size() + bytes.size();
+        if (size > std::numeric_limits<uint32_t>::max()) {
+            glbHead(std::string(), size);  // throws the GLB's size limit at once
+        }
+        spool_.write(bytes);
+    }
+
+  private:
+    SpoolFile& spool_;
+};
+
+// The JSON must come before the binary chunk. The group is walked once, the buffer set aside in
+// `spool`, which is then copied in after the JSON.
 void exportGlb(GroupSource& source, const fs::path& folder, ModernOutcome& outcome,
-               WarningList& warnings, ViewerDisplay& display) {
+               WarningList& warnings, ViewerDisplay& display, SpoolFile& spool) {
+    SpoolSink sink(spool);
+    PngCache none(false);
+    GltfBuild built =
+        buildGltf(source, sink, ImagePlacement::InBuffer, folder, {}, none, warnings, display);
+    OutputFile glb(outcome.mainFile, OutputFile::Mode::Replace);
+    glb.write(glbHead(built.json, spool.size()));
+    glb.writeFrom(spool);
+    glb.write(glbTail(spool.size()));
+    glb.close();
+    outcome.triangles = built.triangles;
+    outcome.images = built.images;
+}
+
+// Without a place to set the buffer aside, the group is walked twice: once to learn the JSON and
+// the buffer's length (keeping only the PNGs, within their budget), once to stream the buffer
+// into the file.
+void exportGlbInTwoWalks(GroupSource& source, const fs::path& folder, ModernOutcome& outcome,
+                         WarningList& warnings, ViewerDisplay& display) {
     CountingSink counter;
-    PngCache pngs;
+    PngCache pngs(true);
     GltfBuild sizing =
         buildGltf(source, counter, ImagePlacement::InBuffer, folder, {}, pngs, warnings, display);
     OutputFile glb(outcome.mainFile, OutputFile::Mode::Replace);
@@ -447,7 +486,14 @@ void runExport(const ModernExportRequest& request, ViewerDisplay& display, Moder
     outcome.mainFile = outcome.modelFolder / (baseName + extension);
     outcome.objects = static_cast<int>(source.objectCount());
 
-    const int passes = request.format == ExportFormat::Glb ? 2 : 1;
+    // A GLB's buffer is set aside where the file system allows; otherwise it takes two walks.
+    std::unique_ptr<SpoolFile> spool;
+    if (request.format == ExportFormat::Glb || request.format == ExportFormat::Classic) {
+        spool = SpoolFile::create(outcome.mainFile);
+    }
+    const bool twoWalks =
+        (request.format == ExportFormat::Glb || request.format == ExportFormat::Classic) && !spool;
+    const int passes = twoWalks ? 2 : 1;
     display.setProgressMax(ProgressBar::Bar1,
                            static_cast<float>(passes * std::max<size_t>(source.objectCount(), 1)));
     display.setProgressMax(
@@ -464,7 +510,11 @@ void runExport(const ModernExportRequest& request, ViewerDisplay& display, Moder
             break;
         case ExportFormat::Glb:
         case ExportFormat::Classic:
-            exportGlb(source, outcome.modelFolder, outcome, warnings, display);
+            if (spool) {
+                exportGlb(source, outcome.modelFolder, outcome, warnings, display, *spool);
+            } else {
+                exportGlbInTwoWalks(source, outcome.modelFolder, outcome, warnings, display);
+            }
             break;
     }
 }

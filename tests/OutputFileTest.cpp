@@ -16,6 +16,7 @@
 #include "util/Cancellation.h"
 #include "util/Errors.h"
 #include "util/MemoryOutput.h"
+#include "util/SpoolFile.h"
 
 namespace {
 
@@ -162,6 +163,74 @@ TEST(OutputFile, InMemoryOnlyTheNamesAndSizesOfWholeFilesAreKept) {
     const std::map<fs::path, uint64_t> expected = {{dir.path() / "a.obj", 300001},
                                                    {dir.path() / "t.pcx", 10}};
     EXPECT_EQ(memory.files(), expected);
+    EXPECT_TRUE(namesIn(dir.path()).empty());
+    // Bytes are set aside on disk only: in memory the caller writes its file another way.
+    EXPECT_EQ(SpoolFile::create(dir.path() / "a.glb"), nullptr);
+}
+
+// The bytes of a pattern that no two pieces of it share at the same place.
+std::string pattern(size_t size, char seed) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>(seed + i * 7 + i / 251);
+    }
+    return bytes;
+}
+
+TEST(OutputFile, BytesSetAsideComeInAfterWhatIsWrittenAndNeverShowInTheFolder) {
+    TempDir dir;
+    const fs::path path = dir.path() / "model.glb";
+    std::unique_ptr<SpoolFile> spool = SpoolFile::create(path);
+    ASSERT_NE(spool, nullptr);
+    // Small pieces that stay buffered, and a piece larger than the buffer.
+    const std::string aside = pattern(1000, 'a') + pattern(700000, 'b') + pattern(3, 'c');
+    spool->write(aside.substr(0, 1000));
+    spool->write(aside.substr(1000, 700000));
+    spool->write(aside.substr(701000));
+    EXPECT_EQ(spool->size(), aside.size());
+    EXPECT_TRUE(namesIn(dir.path()).empty());
+
+    OutputFile file(path, OutputFile::Mode::Replace);
+    file.write("head");
+    file.writeFrom(*spool);
+    file.write("tail");
+    ASSERT_TRUE(file.close());
+    spool.reset();
+    EXPECT_EQ(readFileBytes(path), "head" + aside + "tail");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"model.glb"});
+}
+
+// A size limit makes the writes fail: while the bytes are set aside, and while they are copied
+// into the file. Either names the file and leaves nothing.
+TEST(OutputFile, BytesThatCannotBeSetAsideOrCopiedNameTheFileAndLeaveNothing) {
+    TempDir dir;
+    const fs::path path = dir.path() / "model.glb";
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 1 << 20;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::vector<std::string> errors;
+    for (size_t asideBytes : {size_t{2} << 20, size_t{900} << 10}) {
+        try {
+            std::unique_ptr<SpoolFile> spool = SpoolFile::create(path);
+            for (size_t written = 0; written < asideBytes; written += 64 * 1024) {
+                spool->write(std::string(64 * 1024, 'x'));
+            }
+            OutputFile file(path, OutputFile::Mode::Replace);
+            file.write(std::string(200 * 1024, 'h'));
+            file.writeFrom(*spool);
+            file.close();
+            errors.push_back("none");
+        } catch (const FileError& failure) {
+            errors.push_back(failure.what());
+        }
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+    const std::string expected = "Cannot write " + path.string() + ": File too large";
+    EXPECT_EQ(errors, (std::vector<std::string>{expected, expected}));
     EXPECT_TRUE(namesIn(dir.path()).empty());
 }
 

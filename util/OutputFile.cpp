@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -11,6 +12,7 @@
 #include "util/Cancellation.h"
 #include "util/Errors.h"
 #include "util/MemoryOutput.h"
+#include "util/SpoolFile.h"
 #include "util/WriteAll.h"
 
 namespace {
@@ -98,6 +100,54 @@ void OutputFile::writeFormatted(std::string_view bytes) {
     buffered_ = 0;
     if (int error = writeAll(fd_, std::string_view(buffer_.get(), size), bytes); error != 0) {
         fail("write", path_, error);
+    }
+}
+
+void OutputFile::writeFrom(SpoolFile& spool) {
+    spool.flush();
+    flush();
+    if (memory_) {
+        memorySize_ += spool.written_;
+        return;
+    }
+    constexpr size_t kPiece = size_t{64} << 20;
+    loff_t from = 0;
+    uint64_t left = spool.written_;
+    while (left > 0) {
+        throwIfCancelled();
+        size_t piece = static_cast<size_t>(std::min<uint64_t>(left, kPiece));
+        ssize_t copied = ::copy_file_range(spool.fd_, &from, fd_, nullptr, piece, 0);
+        if (copied > 0) {
+            left -= static_cast<uint64_t>(copied);
+            continue;
+        }
+        if (copied < 0 && errno == EINTR) {
+            continue;
+        }
+        if (copied < 0 && errno != EXDEV && errno != ENOSYS && errno != EINVAL &&
+            errno != EOPNOTSUPP) {
+            fail("write", path_, errno);
+        }
+        // Where the system cannot copy between these files: through this process.
+        std::unique_ptr<char[]> copyBuffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+        while (left > 0) {
+            throwIfCancelled();
+            size_t want = static_cast<size_t>(std::min<uint64_t>(left, kBufferSize));
+            ssize_t got = ::pread(spool.fd_, copyBuffer.get(), want, from);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                fail("write", path_, got < 0 ? errno : EIO);
+            }
+            if (int error =
+                    writeAll(fd_, std::string_view(copyBuffer.get(), static_cast<size_t>(got)));
+                error != 0) {
+                fail("write", path_, error);
+            }
+            from += got;
+            left -= static_cast<uint64_t>(got);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 class MemoryOutput;
+class SpoolFile;
 
 // A file written through a buffer. Text lines end with CR LF. Every failure throws a FileError
 // naming the file and the cause.
@@ -50,6 +51,10 @@ class OutputFile {
     // Bytes formatted elsewhere, in large pieces: a large piece goes out together with what is
     // buffered, in one write and without a copy into the buffer.
     void writeFormatted(std::string_view bytes);
+
+    // All the bytes of `spool`, after what is written; copied by the system where it can, without
+    // passing through this process.
+    void writeFrom(SpoolFile& spool);
 
     // For text formatted in place: room for `size` bytes (at most 4 KiB) at the end of what is
     // buffered. The caller writes into it and hands the end of what it wrote to commit(); only
