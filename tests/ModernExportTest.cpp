@@ -6,7 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +18,7 @@
 #include "tests/support/ModernCases.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/TempDir.h"
+#include "util/MemoryOutput.h"
 #include "util/RecordingDisplay.h"
 
 namespace {
@@ -98,6 +101,30 @@ class ModernExportTest : public ::testing::Test {
     TempDir dir;
     RecordingDisplay display;
 };
+
+// A GLB is written in one walk where its buffer can be set aside on disk, and in two walks where
+// it cannot (in memory, for one). Both give a file of the same length; the bar counts the walks.
+TEST_F(ModernExportTest, AGlbInOneWalkAndInTwoWalksHasTheSameLength) {
+    std::vector<ModernOutcome> outcomes;
+    std::vector<uint64_t> lengths;
+    for (bool inMemory : {false, true}) {
+        std::optional<MemoryOutput> memory;
+        if (inMemory) {
+            memory.emplace();
+        }
+        display = RecordingDisplay();
+        outcomes.push_back(runFile(PAK_SAMPLES_DIR "/demo.pak", ExportFormat::Glb));
+        const ModernOutcome& outcome = outcomes.back();
+        ASSERT_TRUE(outcome.finished) << outcome.error;
+        lengths.push_back(inMemory ? memory->files().at(outcome.mainFile)
+                                   : fs::file_size(outcome.mainFile));
+        const int walks = inMemory ? 2 : 1;
+        EXPECT_EQ(display.bar(ProgressBar::Bar1).max, static_cast<float>(walks * outcome.objects));
+    }
+    EXPECT_EQ(lengths[0], lengths[1]);
+    EXPECT_EQ(outcomes[0].triangles, outcomes[1].triangles);
+    EXPECT_EQ(outcomes[0].images, outcomes[1].images);
+}
 
 TEST_F(ModernExportTest, DemoGlbHoldsEveryPolygonWithValidAttributesAndImages) {
     ModernOutcome outcome = runFile(PAK_SAMPLES_DIR "/demo.pak", ExportFormat::Glb);
