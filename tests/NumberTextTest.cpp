@@ -140,10 +140,14 @@ TEST(NumberText, DecimalTextIsTheStandardConversionAtEveryLength) {
     // 32-bit range.
     std::vector<int64_t> values{0, std::numeric_limits<int64_t>::max(),
                                 std::numeric_limits<int64_t>::min()};
-    for (int64_t power = 1; power <= 1'000'000'000'000'000'000; power *= 10) {
+    int64_t power = 1;
+    for (int exponent = 0; exponent <= 18; ++exponent) {
         for (int64_t value : {power - 1, power, power + 1}) {
             values.push_back(value);
             values.push_back(-value);
+        }
+        if (exponent < 18) {
+            power *= 10;
         }
     }
     for (int64_t value = std::numeric_limits<int32_t>::min();

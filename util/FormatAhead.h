@@ -47,7 +47,8 @@ class ChunkWriter {
     friend class FormatAhead;
     ChunkWriter(FormatAhead& owner, size_t capacity);
 
-    // Hands on what is written, if anything, and takes a fresh buffer.
+    // Makes room after what is written: hands on the full chunk and takes a fresh one, or, when
+    // staging, moves what is staged into the chunk and starts the staging buffer anew.
     void makeRoom();
     void handOn(bool endsSection);
     // Moves what is staged into the chunk, handing on each full one that more bytes follow.

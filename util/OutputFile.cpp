@@ -129,25 +129,29 @@ void OutputFile::writeFrom(SpoolFile& spool) {
             fail("write", path_, errno);
         }
         // Where the system cannot copy between these files: through this process.
-        std::unique_ptr<char[]> copyBuffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
-        while (left > 0) {
-            throwIfCancelled();
-            size_t want = static_cast<size_t>(std::min<uint64_t>(left, kBufferSize));
-            ssize_t got = ::pread(spool.fd_, copyBuffer.get(), want, from);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                fail("write", path_, got < 0 ? errno : EIO);
-            }
-            if (int error =
-                    writeAll(fd_, std::string_view(copyBuffer.get(), static_cast<size_t>(got)));
-                error != 0) {
-                fail("write", path_, error);
-            }
-            from += got;
-            left -= static_cast<uint64_t>(got);
+        copyThroughBuffer(spool.fd_, from, left);
+        return;
+    }
+}
+
+void OutputFile::copyThroughBuffer(int from, int64_t offset, uint64_t size) {
+    std::unique_ptr<char[]> piece = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    while (size > 0) {
+        throwIfCancelled();
+        size_t want = static_cast<size_t>(std::min<uint64_t>(size, kBufferSize));
+        ssize_t got = ::pread(from, piece.get(), want, offset);
+        if (got < 0 && errno == EINTR) {
+            continue;
         }
+        if (got <= 0) {
+            fail("write", path_, got < 0 ? errno : EIO);
+        }
+        if (int error = writeAll(fd_, std::string_view(piece.get(), static_cast<size_t>(got)));
+            error != 0) {
+            fail("write", path_, error);
+        }
+        offset += got;
+        size -= static_cast<uint64_t>(got);
     }
 }
 

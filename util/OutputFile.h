@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -78,6 +79,8 @@ class OutputFile {
     static constexpr size_t kMemoryBufferSize = 4 * 1024;
 
     void writeWithFlush(std::string_view bytes);
+    // Copies `size` bytes of the open file `from`, from `offset` on, through a buffer.
+    void copyThroughBuffer(int from, int64_t offset, uint64_t size);
     void flush();
     void writeOut(std::string_view bytes);
 
