@@ -18,6 +18,7 @@
 #include "export/RunDisplay.h"
 #include "export/StandardObjWriter.h"
 #include "export/TexturePngFiles.h"
+#include "export/TexturePngs.h"
 #include "export/WarningList.h"
 #include "model/GroupObjects.h"
 #include "model/ObjectMesh.h"
@@ -141,6 +142,23 @@ std::vector<std::optional<size_t>> primitiveMaterials(const OutputMesh& mesh,
     return result;
 }
 
+// For each material, the texture that a walk over the materials encodes after its own: the next
+// material's that has a texture and is not `kept`.
+template <typename Kept>
+std::vector<const TextureListEntry*> texturesToEncodeAfter(const ModernMaterials& materials,
+                                                           const Kept& kept) {
+    const std::vector<ModernMaterial>& list = materials.materials();
+    std::vector<const TextureListEntry*> following(list.size(), nullptr);
+    const TextureListEntry* next = nullptr;
+    for (size_t m = list.size(); m-- > 0;) {
+        following[m] = next;
+        if (list[m].texture && !kept(m)) {
+            next = list[m].texture;
+        }
+    }
+    return following;
+}
+
 // The PNGs of the first walk of a GLB walked twice, kept for the second up to a budget (encoding
 // is most of a walk's work); beyond it they are encoded again, so memory stays bounded. A walk
 // that is the only one keeps none.
@@ -193,6 +211,9 @@ GltfBuild buildGltf(GroupSource& source, BinarySink& sink, ImagePlacement placem
         document.addObject(objectOutputName(source.lastMesh().nameField), mesh, slots);
         build.triangles += mesh.triangles;
     }
+    TexturePngs encoder(source.pak());
+    const std::vector<const TextureListEntry*> following =
+        texturesToEncodeAfter(materials, [&pngs](size_t m) { return pngs.find(m) != nullptr; });
     for (size_t m = 0; m < materials.materials().size(); ++m) {
         const ModernMaterial& material = materials.materials()[m];
         display.setStatus("Texture " + latin1ToUtf8(material.name));
@@ -208,7 +229,7 @@ GltfBuild buildGltf(GroupSource& source, BinarySink& sink, ImagePlacement placem
         if (const std::string* kept = pngs.find(m)) {
             png = *kept;
         } else {
-            png = texturePng(source.pak(), *material.texture, problems);
+            png = encoder.png(*material.texture, following[m], problems);
             if (!png) {
                 continue;
             }
@@ -347,7 +368,11 @@ void writeMaterialLibrary(GroupSource& source, const ModernMaterials& materials,
                           bool untexturedUsed, const fs::path& folder, const fs::path& path,
                           ModernOutcome& outcome, WarningList& warnings, ViewerDisplay& display) {
     std::string text;
-    for (const ModernMaterial& material : materials.materials()) {
+    TexturePngs encoder(source.pak());
+    const std::vector<const TextureListEntry*> following =
+        texturesToEncodeAfter(materials, [](size_t) { return false; });
+    for (size_t m = 0; m < materials.materials().size(); ++m) {
+        const ModernMaterial& material = materials.materials()[m];
         display.setStatus("Texture " + latin1ToUtf8(material.name));
         display.advanceProgress(ProgressBar::Bar2);
         display.pumpEvents();
@@ -360,7 +385,7 @@ void writeMaterialLibrary(GroupSource& source, const ModernMaterials& materials,
             continue;
         }
         if (std::optional<std::string> png =
-                texturePng(source.pak(), *material.texture, warnings)) {
+                encoder.png(*material.texture, following[m], warnings)) {
             text += "map_Kd " +
                     writeTexturePngFile(folder, material.texture->name, *png, warnings) + "\n";
             ++outcome.images;

@@ -1,9 +1,6 @@
 #include "export/ModernMaterials.h"
 
-#include "export/PngEncoding.h"
 #include "model/ObjectMesh.h"
-#include "model/PakReader.h"
-#include "util/Errors.h"
 
 std::optional<size_t> ModernMaterials::materialOf(const ObjectMesh& mesh, int32_t slot) {
     std::string_view name = mesh.textureName(static_cast<size_t>(slot));
@@ -21,16 +18,4 @@ std::optional<size_t> ModernMaterials::materialOf(const ObjectMesh& mesh, int32_
     }
     materials_.push_back({std::string(name), texture});
     return materials_.size() - 1;
-}
-
-std::optional<std::string> texturePng(PakReader& pak, const TextureListEntry& entry,
-                                      WarningList& problems) {
-    try {
-        TextureImage image = readTexture(pak, entry);
-        return encodeIndexedPng(image.name, image.width, image.height, image.pixels,
-                                std::span<const uint8_t, 768>(image.palette));
-    } catch (const PakError& error) {
-        problems.add(std::string(error.what()) + "; its material has no image");
-        return std::nullopt;
-    }
 }

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "export/WarningList.h"
 #include "model/TextureImage.h"
 
 struct ObjectMesh;
@@ -32,9 +31,3 @@ class ModernMaterials {
     const TextureList& textures_;
     std::vector<ModernMaterial> materials_;
 };
-
-// The texture of `entry` as an 8-bit paletted PNG, or none when its image data cannot be
-// decoded or encoded (a width or height of 0, damaged data): then one line naming the texture
-// goes into `problems`.
-std::optional<std::string> texturePng(PakReader& pak, const TextureListEntry& entry,
-                                      WarningList& problems);

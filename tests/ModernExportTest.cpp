@@ -7,14 +7,17 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "export/PngEncoding.h"
 #include "model/PakInfo.h"
 #include "tests/support/CliRun.h"
 #include "tests/support/FileText.h"
+#include "tests/support/LargePackage.h"
 #include "tests/support/ModernCases.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/TempDir.h"
@@ -260,6 +263,60 @@ TEST_F(ModernExportTest, PngBesideTheModelIsKeptWhenEqualAndNeverReplacedWhenNot
     ASSERT_EQ(third.warnings.size(), 1u);
     EXPECT_NE(third.warnings[0].find("HULL.PCX-2.png"), std::string::npos);
     EXPECT_NE(readFileBytes(third.mainFile).find("\"uri\":\"HULL.PCX-2.png\""), std::string::npos);
+}
+
+// Large textures are encoded two at a time, on two threads. Every image still belongs to its
+// material, and a damaged texture among them still gives its one warning.
+TEST_F(ModernExportTest, LargeTexturesEncodedTwoAtATimeKeepTheirPlaces) {
+    LargePackageShape shape;
+    shape.objects = 2;
+    shape.vertices = 30;
+    shape.normals = 30;
+    shape.polygons = 1000;  // every one of an object's four texture slots in use
+    shape.textures = 6;
+    shape.textureSide = 128;
+    builder::Package package = largePackage(shape);
+    package.textures[3].imageData.resize(100);  // SKIN004 ends before its image is full
+    std::map<std::string, std::string> expected;
+    for (const builder::Texture& texture : package.textures) {
+        std::vector<uint8_t> pixels(texture.imageData.begin(), texture.imageData.end());
+        std::vector<uint8_t> palette(texture.palette.begin(), texture.palette.end());
+        if (pixels.size() == 128u * 128u) {
+            expected[texture.name] = encodeIndexedPng(texture.name, 128, 128, pixels,
+                                                      std::span<const uint8_t, 768>(palette));
+        }
+    }
+    expected.erase("SKIN001.PCX");  // named by no object
+
+    for (ExportFormat format : {ExportFormat::Glb, ExportFormat::Gltf, ExportFormat::Obj}) {
+        ModernOutcome outcome = run(package, format);
+        ASSERT_TRUE(outcome.finished) << outcome.error;
+        // SKIN002 to SKIN006 are used; SKIN004 has no image.
+        EXPECT_EQ(outcome.images, 4);
+        ASSERT_EQ(outcome.warnings.size(), 1u);
+        EXPECT_NE(outcome.warnings[0].find("SKIN004.PCX"), std::string::npos)
+            << outcome.warnings[0];
+        std::map<std::string, std::string> written;
+        if (format == ExportFormat::Glb) {
+            Glb glb = readGlb(outcome.mainFile);
+            for (const json& image : glb.document["images"]) {
+                const json& view = glb.document["bufferViews"][image["bufferView"].get<size_t>()];
+                written[image["name"]] = glb.bin.substr(view["byteOffset"].get<size_t>(),
+                                                        view["byteLength"].get<size_t>());
+            }
+        } else {
+            for (const auto& [name, png] : expected) {
+                const fs::path file = outcome.modelFolder / (name + ".png");
+                if (fs::exists(file)) {
+                    written[name] = readFileBytes(file);
+                }
+            }
+        }
+        ASSERT_EQ(written.size(), expected.size());
+        for (const auto& [name, png] : expected) {
+            EXPECT_TRUE(written[name] == png) << name;
+        }
+    }
 }
 
 // What each awkward package gives in GLB: the nodes and meshes, the warnings, the images.
