@@ -1,15 +1,13 @@
 #include "util/OutputFile.h"
 
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/FileText.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/TempDir.h"
@@ -125,14 +123,9 @@ TEST(OutputFile, ACancelledWriteLeavesNoFile) {
 TEST(OutputFile, AWriteThatFailsMidFileNamesTheFileAndLeavesNothing) {
     TempDir dir;
     const fs::path path = dir.path() / "big.obj";
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 1 << 20;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string error;
     try {
+        FileSizeLimit limit(1 << 20);
         OutputFile file(path, OutputFile::Mode::Replace);
         for (int piece = 0; piece < 64; ++piece) {
             file.write(std::string(64 * 1024, 'x'));
@@ -141,8 +134,6 @@ TEST(OutputFile, AWriteThatFailsMidFileNamesTheFileAndLeavesNothing) {
     } catch (const FileError& failure) {
         error = failure.what();
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(error, "Cannot write " + path.string() + ": File too large");
     EXPECT_TRUE(namesIn(dir.path()).empty());
 }
@@ -205,15 +196,10 @@ TEST(OutputFile, BytesSetAsideComeInAfterWhatIsWrittenAndNeverShowInTheFolder) {
 TEST(OutputFile, BytesThatCannotBeSetAsideOrCopiedNameTheFileAndLeaveNothing) {
     TempDir dir;
     const fs::path path = dir.path() / "model.glb";
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 1 << 20;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::vector<std::string> errors;
     for (size_t asideBytes : {size_t{2} << 20, size_t{900} << 10}) {
         try {
+            FileSizeLimit limit(1 << 20);
             std::unique_ptr<SpoolFile> spool = SpoolFile::create(path);
             for (size_t written = 0; written < asideBytes; written += 64 * 1024) {
                 spool->write(std::string(64 * 1024, 'x'));
@@ -227,8 +213,6 @@ TEST(OutputFile, BytesThatCannotBeSetAsideOrCopiedNameTheFileAndLeaveNothing) {
             errors.push_back(failure.what());
         }
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
     const std::string expected = "Cannot write " + path.string() + ": File too large";
     EXPECT_EQ(errors, (std::vector<std::string>{expected, expected}));
     EXPECT_TRUE(namesIn(dir.path()).empty());

@@ -1,9 +1,7 @@
 #include "export/TextureExtraction.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -16,6 +14,7 @@
 #include "model/PakReader.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/FaultKind.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/FileText.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/TempDir.h"
@@ -338,26 +337,6 @@ TEST_F(TextureExtraction, ADamagedTextureWhoseFileExistsStillStopsTheRun) {
     EXPECT_THROW(extract(bytes.substr(0, bytes.size() - 1)), DamagedPackageError);
     EXPECT_EQ(readFileBytes(modelFolder / "CUT.PCX"), "keep me");
 }
-
-// Limits the size of the files this process writes, for as long as it lives.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 TEST_F(TextureExtraction, APcxFileThatCannotBeWrittenWholeIsRemoved) {
     const std::string bytes =
