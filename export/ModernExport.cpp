@@ -30,7 +30,6 @@
 #include "util/FormatAhead.h"
 #include "util/OutputFile.h"
 #include "util/SafeName.h"
-#include "util/SpoolFile.h"
 #include "util/Version.h"
 #include "util/ViewerDisplay.h"
 
@@ -304,7 +303,7 @@ void exportGltf(GroupSource& source, const fs::path& folder, const std::string& 
 // Sets the buffer aside, as long as it fits a GLB file.
 class SpoolSink : public BinarySink {
   public:
-    explicit SpoolSink(SpoolFile& spool) : spool_(spool) {}
+    explicit SpoolSink(OutputFile& spool) : spool_(spool) {}
     void write(std::string_view bytes) override {
         const uint64_t size = spool_.size() + bytes.size();
         if (size > std::numeric_limits<uint32_t>::max()) {
@@ -314,13 +313,13 @@ class SpoolSink : public BinarySink {
     }
 
   private:
-    SpoolFile& spool_;
+    OutputFile& spool_;
 };
 
 // The JSON must come before the binary chunk. The group is walked once, the buffer set aside in
 // `spool`, which is then copied in after the JSON.
 void exportGlb(GroupSource& source, const fs::path& folder, ModernOutcome& outcome,
-               WarningList& warnings, ViewerDisplay& display, SpoolFile& spool) {
+               WarningList& warnings, ViewerDisplay& display, OutputFile& spool) {
     SpoolSink sink(spool);
     PngCache none(false);
     GltfBuild built =
@@ -512,9 +511,9 @@ void runExport(const ModernExportRequest& request, ViewerDisplay& display, Moder
     outcome.objects = static_cast<int>(source.objectCount());
 
     // A GLB's buffer is set aside where the file system allows; otherwise it takes two walks.
-    std::unique_ptr<SpoolFile> spool;
+    std::unique_ptr<OutputFile> spool;
     if (request.format == ExportFormat::Glb || request.format == ExportFormat::Classic) {
-        spool = SpoolFile::create(outcome.mainFile);
+        spool = OutputFile::unnamedBeside(outcome.mainFile);
     }
     const bool twoWalks =
         (request.format == ExportFormat::Glb || request.format == ExportFormat::Classic) && !spool;

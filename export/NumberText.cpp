@@ -45,24 +45,29 @@ char* writeTextureCoordinateSlowly(char* out, float value) {
     return end;
 }
 
+// Writes the six decimals whose digit values are the low six bytes of `decimals`, after a point
+// and without trailing zeros, or nothing when all are 0. Stores 9 bytes.
+char* writeDecimals(char* out, uint64_t decimals) {
+    if (decimals == 0) {
+        return out;
+    }
+    *out++ = '.';
+    // Trailing zeros are the high zero bytes.
+    int trailingZeros = (std::countl_zero(decimals) - 16) / 8;
+    uint64_t text = decimals + numbertext::kAsciiZeros;
+    std::memcpy(out, &text, sizeof text);
+    return out + 6 - trailingZeros;
+}
+
 // Writes a magnitude below 100 given in millionths (not 0) from its eight digits, made at once:
-// two before the point, of which a leading 0 is dropped unless it is the only one, and six
-// after it, of which trailing zeros are dropped with the point when all are 0.
+// two before the point, of which a leading 0 is dropped unless it is the only one, then the six
+// decimals.
 char* writeSmallTextureCoordinate(char* out, uint32_t millionths) {
     uint64_t digits = numbertext::eightDigits(millionths);
     uint64_t text = digits + numbertext::kAsciiZeros;
     size_t skipped = (digits & 0xFF) == 0 ? 1 : 0;
     std::memcpy(out, reinterpret_cast<const char*>(&text) + skipped, 2);
-    out += 2 - skipped;
-    uint64_t decimals = digits >> 16;
-    if (decimals == 0) {
-        return out;
-    }
-    *out++ = '.';
-    int trailingZeros = (std::countl_zero(decimals) - 16) / 8;
-    text >>= 16;
-    std::memcpy(out, &text, sizeof text);
-    return out + 6 - trailingZeros;
+    return writeDecimals(out + 2 - skipped, digits >> 16);
 }
 
 }  // namespace
@@ -92,18 +97,9 @@ char* writeTextureCoordinate(char* out, float value) {
         return writeSmallTextureCoordinate(out, static_cast<uint32_t>(millionths));
     }
     out = writeDecimal(out, static_cast<int64_t>(millionths / 1000000));
-    auto decimals = static_cast<uint32_t>(millionths % 1000000);
-    if (decimals == 0) {
-        return out;
-    }
-    // All six decimals with their leading zeros (the last six of eight digits); the text ends
-    // after the last that is not 0, and trailing zeros are the high zero bytes.
-    *out++ = '.';
-    uint64_t digits = numbertext::eightDigits(decimals) >> 16;
-    int trailingZeros = (std::countl_zero(digits) - 16) / 8;
-    uint64_t text = digits + numbertext::kAsciiZeros;
-    std::memcpy(out, &text, sizeof text);
-    return out + 6 - trailingZeros;
+    // The six decimals are the last six of eight digits.
+    return writeDecimals(
+        out, numbertext::eightDigits(static_cast<uint32_t>(millionths % 1000000)) >> 16);
 }
 
 char* writeFraction(char* out, double value) {

@@ -14,7 +14,6 @@
 #include "util/Cancellation.h"
 #include "util/Errors.h"
 #include "util/MemoryOutput.h"
-#include "util/SpoolFile.h"
 
 namespace {
 
@@ -156,7 +155,7 @@ TEST(OutputFile, InMemoryOnlyTheNamesAndSizesOfWholeFilesAreKept) {
     EXPECT_EQ(memory.files(), expected);
     EXPECT_TRUE(namesIn(dir.path()).empty());
     // Bytes are set aside on disk only: in memory the caller writes its file another way.
-    EXPECT_EQ(SpoolFile::create(dir.path() / "a.glb"), nullptr);
+    EXPECT_EQ(OutputFile::unnamedBeside(dir.path() / "a.glb"), nullptr);
 }
 
 // The bytes of a pattern that no two pieces of it share at the same place.
@@ -171,7 +170,7 @@ std::string pattern(size_t size, char seed) {
 TEST(OutputFile, BytesSetAsideComeInAfterWhatIsWrittenAndNeverShowInTheFolder) {
     TempDir dir;
     const fs::path path = dir.path() / "model.glb";
-    std::unique_ptr<SpoolFile> spool = SpoolFile::create(path);
+    std::unique_ptr<OutputFile> spool = OutputFile::unnamedBeside(path);
     ASSERT_NE(spool, nullptr);
     // Small pieces that stay buffered, and a piece larger than the buffer.
     const std::string aside = pattern(1000, 'a') + pattern(700000, 'b') + pattern(3, 'c');
@@ -200,7 +199,7 @@ TEST(OutputFile, BytesThatCannotBeSetAsideOrCopiedNameTheFileAndLeaveNothing) {
     for (size_t asideBytes : {size_t{2} << 20, size_t{900} << 10}) {
         try {
             FileSizeLimit limit(1 << 20);
-            std::unique_ptr<SpoolFile> spool = SpoolFile::create(path);
+            std::unique_ptr<OutputFile> spool = OutputFile::unnamedBeside(path);
             for (size_t written = 0; written < asideBytes; written += 64 * 1024) {
                 spool->write(std::string(64 * 1024, 'x'));
             }

@@ -12,7 +12,6 @@
 #include "util/Cancellation.h"
 #include "util/Errors.h"
 #include "util/MemoryOutput.h"
-#include "util/SpoolFile.h"
 #include "util/WriteAll.h"
 
 namespace {
@@ -71,6 +70,28 @@ OutputFile::OutputFile(const std::filesystem::path& path, Mode mode)
     }
 }
 
+OutputFile::OutputFile(const std::filesystem::path& forFile, int fd)
+    : path_(forFile),
+      mode_(Mode::Replace),
+      fd_(fd),
+      unnamed_(true),
+      buffer_(std::make_unique_for_overwrite<char[]>(bufferSize_)) {}
+
+std::unique_ptr<OutputFile> OutputFile::unnamedBeside(const std::filesystem::path& forFile) {
+    if (MemoryOutput::current()) {
+        return nullptr;
+    }
+    std::filesystem::path folder = forFile.parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return nullptr;
+    }
+    return std::unique_ptr<OutputFile>(new OutputFile(forFile, fd));
+}
+
 OutputFile::~OutputFile() {
     discard();
 }
@@ -101,24 +122,26 @@ void OutputFile::writeFormatted(std::string_view bytes) {
     if (int error = writeAll(fd_, std::string_view(buffer_.get(), size), bytes); error != 0) {
         fail("write", path_, error);
     }
+    written_ += size + bytes.size();
 }
 
-void OutputFile::writeFrom(SpoolFile& spool) {
-    spool.flush();
+void OutputFile::writeFrom(OutputFile& aside) {
+    aside.flush();
     flush();
     if (memory_) {
-        memorySize_ += spool.written_;
+        memorySize_ += aside.written_;
         return;
     }
     constexpr size_t kPiece = size_t{64} << 20;
     loff_t from = 0;
-    uint64_t left = spool.written_;
+    uint64_t left = aside.written_;
     while (left > 0) {
         throwIfCancelled();
         size_t piece = static_cast<size_t>(std::min<uint64_t>(left, kPiece));
-        ssize_t copied = ::copy_file_range(spool.fd_, &from, fd_, nullptr, piece, 0);
+        ssize_t copied = ::copy_file_range(aside.fd_, &from, fd_, nullptr, piece, 0);
         if (copied > 0) {
             left -= static_cast<uint64_t>(copied);
+            written_ += static_cast<uint64_t>(copied);
             continue;
         }
         if (copied < 0 && errno == EINTR) {
@@ -129,7 +152,7 @@ void OutputFile::writeFrom(SpoolFile& spool) {
             fail("write", path_, errno);
         }
         // Where the system cannot copy between these files: through this process.
-        copyThroughBuffer(spool.fd_, from, left);
+        copyThroughBuffer(aside.fd_, from, left);
         return;
     }
 }
@@ -152,6 +175,7 @@ void OutputFile::copyThroughBuffer(int from, int64_t offset, uint64_t size) {
         }
         offset += got;
         size -= static_cast<uint64_t>(got);
+        written_ += static_cast<uint64_t>(got);
     }
 }
 
@@ -171,9 +195,14 @@ void OutputFile::writeOut(std::string_view bytes) {
     if (int error = writeAll(fd_, bytes); error != 0) {
         fail("write", path_, error);
     }
+    written_ += bytes.size();
 }
 
 bool OutputFile::close() {
+    if (unnamed_) {
+        discard();  // it has no name to take
+        return false;
+    }
     if (memoryOpen_) {
         flush();
         memoryOpen_ = false;

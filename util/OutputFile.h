@@ -8,7 +8,6 @@
 #include <string_view>
 
 class MemoryOutput;
-class SpoolFile;
 
 // A file written through a buffer. Text lines end with CR LF. Every failure throws a FileError
 // naming the file and the cause.
@@ -19,6 +18,10 @@ class SpoolFile;
 // final name held before stays as it was. Writing out the buffer throws RunCancelled once a
 // cancellation has been requested (util/Cancellation.h). While a MemoryOutput is in force on the
 // thread, the file goes into it instead (util/MemoryOutput.h).
+//
+// An unnamed file (unnamedBeside) holds bytes set aside for another file, to be copied into it
+// later (writeFrom); it never has a name, so nothing of it is ever seen in its folder, and it is
+// gone once it is discarded or the program ends.
 class OutputFile {
   public:
     enum class Mode {
@@ -36,7 +39,14 @@ class OutputFile {
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
+    // An unnamed file in the folder of `forFile`, whose failures name `forFile`. Null where the
+    // folder's file system has no files without names, or while a MemoryOutput is in force: the
+    // caller then makes its file another way. It is never closed, only discarded.
+    static std::unique_ptr<OutputFile> unnamedBeside(const std::filesystem::path& forFile);
+
     const std::filesystem::path& path() const { return path_; }
+    // The bytes written so far, buffered or not.
+    uint64_t size() const { return (memory_ ? memorySize_ : written_) + buffered_; }
 
     void write(std::string_view bytes) {
         // Most writes fit into the buffer.
@@ -53,9 +63,9 @@ class OutputFile {
     // buffered, in one write and without a copy into the buffer.
     void writeFormatted(std::string_view bytes);
 
-    // All the bytes of `spool`, after what is written; copied by the system where it can, without
-    // passing through this process.
-    void writeFrom(SpoolFile& spool);
+    // All the bytes of the unnamed file `aside`, after what is written; copied by the system
+    // where it can, without passing through this process.
+    void writeFrom(OutputFile& aside);
 
     // For text formatted in place: room for `size` bytes (at most 4 KiB) at the end of what is
     // buffered. The caller writes into it and hands the end of what it wrote to commit(); only
@@ -78,6 +88,9 @@ class OutputFile {
     // In memory, bytes are only counted: the buffer need only hold what room() promises.
     static constexpr size_t kMemoryBufferSize = 4 * 1024;
 
+    // An unnamed file, open on `fd`.
+    OutputFile(const std::filesystem::path& forFile, int fd);
+
     void writeWithFlush(std::string_view bytes);
     // Copies `size` bytes of the open file `from`, from `offset` on, through a buffer.
     void copyThroughBuffer(int from, int64_t offset, uint64_t size);
@@ -91,6 +104,8 @@ class OutputFile {
     std::filesystem::path tempPath_;
     Mode mode_;
     int fd_ = -1;
+    bool unnamed_ = false;
+    uint64_t written_ = 0;  // to fd_
     MemoryOutput* memory_ = nullptr;
     uint64_t memorySize_ = 0;
     bool memoryOpen_ = false;
