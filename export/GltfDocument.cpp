@@ -90,7 +90,6 @@ void GltfDocument::addObject(const std::string& name, const OutputMesh& mesh,
     nlohmann::json node = {{"name", name}};
     if (!mesh.primitives.empty()) {
         nlohmann::json primitives = nlohmann::json::array();
-        std::vector<float> positions, normals, texCoords;
         for (size_t i = 0; i < mesh.primitives.size(); ++i) {
             const OutputPrimitive& primitive = mesh.primitives[i];
             const size_t count = primitive.vertexCount;
@@ -106,27 +105,12 @@ void GltfDocument::addObject(const std::string& name, const OutputMesh& mesh,
                 indexView = addCountedView((shortIndices ? 2 : 4) * primitive.indexCount,
                                            kElementArrayBuffer);
             } else {
-                positions.resize(3 * count);
-                normals.resize(3 * count);
-                texCoords.resize(2 * count);
-                for (size_t v = 0; v < count; ++v) {
-                    const OutputVertex& vertex = primitive.vertices[v];
-                    positions[3 * v] = vertex.position.x;
-                    positions[3 * v + 1] = vertex.position.y;
-                    positions[3 * v + 2] = vertex.position.z;
-                    normals[3 * v] = vertex.normal.x;
-                    normals[3 * v + 1] = vertex.normal.y;
-                    normals[3 * v + 2] = vertex.normal.z;
-                    texCoords[2 * v] = vertex.texCoord.u;
-                    texCoords[2 * v + 1] = vertex.texCoord.v;
-                }
-                positionView = addBufferView(bytesOf(positions), kArrayBuffer);
-                normalView = addBufferView(bytesOf(normals), kArrayBuffer);
-                texCoordView = addBufferView(bytesOf(texCoords), kArrayBuffer);
+                positionView = addBufferView(bytesOf(primitive.positions), kArrayBuffer);
+                normalView = addBufferView(bytesOf(primitive.normals), kArrayBuffer);
+                texCoordView = addBufferView(bytesOf(primitive.texCoords), kArrayBuffer);
                 if (shortIndices) {
-                    std::vector<uint16_t> narrow(primitive.indices.begin(),
-                                                 primitive.indices.end());
-                    indexView = addBufferView(bytesOf(narrow), kElementArrayBuffer);
+                    shortIndices_.assign(primitive.indices.begin(), primitive.indices.end());
+                    indexView = addBufferView(bytesOf(shortIndices_), kElementArrayBuffer);
                 } else {
                     indexView = addBufferView(bytesOf(primitive.indices), kElementArrayBuffer);
                 }

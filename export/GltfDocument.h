@@ -74,4 +74,5 @@ class GltfDocument {
     std::vector<nlohmann::json> materials_;
     std::vector<nlohmann::json> images_;
     std::vector<nlohmann::json> textures_;
+    std::vector<uint16_t> shortIndices_;  // a primitive's indices narrowed, kept for their room
 };

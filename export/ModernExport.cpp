@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <deque>
 #include <limits>
 #include <map>
 #include <memory>
@@ -48,9 +49,10 @@ std::string generatorName() {
 
 // What every format walks: the package, its texture list and the group's objects.
 //
-// The objects are read and built one ahead, on a second thread (FormatAhead): while the caller
-// writes object i, object i + 1 is read and built into the other of two slots. The status line,
-// the progress and the warnings still come in object order, on the caller's thread.
+// The objects are read and built ahead, on a second thread (FormatAhead): while the caller
+// writes object i, objects i + 1 and, while object i is small, i + 2 are read and built into the
+// other slots. The status line, the progress and the warnings still come in object order, on
+// the caller's thread.
 class GroupSource {
   public:
     GroupSource(const ModernExportRequest& request, ViewerDisplay& display)
@@ -76,15 +78,18 @@ class GroupSource {
         display_.setStatus("Object " + std::to_string(i + 1) + " of " +
                            std::to_string(offsets_.size()));
         if (i == 0) {
-            readAhead(0, countsOnly);  // a walk begins
-        } else if (i + 1 != nextToRead_) {
+            nextToRead_ = 0;  // a walk begins
+        } else if (i != taken_) {
             throw std::logic_error("the objects of a group are walked in order");
         }
-        if (i + 1 < offsets_.size()) {
-            readAhead(i + 1, countsOnly);
-        }
-        Slot& slot = slots_[i % 2];
+        readAheadTo(i + 1, countsOnly);
+        Slot& slot = slots_[i % slots_.size()];
         ahead_.skipSection();  // object i is read and built, or its fault is thrown here
+        taken_ = i + 1;
+        // Slack for the caller, who may take longer over some objects than the reading does.
+        if (bytesHeld(slot) <= kSmallObjectBytes) {
+            readAheadTo(i + 2, countsOnly);
+        }
         problems.append(slot.problems);
         current_ = &slot;
         display_.advanceProgress(ProgressBar::Bar1);
@@ -92,6 +97,8 @@ class GroupSource {
         return slot.built;
     }
     const ObjectMesh& lastMesh() const { return current_->mesh; }
+    // True when asking for the next object would not wait for it to be read and built.
+    bool nextObjectReady() { return nextToRead_ == taken_ || ahead_.sectionReady(); }
 
   private:
     struct Slot {
@@ -100,8 +107,36 @@ class GroupSource {
         WarningList problems;
     };
 
+    // An object read two ahead takes the third slot only while the one being written holds at
+    // most this much, so that at most two large objects are held at a time.
+    static constexpr size_t kSmallObjectBytes = size_t{16} << 20;
+
+    static size_t bytesHeld(const Slot& slot) {
+        auto bytes = [](const auto& values) { return values.capacity() * sizeof(values[0]); };
+        const ObjectMesh& mesh = slot.mesh;
+        size_t total = bytes(mesh.vertices) + bytes(mesh.normals) + bytes(mesh.polygons);
+        const OutputMeshRoom& room = slot.built.room;
+        total += bytes(room.positions) + bytes(room.normals) + bytes(room.texCoords);
+        for (const SharedCorners& shared : room.shared) {
+            total += bytes(shared.last) + bytes(shared.made);
+        }
+        for (const OutputPrimitive& primitive : slot.built.primitives) {
+            total += bytes(primitive.positions) + bytes(primitive.normals) +
+                     bytes(primitive.texCoords) + bytes(primitive.indices);
+        }
+        return total;
+    }
+
+    // Hands the objects up to `last` (if there are so many) that are not yet handed over to the
+    // second thread.
+    void readAheadTo(size_t last, bool countsOnly) {
+        for (; nextToRead_ <= last && nextToRead_ < offsets_.size(); ++nextToRead_) {
+            readAhead(nextToRead_, countsOnly);
+        }
+    }
+
     void readAhead(size_t i, bool countsOnly) {
-        Slot& slot = slots_[i % 2];
+        Slot& slot = slots_[i % slots_.size()];
         ahead_.submit(
             [this, i, countsOnly, &slot](ChunkWriter& out) {
                 slot.problems = WarningList();
@@ -115,7 +150,6 @@ class GroupSource {
             },
             // A small package is read on the caller's thread.
             static_cast<size_t>(pak_.length()));
-        nextToRead_ = i + 1;
     }
 
     PakReader pak_;
@@ -123,9 +157,10 @@ class GroupSource {
     double scale_;
     std::vector<int64_t> offsets_;
     TextureList textures_;
-    std::array<Slot, 2> slots_;
+    std::array<Slot, 3> slots_;
     const Slot* current_ = &slots_[0];
-    size_t nextToRead_ = 0;  // the object after the last one handed to the second thread
+    size_t nextToRead_ = 0;  // the first object not yet handed to the second thread
+    size_t taken_ = 0;       // the object after the last one given out
     // Last, so that it stops before anything its jobs use goes.
     FormatAhead ahead_;
 };
@@ -198,6 +233,8 @@ GltfBuild buildGltf(GroupSource& source, BinarySink& sink, ImagePlacement placem
                     WarningList& problems, ViewerDisplay& display) {
     GltfDocument document(sink);
     ModernMaterials materials(source.textures());
+    TexturePngs encoder(source.pak());
+    std::deque<const TextureListEntry*> toEncode;  // met in the walk, not encoded yet
     GltfBuild build;
     for (size_t i = 0; i < source.objectCount(); ++i) {
         const OutputMesh& mesh = source.object(i, problems, !sink.keepsBytes());
@@ -205,14 +242,26 @@ GltfBuild buildGltf(GroupSource& source, BinarySink& sink, ImagePlacement placem
         std::vector<std::optional<size_t>> slots =
             primitiveMaterials(mesh, source.lastMesh(), materials);
         for (size_t m = known; m < materials.materials().size(); ++m) {
-            document.addMaterial(latin1ToUtf8(materials.materials()[m].name));
+            const ModernMaterial& material = materials.materials()[m];
+            document.addMaterial(latin1ToUtf8(material.name));
+            if (material.texture && !pngs.find(m)) {
+                toEncode.push_back(material.texture);
+            }
         }
         document.addObject(objectOutputName(source.lastMesh().nameField), mesh, slots);
+        releaseOutputMesh(mesh);
         build.triangles += mesh.triangles;
+        // The time this thread would wait for the next object goes to the textures.
+        while (!toEncode.empty() && !source.nextObjectReady() &&
+               encoder.encodeAhead(*toEncode.front())) {
+            toEncode.pop_front();
+        }
     }
-    TexturePngs encoder(source.pak());
     const std::vector<const TextureListEntry*> following =
-        texturesToEncodeAfter(materials, [&pngs](size_t m) { return pngs.find(m) != nullptr; });
+        texturesToEncodeAfter(materials, [&](size_t m) {
+            return pngs.find(m) != nullptr ||
+                   encoder.encodedAhead(*materials.materials()[m].texture);
+        });
     for (size_t m = 0; m < materials.materials().size(); ++m) {
         const ModernMaterial& material = materials.materials()[m];
         display.setStatus("Texture " + latin1ToUtf8(material.name));
@@ -448,14 +497,14 @@ void exportObj(GroupSource& source, const fs::path& folder, const std::string& b
             std::vector<std::optional<size_t>> slots =
                 primitiveMaterials(mesh, source.lastMesh(), materials);
             for (const OutputPrimitive& primitive : mesh.primitives) {
-                for (const OutputVertex& vertex : primitive.vertices) {
-                    obj->vertex(vertex.position);
+                for (const FrameVector& position : primitive.positions) {
+                    obj->vertex(position);
                 }
-                for (const OutputVertex& vertex : primitive.vertices) {
-                    obj->texCoord(vertex.texCoord);
+                for (const FrameTexCoord& texCoord : primitive.texCoords) {
+                    obj->texCoord(texCoord);
                 }
-                for (const OutputVertex& vertex : primitive.vertices) {
-                    obj->normal(vertex.normal);
+                for (const FrameVector& normal : primitive.normals) {
+                    obj->normal(normal);
                 }
             }
             for (size_t p = 0; p < mesh.primitives.size(); ++p) {
@@ -471,8 +520,9 @@ void exportObj(GroupSource& source, const fs::path& folder, const std::string& b
                     obj->face(base + primitive.indices[k] + 1, base + primitive.indices[k + 1] + 1,
                               base + primitive.indices[k + 2] + 1);
                 }
-                base += primitive.vertices.size();
+                base += primitive.positions.size();
             }
+            releaseOutputMesh(mesh);
             outcome.triangles += mesh.triangles;
             if (objectFile) {
                 objectFile->close();

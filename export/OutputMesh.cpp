@@ -1,10 +1,10 @@
 #include "export/OutputMesh.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 
 #include "model/ObjectMesh.h"
+#include "util/CacheRelease.h"
 
 namespace {
 
@@ -12,34 +12,24 @@ constexpr uint32_t kNone = 0xFFFFFFFF;
 // Marks a corner that took its face's normal: such corners are shared within their face only.
 constexpr uint32_t kFaceNormal = 0x80000000;
 
-// The vertices of one primitive so far, found by vertex record: for each record the last
-// vertex made from it, and from each vertex the one made before it from the same record.
-struct SharedVertices {
-    explicit SharedVertices(size_t vertexRecords) : last(vertexRecords, kNone) {}
-    std::vector<uint32_t> last;
-    std::vector<uint32_t> previous;
-    std::vector<uint32_t> normalKey;
-};
-
 // The vertex of the corner of vertex record `vertexNo` with the normal that `normalKey` names,
 // and whether it is a new one.
-std::pair<uint32_t, bool> shareCorner(SharedVertices& shared, int32_t vertexNo,
-                                      uint32_t normalKey) {
+std::pair<uint32_t, bool> shareCorner(SharedCorners& shared, int32_t vertexNo, uint32_t normalKey) {
     uint32_t& last = shared.last[static_cast<size_t>(vertexNo)];
-    for (uint32_t made = last; made != kNone; made = shared.previous[made]) {
-        if (shared.normalKey[made] == normalKey) {
+    for (uint32_t made = last; made != kNone; made = shared.made[made].previous) {
+        if (shared.made[made].normalKey == normalKey) {
             return {made, false};
         }
     }
-    const auto made = static_cast<uint32_t>(shared.previous.size());
-    shared.previous.push_back(last);
-    shared.normalKey.push_back(normalKey);
+    const auto made = static_cast<uint32_t>(shared.made.size());
+    shared.made.push_back({last, normalKey});
     last = made;
     return {made, true};
 }
 
-void widenBounds(OutputPrimitive& primitive, const FrameVector& p) {
-    if (primitive.vertexCount == 1) {
+// Widens the bounds of `primitive` by vertex `vertexNo` (its first: 0) at `p`.
+void widenBounds(OutputPrimitive& primitive, uint32_t vertexNo, const FrameVector& p) {
+    if (vertexNo == 0) {
         primitive.min = primitive.max = p;
         return;
     }
@@ -57,36 +47,34 @@ enum class Making { Vertices, CountsOnly };
 
 void makeOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out, WarningList& problems,
                     Making making) {
-    // The primitives of the last object keep their room for this one's: large blocks allocated
-    // and freed per object cost more in page faults than the work itself.
+    // The primitives of the last object keep their room for this one's.
     for (OutputPrimitive& primitive : out.primitives) {
-        primitive.vertices.clear();
+        primitive.positions.clear();
+        primitive.normals.clear();
+        primitive.texCoords.clear();
         primitive.indices.clear();
         out.spare.push_back(std::move(primitive));
     }
     out.primitives.clear();
     out.triangles = 0;
+    OutputMeshRoom& room = out.room;
 
-    std::vector<FrameVector> positions;
-    positions.reserve(mesh.vertices.size());
+    room.positions.clear();
     for (const VertexRecord& vertex : mesh.vertices) {
-        positions.push_back(positionInOutputFrame(vertex, scale));
+        room.positions.push_back(positionInOutputFrame(vertex, scale));
     }
-    std::vector<std::optional<FrameVector>> normals;
-    normals.reserve(mesh.normals.size());
+    room.normals.clear();
     for (const NormalRecord& normal : mesh.normals) {
-        normals.push_back(normalInOutputFrame(normal));
+        room.normals.push_back(normalInOutputFrame(normal));
     }
     const bool makeVertices = making == Making::Vertices;
-    const std::vector<FrameTexCoord> texCoords =
-        makeVertices ? texCoordsInOutputFrame(mesh.vertices) : std::vector<FrameTexCoord>{};
-
-    std::map<int32_t, size_t> polygonsOfReference;
-    for (const PolygonRecord& polygon : mesh.polygons) {
-        ++polygonsOfReference[polygon.textureRef];
+    room.texCoords.clear();
+    if (makeVertices) {
+        texCoordsInOutputFrame(mesh.vertices, room.texCoords);
     }
-    std::map<int32_t, size_t> primitiveOfSlot;
-    std::vector<SharedVertices> shared;
+
+    room.primitiveOfSlot.assign(mesh.textures.size(), kNone);
+    room.cornersOfPrimitive.clear();
     for (size_t p = 0; p < mesh.polygons.size(); ++p) {
         const std::optional<PolygonIndices> found = findPolygonIndices(mesh, p);
         if (!found) {
@@ -101,8 +89,8 @@ void makeOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out, Warni
         std::array<FrameVector, 3> cornerNormals;
         std::array<bool, 3> hasNormal{};
         for (size_t c = 0; c < 3; ++c) {
-            corners[c] = positions[static_cast<size_t>(indices.vertices[c])];
-            const auto& normal = normals[static_cast<size_t>(indices.normals[c])];
+            corners[c] = room.positions[static_cast<size_t>(indices.vertices[c])];
+            const auto& normal = room.normals[static_cast<size_t>(indices.normals[c])];
             hasNormal[c] = normal.has_value();
             cornerNormals[c] = normal.value_or(FrameVector{});
         }
@@ -116,51 +104,53 @@ void makeOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out, Warni
         if (makeVertices && (!hasNormal[0] || !hasNormal[1] || !hasNormal[2])) {
             ownNormal = faceNormal(corners[order[0]], corners[order[1]], corners[order[2]]);
         }
-        // Slot order keeps the primitives in the order the object's texture table gives.
-        auto [place, added] = primitiveOfSlot.try_emplace(indices.materialSlot, 0);
-        if (added) {
-            place->second = out.primitives.size();
+        const auto slot = static_cast<size_t>(indices.materialSlot);
+        uint32_t& place = room.primitiveOfSlot[slot];
+        if (place == kNone) {
+            place = static_cast<uint32_t>(out.primitives.size());
             if (out.spare.empty()) {
                 out.primitives.emplace_back();
             } else {
                 out.primitives.push_back(std::move(out.spare.back()));
                 out.spare.pop_back();
-                out.primitives.back().vertexCount = 0;
-                out.primitives.back().indexCount = 0;
             }
             out.primitives.back().materialSlot = indices.materialSlot;
-            // Room for every corner of the slot's polygons at once: growing is most of the work.
-            if (makeVertices) {
-                const size_t corners = 3 * polygonsOfReference[mesh.polygons[p].textureRef];
-                out.primitives.back().vertices.reserve(corners);
-                out.primitives.back().indices.reserve(corners);
+            room.cornersOfPrimitive.push_back(0);
+            if (room.shared.size() <= place) {
+                room.shared.emplace_back();
             }
-            shared.emplace_back(mesh.vertices.size());
+            room.shared[place].last.assign(mesh.vertices.size(), kNone);
+            room.shared[place].made.clear();
         }
-        OutputPrimitive& primitive = out.primitives[place->second];
+        OutputPrimitive& primitive = out.primitives[place];
+        SharedCorners& shared = room.shared[place];
+        room.cornersOfPrimitive[place] += 3;
         for (size_t c : order) {
             const int32_t vertexNo = indices.vertices[c];
             const uint32_t normalKey = hasNormal[c] ? static_cast<uint32_t>(indices.normals[c])
                                                     : kFaceNormal | static_cast<uint32_t>(p);
-            auto [made, isNew] = shareCorner(shared[place->second], vertexNo, normalKey);
-            ++primitive.indexCount;
+            auto [made, isNew] = shareCorner(shared, vertexNo, normalKey);
             if (isNew) {
-                ++primitive.vertexCount;
-                widenBounds(primitive, corners[c]);
+                widenBounds(primitive, made, corners[c]);
             }
             if (!makeVertices) {
                 continue;
             }
             if (isNew) {
-                FrameVector normal =
-                    hasNormal[c] ? cornerNormals[c] : ownNormal.value_or(FrameVector{0, 1, 0});
-                primitive.vertices.push_back(
-                    {corners[c], normal, texCoords[static_cast<size_t>(vertexNo)]});
+                primitive.positions.push_back(corners[c]);
+                primitive.normals.push_back(
+                    hasNormal[c] ? cornerNormals[c] : ownNormal.value_or(FrameVector{0, 1, 0}));
+                primitive.texCoords.push_back(room.texCoords[static_cast<size_t>(vertexNo)]);
             }
             primitive.indices.push_back(made);
         }
         ++out.triangles;
     }
+    for (size_t place = 0; place < out.primitives.size(); ++place) {
+        out.primitives[place].vertexCount = room.shared[place].made.size();
+        out.primitives[place].indexCount = room.cornersOfPrimitive[place];
+    }
+    // Slot order keeps the primitives in the order the object's texture table gives.
     std::sort(out.primitives.begin(), out.primitives.end(),
               [](const OutputPrimitive& a, const OutputPrimitive& b) {
                   return a.materialSlot < b.materialSlot;
@@ -176,4 +166,16 @@ void buildOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out, Warn
 void measureOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out,
                        WarningList& problems) {
     makeOutputMesh(mesh, scale, out, problems, Making::CountsOnly);
+}
+
+void releaseOutputMesh(const OutputMesh& mesh) {
+    auto release = [](const auto& values) {
+        releaseFromCache(values.data(), values.size() * sizeof(values[0]));
+    };
+    for (const OutputPrimitive& primitive : mesh.primitives) {
+        release(primitive.positions);
+        release(primitive.normals);
+        release(primitive.texCoords);
+        release(primitive.indices);
+    }
 }

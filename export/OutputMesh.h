@@ -7,27 +7,54 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "export/WarningList.h"
+#include "model/ObjectMesh.h"
 #include "model/OutputFrame.h"
 
-struct ObjectMesh;
-
-struct OutputVertex {
-    FrameVector position;
-    FrameVector normal;      // unit length
-    FrameTexCoord texCoord;  // origin top left
-};
-
+// The vertices are kept attribute by attribute, each array laid out as glTF lays out its
+// attributes: three floats per position and normal, two per texture coordinate.
 struct OutputPrimitive {
     int32_t materialSlot = 0;  // into the object's texture table
-    std::vector<OutputVertex> vertices;
-    std::vector<uint32_t> indices;  // three per triangle
-    size_t vertexCount = 0;         // vertices.size(), also where they are not made
-    size_t indexCount = 0;          // indices.size(), likewise
-    FrameVector min, max;           // of the positions
+    std::vector<FrameVector> positions;
+    std::vector<FrameVector> normals;      // unit length
+    std::vector<FrameTexCoord> texCoords;  // origin top left
+    std::vector<uint32_t> indices;         // three per triangle
+    size_t vertexCount = 0;                // positions.size(), also where they are not made
+    size_t indexCount = 0;                 // indices.size(), likewise
+    FrameVector min, max;                  // of the positions
+};
+
+static_assert(sizeof(FrameVector) == 3 * sizeof(float) &&
+                  sizeof(FrameTexCoord) == 2 * sizeof(float),
+              "the vertex arrays are written to glTF buffers as they are in memory");
+
+// The vertices of one primitive so far, found by vertex record: for each record the last vertex
+// made from it, and for each vertex the one made before it from the same record and the normal
+// it was made with.
+struct SharedCorners {
+    struct Made {
+        uint32_t previous;
+        uint32_t normalKey;
+    };
+    std::vector<uint32_t> last;
+    std::vector<Made> made;
+};
+
+// What building an object takes besides its result. Kept from object to object, like the spare
+// primitives: large blocks allocated and freed per object cost more in page faults than the
+// work itself.
+struct OutputMeshRoom {
+    std::vector<FrameVector> positions;
+    std::vector<std::optional<FrameVector>> normals;
+    std::vector<FrameTexCoord> texCoords;
+    std::vector<uint32_t> primitiveOfSlot;
+    // By primitive, in the order they are made:
+    std::vector<size_t> cornersOfPrimitive;
+    std::vector<SharedCorners> shared;
 };
 
 struct OutputMesh {
@@ -35,6 +62,7 @@ struct OutputMesh {
     int64_t triangles = 0;
     // Primitives of earlier objects, kept for their room; not part of the mesh.
     std::vector<OutputPrimitive> spare;
+    OutputMeshRoom room;
 };
 
 // Builds `mesh` into `out` (whose room is kept for the next object). A polygon whose references
@@ -47,3 +75,8 @@ void buildOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out, Warn
 // counts and bounds only, and the same problems. Cheaper, for a walk that only needs sizes.
 void measureOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out,
                        WarningList& problems);
+
+// For the thread that has read `mesh` while another builds the next objects into the same room:
+// drops the primitives' arrays from this thread's processor cache, so that the builder's
+// writes need not take them back from it first (which made building half as fast again).
+void releaseOutputMesh(const OutputMesh& mesh);

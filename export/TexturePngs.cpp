@@ -1,8 +1,10 @@
 #include "export/TexturePngs.h"
 
+#include <algorithm>
 #include <span>
 
 #include "export/PngEncoding.h"
+#include "model/PakReader.h"
 #include "model/TextureImage.h"
 #include "util/Errors.h"
 
@@ -10,6 +12,16 @@ namespace {
 
 // Below this many pixels a texture is encoded faster than a thread is started for it.
 constexpr int64_t kPixelsWorthAThread = 128 * 128;
+
+// What the PNGs encoded ahead may take together. Before a texture is encoded, its PNG is
+// reckoned as large as its pixels and palette, which it hardly ever passes.
+constexpr uint64_t kAheadBudget = uint64_t{16} << 20;
+constexpr uint64_t kPngOverhead = 1024;
+
+uint64_t pngReckoning(const TextureListEntry& texture) {
+    const auto side = [](int32_t length) { return static_cast<uint64_t>(std::max(length, 0)); };
+    return side(texture.width) * side(texture.height) + pak::kPaletteSize + kPngOverhead;
+}
 
 std::string problemOf(const PakError& error) {
     return std::string(error.what()) + "; its material has no image";
@@ -22,15 +34,35 @@ std::string encode(const TextureImage& image) {
 
 }  // namespace
 
+TexturePngs::TexturePngs(const PakReader& package) : pak_(package.openAlongside()) {}
+
+TexturePngs::~TexturePngs() = default;
+
+bool TexturePngs::encodeAhead(const TextureListEntry& texture) {
+    if (ahead_.contains(&texture)) {
+        return true;
+    }
+    if (aheadBytes_ + pngReckoning(texture) > kAheadBudget) {
+        return false;
+    }
+    const Encoded& encoded = ahead_.emplace(&texture, encodeHere(texture)).first->second;
+    aheadBytes_ += encoded.png ? encoded.png->size() : 0;
+    return true;
+}
+
 std::optional<std::string> TexturePngs::png(const TextureListEntry& texture,
                                             const TextureListEntry* next, WarningList& problems) {
     Encoded result;
-    if (started_ == &texture && startedResult_.valid()) {
+    if (auto kept = ahead_.find(&texture); kept != ahead_.end()) {
+        result = std::move(kept->second);
+        ahead_.erase(kept);
+        aheadBytes_ -= result.png ? result.png->size() : 0;
+    } else if (started_ == &texture && startedResult_.valid()) {
         // Started while the caller encoded the one before; the next is encoded here in its turn.
         started_ = nullptr;
         result = startedResult_.get();
     } else {
-        if (next != nullptr &&
+        if (next != nullptr && !ahead_.contains(next) &&
             int64_t{next->width} * int64_t{next->height} >= kPixelsWorthAThread) {
             startOnSecondThread(*next);
         }
@@ -44,7 +76,7 @@ std::optional<std::string> TexturePngs::png(const TextureListEntry& texture,
 
 TexturePngs::Encoded TexturePngs::encodeHere(const TextureListEntry& texture) {
     try {
-        return {encode(readTexture(pak_, texture)), {}};
+        return {encode(readTexture(*pak_, texture)), {}};
     } catch (const PakError& error) {
         return {std::nullopt, problemOf(error)};
     }
@@ -54,7 +86,7 @@ void TexturePngs::startOnSecondThread(const TextureListEntry& texture) {
     started_ = &texture;
     TextureImage image;
     try {
-        image = readTexture(pak_, texture);
+        image = readTexture(*pak_, texture);
     } catch (const PakError& error) {
         std::promise<Encoded> failed;
         failed.set_value({std::nullopt, problemOf(error)});

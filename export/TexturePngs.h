@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <future>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,13 +14,16 @@ struct TextureListEntry;
 
 // The PNGs of a group's textures, asked for one after another: while the caller encodes one,
 // a second thread encodes the next, so an export with many large textures takes about half the
-// time. The pixels are read on the caller's thread, which alone uses the reader. Textures too
-// small to be worth a thread are encoded on the caller's thread.
+// time. Textures too small to be worth a thread are encoded on the caller's thread.
+//
+// The textures are read through a reader of their own on the package's open file, so the caller
+// may also encode textures ahead (encodeAhead) while another thread reads the package, in time
+// it would otherwise spend waiting.
 class TexturePngs {
   public:
-    explicit TexturePngs(PakReader& pak) : pak_(pak) {}
+    explicit TexturePngs(const PakReader& package);
     // Waits for an encoding that is under way.
-    ~TexturePngs() = default;
+    ~TexturePngs();
     TexturePngs(const TexturePngs&) = delete;
     TexturePngs& operator=(const TexturePngs&) = delete;
 
@@ -27,6 +33,12 @@ class TexturePngs {
     // now.
     std::optional<std::string> png(const TextureListEntry& texture, const TextureListEntry* next,
                                    WarningList& problems);
+
+    // Encodes `texture` now, on the caller's thread, and keeps the PNG (or its problem) until
+    // png() asks for it. False, with nothing done, when keeping it could pass the memory that
+    // such PNGs may take.
+    bool encodeAhead(const TextureListEntry& texture);
+    bool encodedAhead(const TextureListEntry& texture) const { return ahead_.contains(&texture); }
 
   private:
     // A PNG, or the problem that left the texture without one.
@@ -38,7 +50,9 @@ class TexturePngs {
     Encoded encodeHere(const TextureListEntry& texture);
     void startOnSecondThread(const TextureListEntry& texture);
 
-    PakReader& pak_;
+    std::unique_ptr<PakReader> pak_;
     const TextureListEntry* started_ = nullptr;
     std::future<Encoded> startedResult_;
+    std::map<const TextureListEntry*, Encoded> ahead_;
+    uint64_t aheadBytes_ = 0;  // the bytes of the PNGs in ahead_
 };

@@ -140,16 +140,6 @@ void readObjectRow(PakReader& pak, const ObjectTable& table, int rowNo, ObjectMe
 
 namespace {
 
-// The 0-based index of the record that `reference` (a byte offset) points at in a table of
-// `count` records of `recordSize` bytes, or -1 when it is not a whole record of the table.
-int32_t recordIndex(int32_t reference, int recordSize, size_t count) {
-    if (reference < 0 || reference % recordSize != 0 ||
-        static_cast<size_t>(reference / recordSize) >= count) {
-        return -1;
-    }
-    return reference / recordSize;
-}
-
 // Why `reference` is not a whole record of its table (`records` names the records), or
 // nothing when it is one.
 std::optional<std::string> referenceProblem(int32_t reference, int recordSize, size_t count,
@@ -167,25 +157,6 @@ std::optional<std::string> referenceProblem(int32_t reference, int recordSize, s
 }
 
 }  // namespace
-
-std::optional<PolygonIndices> findPolygonIndices(const ObjectMesh& mesh, size_t polygonIndex) {
-    const PolygonRecord& polygon = mesh.polygons.at(polygonIndex);
-    PolygonIndices indices;
-    indices.materialSlot =
-        recordIndex(polygon.textureRef, pak::kObjectTextureEntrySize, mesh.textures.size());
-    bool whole = indices.materialSlot >= 0;
-    for (size_t c = 0; c < 3; ++c) {
-        indices.vertices[c] =
-            recordIndex(polygon.vertexRefs[c], pak::kVertexRecordSize, mesh.vertices.size());
-        indices.normals[c] =
-            recordIndex(polygon.normalRefs[c], pak::kNormalRecordSize, mesh.normals.size());
-        whole = whole && indices.vertices[c] >= 0 && indices.normals[c] >= 0;
-    }
-    if (!whole) {
-        return std::nullopt;
-    }
-    return indices;
-}
 
 PolygonReferenceError polygonReferenceError(const ObjectMesh& mesh, size_t polygonIndex) {
     const PolygonRecord& polygon = mesh.polygons.at(polygonIndex);

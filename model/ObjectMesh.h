@@ -105,8 +105,44 @@ struct PolygonIndices {
 // texture table) throws a PolygonReferenceError naming the package, the object, the polygon
 // (1-based, as the OBJ comments count them), the corner and the reference.
 PolygonIndices polygonIndices(const ObjectMesh& mesh, size_t polygonIndex);
+
+namespace objectmesh {
+
+// The 0-based index of the record that `reference` (a byte offset) points at in a table of
+// `count` records of `RecordSize` bytes, or -1 when it is not a whole record of the table.
+template <int RecordSize>
+int32_t recordIndex(int32_t reference, size_t count) {
+    if (reference < 0 || reference % RecordSize != 0 ||
+        static_cast<size_t>(reference / RecordSize) >= count) {
+        return -1;
+    }
+    return reference / RecordSize;
+}
+
+}  // namespace objectmesh
+
 // The same without throwing, for walks that pass over such polygons (damaged packages may hold
 // millions): nothing for a polygon that polygonIndices() refuses, whose error
-// polygonReferenceError() then gives.
-std::optional<PolygonIndices> findPolygonIndices(const ObjectMesh& mesh, size_t polygonIndex);
+// polygonReferenceError() then gives. Inline, as it runs for every polygon of an export.
+inline std::optional<PolygonIndices> findPolygonIndices(const ObjectMesh& mesh,
+                                                        size_t polygonIndex) {
+    using objectmesh::recordIndex;
+    const PolygonRecord& polygon = mesh.polygons.at(polygonIndex);
+    PolygonIndices indices;
+    indices.materialSlot =
+        recordIndex<pak::kObjectTextureEntrySize>(polygon.textureRef, mesh.textures.size());
+    bool whole = indices.materialSlot >= 0;
+    for (size_t c = 0; c < 3; ++c) {
+        indices.vertices[c] =
+            recordIndex<pak::kVertexRecordSize>(polygon.vertexRefs[c], mesh.vertices.size());
+        indices.normals[c] =
+            recordIndex<pak::kNormalRecordSize>(polygon.normalRefs[c], mesh.normals.size());
+        whole = whole && indices.vertices[c] >= 0 && indices.normals[c] >= 0;
+    }
+    if (!whole) {
+        return std::nullopt;
+    }
+    return indices;
+}
+
 PolygonReferenceError polygonReferenceError(const ObjectMesh& mesh, size_t polygonIndex);

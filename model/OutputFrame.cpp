@@ -58,15 +58,20 @@ std::optional<FrameVector> normalInOutputFrame(const NormalRecord& normal) {
 }
 
 std::vector<FrameTexCoord> texCoordsInOutputFrame(std::span<const VertexRecord> vertices) {
-    const TextureRange range = TextureRange::of(vertices);
     std::vector<FrameTexCoord> coordinates;
-    coordinates.reserve(vertices.size());
+    texCoordsInOutputFrame(vertices, coordinates);
+    return coordinates;
+}
+
+void texCoordsInOutputFrame(std::span<const VertexRecord> vertices,
+                            std::vector<FrameTexCoord>& coordinates) {
+    const TextureRange range = TextureRange::of(vertices);
+    coordinates.reserve(coordinates.size() + vertices.size());
     for (const VertexRecord& vertex : vertices) {
         double u = range.rangeU > 0 ? range.u(vertex) : 0.0;
         double v = range.rangeV > 0 ? range.v(vertex) : 0.0;
         coordinates.push_back({static_cast<float>(u), static_cast<float>(1.0 - v)});
     }
-    return coordinates;
 }
 
 std::optional<FrameVector> faceNormal(const FrameVector& a, const FrameVector& b,
@@ -74,16 +79,4 @@ std::optional<FrameVector> faceNormal(const FrameVector& a, const FrameVector& b
     Vector64 pa = widen(a), pb = widen(b), pc = widen(c);
     return unit(
         cross({pb.x - pa.x, pb.y - pa.y, pb.z - pa.z}, {pc.x - pa.x, pc.y - pa.y, pc.z - pa.z}));
-}
-
-bool windsAgainstNormals(const FrameVector& a, const FrameVector& b, const FrameVector& c,
-                         std::span<const FrameVector, 3> cornerNormals) {
-    Vector64 pa = widen(a), pb = widen(b), pc = widen(c);
-    Vector64 area =
-        cross({pb.x - pa.x, pb.y - pa.y, pb.z - pa.z}, {pc.x - pa.x, pc.y - pa.y, pc.z - pa.z});
-    Vector64 sum{0, 0, 0};
-    for (const FrameVector& n : cornerNormals) {
-        sum = {sum.x + n.x, sum.y + n.y, sum.z + n.z};
-    }
-    return dot(area, sum) < 0;
 }

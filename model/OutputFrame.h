@@ -37,6 +37,9 @@ std::optional<FrameVector> normalInOutputFrame(const NormalRecord& normal);
 // 32) and divided by their range, then v is turned over so that the origin is the top left. A
 // coordinate whose range is 0 counts as 0 for every vertex before v is turned over.
 std::vector<FrameTexCoord> texCoordsInOutputFrame(std::span<const VertexRecord> vertices);
+// The same appended to `coordinates`, whose room a loop over many objects keeps.
+void texCoordsInOutputFrame(std::span<const VertexRecord> vertices,
+                            std::vector<FrameTexCoord>& coordinates);
 
 // The unit normal of the triangle a, b, c wound counter-clockwise; none for a degenerate one.
 std::optional<FrameVector> faceNormal(const FrameVector& a, const FrameVector& b,
@@ -45,5 +48,19 @@ std::optional<FrameVector> faceNormal(const FrameVector& a, const FrameVector& b
 // True when the corners a, b, c run clockwise seen from the side that the corner normals point
 // to, so that a writer must swap two corners to wind the face counter-clockwise. A face whose
 // corner normals cancel out, or that has no area, keeps its order.
-bool windsAgainstNormals(const FrameVector& a, const FrameVector& b, const FrameVector& c,
-                         std::span<const FrameVector, 3> cornerNormals);
+// In double precision; inline, as it runs for every triangle of an export.
+inline bool windsAgainstNormals(const FrameVector& a, const FrameVector& b, const FrameVector& c,
+                                std::span<const FrameVector, 3> cornerNormals) {
+    const double abX = double{b.x} - a.x, abY = double{b.y} - a.y, abZ = double{b.z} - a.z;
+    const double acX = double{c.x} - a.x, acY = double{c.y} - a.y, acZ = double{c.z} - a.z;
+    const double areaX = abY * acZ - abZ * acY;
+    const double areaY = abZ * acX - abX * acZ;
+    const double areaZ = abX * acY - abY * acX;
+    double sumX = 0, sumY = 0, sumZ = 0;
+    for (const FrameVector& n : cornerNormals) {
+        sumX += n.x;
+        sumY += n.y;
+        sumZ += n.z;
+    }
+    return areaX * sumX + areaY * sumY + areaZ * sumZ < 0;
+}

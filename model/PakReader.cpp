@@ -50,6 +50,24 @@ PakReader::PakReader(const std::filesystem::path& path) : path_(path) {
     buffer_.resize(static_cast<size_t>(std::clamp<int64_t>(length_, 4096, kBufferSize)));
 }
 
+PakReader::PakReader(Alongside, const PakReader& other)
+    : path_(other.path_),
+      memory_(other.memory_),
+      length_(other.length_),
+      buffer_(other.buffer_.size()),
+      strict_(other.strict_) {
+    if (other.fd_ >= 0) {
+        fd_ = ::fcntl(other.fd_, F_DUPFD_CLOEXEC, 0);
+        if (fd_ < 0) {
+            throw FileError("Cannot open " + describe(path_) + " again: " + std::strerror(errno));
+        }
+    }
+}
+
+std::unique_ptr<PakReader> PakReader::openAlongside() const {
+    return std::unique_ptr<PakReader>(new PakReader(Alongside{}, *this));
+}
+
 PakReader::~PakReader() {
     if (fd_ >= 0) {
         ::close(fd_);

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -114,6 +116,52 @@ TEST(FormatAhead, AFailingJobEndsThePipelineAfterTheSectionsItCompleted) {
         EXPECT_THROW(ahead.skipSection(), std::logic_error);
         EXPECT_FALSE(laterJobRan);
     }
+}
+
+// Polls `ahead` until its next section is ready; false if it is not within a few seconds.
+bool becomesReady(FormatAhead& ahead) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ahead.sectionReady()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// A section is ready once its job has ended it or failed, and not while the job still writes it;
+// with no job left, taking would not wait either.
+TEST(FormatAhead, ASectionIsReadyOnlyOnceItsJobHasEndedItOrFailed) {
+    FormatAhead ahead;
+    std::promise<void> go;
+    std::shared_future<void> mayEnd = go.get_future().share();
+    ahead.submit(
+        [mayEnd](ChunkWriter& out) {
+            out.write("first");
+            out.endSection();
+            out.write("second, begun");
+            mayEnd.wait();
+            out.endSection();
+            throw std::runtime_error("the third fails");
+        },
+        FormatAhead::kSmallJobBytes);
+    ASSERT_TRUE(becomesReady(ahead));
+    ahead.skipSection();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(ahead.sectionReady());
+    go.set_value();
+    ASSERT_TRUE(becomesReady(ahead));
+    ahead.skipSection();
+    ASSERT_TRUE(becomesReady(ahead));
+    EXPECT_THROW(ahead.skipSection(), std::runtime_error);
+
+    FormatAhead small;
+    EXPECT_TRUE(small.sectionReady());
+    small.submit([](ChunkWriter& out) { out.endSection(); }, 10);
+    EXPECT_TRUE(small.sectionReady());
+    small.skipSection();
+    EXPECT_TRUE(small.sectionReady());
 }
 
 TEST(FormatAhead, AJobFarAheadWaitsForTheWriter) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "model/MemoryPackage.h"
 #include "model/PakLayout.h"
@@ -119,6 +120,37 @@ TEST_F(PakReaderTest, ReadsAcrossItsBufferBoundary) {
     EXPECT_EQ(reader.readInt32(), 39999);
     reader.setPosition(4);
     EXPECT_EQ(reader.readInt32(), 1);
+}
+
+// A reader alongside reads the file that was opened, even after another file takes its path, at
+// a position of its own, and keeps the strict mode; likewise for a memory package.
+TEST_F(PakReaderTest, AReaderAlongsideReadsTheOpenFileAtItsOwnPosition) {
+    ByteWriter bytes;
+    for (int32_t i = 0; i < 40000; ++i) {
+        bytes.int32(i);
+    }
+    const std::string path = writePackage(bytes.bytes());
+    const MemoryPackage held(dir.file("held.pak"), bytes.bytes());
+    for (const std::string& opened : {path, dir.file("held.pak")}) {
+        SCOPED_TRACE(opened);
+        PakReader reader(opened);
+        reader.setStrict(true);
+        reader.setPosition(4 * 100);
+        std::unique_ptr<PakReader> alongside = reader.openAlongside();
+        if (opened == path) {
+            const std::string other = dir.file("other.pak");
+            builder::writeFile(other, std::string(16, '\x7f'));
+            std::filesystem::rename(other, path);
+        }
+        EXPECT_EQ(alongside->length(), 160000);
+        EXPECT_EQ(alongside->position(), 0);
+        alongside->setPosition(4 * 39999);
+        EXPECT_EQ(alongside->readInt32(), 39999);
+        EXPECT_EQ(reader.readInt32(), 100);
+        EXPECT_THROW(alongside->readInt32(), DamagedPackageError);
+        reader.setPosition(4 * 20000);
+        EXPECT_EQ(reader.readInt32(), 20000);
+    }
 }
 
 // While a memory package is in force, its path reads its bytes (the file need not exist), with
