@@ -22,8 +22,9 @@ void appendWord(std::string& bytes, uint64_t value) {
 
 }  // namespace
 
-std::string glbHead(const std::string& json, uint64_t binLength) {
-    const uint64_t jsonChunk = padded(json.size());
+namespace {
+
+std::string makeHead(const std::string& json, uint64_t jsonChunk, uint64_t binLength) {
     const uint64_t total = 12 + 8 + jsonChunk + (binLength > 0 ? 8 + padded(binLength) : 0);
     if (total > std::numeric_limits<uint32_t>::max()) {
         throw LimitError("the GLB file would have " + std::to_string(total) +
@@ -43,6 +44,21 @@ std::string glbHead(const std::string& json, uint64_t binLength) {
         appendWord(head, kBinChunk);
     }
     return head;
+}
+
+}  // namespace
+
+std::string glbHead(const std::string& json, uint64_t binLength) {
+    return makeHead(json, padded(json.size()), binLength);
+}
+
+std::optional<std::string> glbHeadOfLength(const std::string& json, uint64_t binLength,
+                                           uint64_t length) {
+    const uint64_t around = 12 + 8 + (binLength > 0 ? 8 : 0);
+    if (length % 4 != 0 || length < around + padded(json.size())) {
+        return std::nullopt;
+    }
+    return makeHead(json, length - around, binLength);
 }
 
 std::string glbTail(uint64_t binLength) {

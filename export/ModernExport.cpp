@@ -3,7 +3,6 @@
 #include <array>
 #include <bit>
 #include <deque>
-#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +11,8 @@
 #include <system_error>
 
 #include "export/GlbContainer.h"
+#include "export/GlbFile.h"
+#include "export/GlbHeadRoom.h"
 #include "export/GltfDocument.h"
 #include "export/ModernMaterials.h"
 #include "export/OutputMesh.h"
@@ -70,6 +71,7 @@ class GroupSource {
     PakReader& pak() { return pak_; }
     const TextureList& textures() const { return textures_; }
     size_t objectCount() const { return offsets_.size(); }
+    const std::vector<int64_t>& objectOffsets() const { return offsets_; }
 
     // Object `i` (0-based), read and built; only measured when `countsOnly`. A walk asks for the
     // objects in order, from 0, all with the same `countsOnly`; the result stays valid until the
@@ -349,27 +351,23 @@ void exportGltf(GroupSource& source, const fs::path& folder, const std::string& 
     }
 }
 
-// Sets the buffer aside, as long as it fits a GLB file.
-class SpoolSink : public BinarySink {
-  public:
-    explicit SpoolSink(OutputFile& spool) : spool_(spool) {}
-    void write(std::string_view bytes) override {
-        const uint64_t size = spool_.size() + bytes.size();
-        if (size > std::numeric_limits<uint32_t>::max()) {
-            glbHead(std::string(), size);  // throws the GLB's size limit at once
-        }
-        spool_.write(bytes);
-    }
+// The JSON must come before the binary chunk. The group is walked once, the buffer written into
+// the GLB file behind `headRoom` bytes kept for the head.
+void exportGlbInPlace(GroupSource& source, const fs::path& folder, ModernOutcome& outcome,
+                      WarningList& warnings, ViewerDisplay& display, uint64_t headRoom) {
+    GlbFile glb(outcome.mainFile, headRoom);
+    PngCache none(false);
+    GltfBuild built = buildGltf(source, glb.binaryChunk(), ImagePlacement::InBuffer, folder, {},
+                                none, warnings, display);
+    glb.finish(built.json);
+    outcome.triangles = built.triangles;
+    outcome.images = built.images;
+}
 
-  private:
-    OutputFile& spool_;
-};
-
-// The JSON must come before the binary chunk. The group is walked once, the buffer set aside in
-// `spool`, which is then copied in after the JSON.
+// The same with the buffer set aside in `spool`, which is then copied in after the JSON.
 void exportGlb(GroupSource& source, const fs::path& folder, ModernOutcome& outcome,
                WarningList& warnings, ViewerDisplay& display, OutputFile& spool) {
-    SpoolSink sink(spool);
+    GlbChunkSink sink(spool);
     PngCache none(false);
     GltfBuild built =
         buildGltf(source, sink, ImagePlacement::InBuffer, folder, {}, none, warnings, display);
@@ -560,13 +558,18 @@ void runExport(const ModernExportRequest& request, ViewerDisplay& display, Moder
     outcome.mainFile = outcome.modelFolder / (baseName + extension);
     outcome.objects = static_cast<int>(source.objectCount());
 
-    // A GLB's buffer is set aside where the file system allows; otherwise it takes two walks.
+    // A large GLB's buffer is written in place behind room for its head. Otherwise it is set
+    // aside where the file system allows, and where not, the group is walked twice.
+    const bool glb = request.format == ExportFormat::Glb || request.format == ExportFormat::Classic;
+    std::optional<uint64_t> headRoom;
     std::unique_ptr<OutputFile> spool;
-    if (request.format == ExportFormat::Glb || request.format == ExportFormat::Classic) {
+    if (glb) {
+        headRoom = glbHeadRoom(source.pak(), source.objectOffsets());
+    }
+    if (glb && !headRoom) {
         spool = OutputFile::unnamedBeside(outcome.mainFile);
     }
-    const bool twoWalks =
-        (request.format == ExportFormat::Glb || request.format == ExportFormat::Classic) && !spool;
+    const bool twoWalks = glb && !headRoom && !spool;
     const int passes = twoWalks ? 2 : 1;
     display.setProgressMax(ProgressBar::Bar1,
                            static_cast<float>(passes * std::max<size_t>(source.objectCount(), 1)));
@@ -584,7 +587,10 @@ void runExport(const ModernExportRequest& request, ViewerDisplay& display, Moder
             break;
         case ExportFormat::Glb:
         case ExportFormat::Classic:
-            if (spool) {
+            if (headRoom) {
+                exportGlbInPlace(source, outcome.modelFolder, outcome, warnings, display,
+                                 *headRoom);
+            } else if (spool) {
                 exportGlb(source, outcome.modelFolder, outcome, warnings, display, *spool);
             } else {
                 exportGlbInTwoWalks(source, outcome.modelFolder, outcome, warnings, display);

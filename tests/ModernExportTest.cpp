@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +29,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+// Every name in `folder`, dot files included.
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 uint32_t word(const std::string& bytes, size_t at) {
     uint32_t value = 0;
@@ -127,6 +138,52 @@ TEST_F(ModernExportTest, AGlbInOneWalkAndInTwoWalksHasTheSameLength) {
     EXPECT_EQ(lengths[0], lengths[1]);
     EXPECT_EQ(outcomes[0].triangles, outcomes[1].triangles);
     EXPECT_EQ(outcomes[0].images, outcomes[1].images);
+}
+
+// A large GLB keeps room for its head and writes its buffer in place behind it (the JSON chunk
+// then ends in more spaces than its 4-byte padding). It holds what the glTF of the same group
+// holds: the same nodes, meshes and accessors over the same bytes, and the same PNGs.
+TEST_F(ModernExportTest, ALargeGlbWrittenInPlaceHoldsWhatItsGltfHolds) {
+    LargePackageShape shape;
+    shape.objects = 8;
+    shape.textures = 6;
+    const std::string path = dir.file("large.pak");
+    builder::writeFile(path, builder::build(largePackage(shape)));
+    ASSERT_GE(fs::file_size(path), size_t{4} << 20);
+
+    const ModernOutcome glbOutcome = runFile(path, ExportFormat::Glb);
+    ASSERT_TRUE(glbOutcome.finished) << glbOutcome.error;
+    const std::string bytes = readFileBytes(glbOutcome.mainFile);
+    const Glb glb = readGlb(glbOutcome.mainFile);
+    const std::string jsonChunk = bytes.substr(20, word(bytes, 12));
+    EXPECT_GT(jsonChunk.size() - (jsonChunk.rfind('}') + 1), 3u) << "not written in place";
+    EXPECT_EQ(namesIn(glbOutcome.modelFolder), std::vector<std::string>{"Freighter_lod0.glb"});
+
+    const ModernOutcome gltfOutcome = runFile(path, ExportFormat::Gltf);
+    ASSERT_TRUE(gltfOutcome.finished) << gltfOutcome.error;
+    const json gltf = json::parse(readFileBytes(gltfOutcome.mainFile));
+    const std::string bin = readFileBytes(gltfOutcome.modelFolder / "Freighter_lod0.bin");
+
+    for (const char* array : {"nodes", "meshes", "accessors", "materials"}) {
+        EXPECT_EQ(glb.document[array], gltf[array]) << array;
+    }
+    auto viewBytes = [](const json& document, const std::string& buffer, size_t view) {
+        const json& v = document["bufferViews"][view];
+        return buffer.substr(v["byteOffset"].get<size_t>(), v["byteLength"].get<size_t>());
+    };
+    for (const json& accessor : gltf["accessors"]) {
+        const size_t view = accessor["bufferView"].get<size_t>();
+        ASSERT_TRUE(viewBytes(glb.document, glb.bin, view) == viewBytes(gltf, bin, view)) << view;
+    }
+    ASSERT_EQ(glb.document["images"].size(), gltf["images"].size());
+    ASSERT_FALSE(gltf["images"].empty());
+    for (size_t i = 0; i < gltf["images"].size(); ++i) {
+        const json& image = glb.document["images"][i];
+        const std::string png =
+            readFileBytes(gltfOutcome.modelFolder / gltf["images"][i]["uri"].get<std::string>());
+        EXPECT_TRUE(viewBytes(glb.document, glb.bin, image["bufferView"].get<size_t>()) == png)
+            << i;
+    }
 }
 
 TEST_F(ModernExportTest, DemoGlbHoldsEveryPolygonWithValidAttributesAndImages) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,42 @@ TEST(OutputFile, BytesSetAsideComeInAfterWhatIsWrittenAndNeverShowInTheFolder) {
     spool.reset();
     EXPECT_EQ(readFileBytes(path), "head" + aside + "tail");
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"model.glb"});
+}
+
+// A head made at the end goes into room kept for it at the start; what follows the room can be
+// copied from the file, not yet closed, into another. In memory only the sizes count.
+TEST(OutputFile, AHeadGoesIntoRoomKeptForItAndTheRestCanBeCopiedFromAnOffset) {
+    TempDir dir;
+    const std::string body = pattern(700000, 'b') + pattern(5, 'c');
+    const fs::path roomy = dir.path() / "roomy.glb";
+    const fs::path copy = dir.path() / "copy.glb";
+    for (bool inMemory : {false, true}) {
+        SCOPED_TRACE(inMemory ? "in memory" : "on disk");
+        std::optional<MemoryOutput> memory;
+        if (inMemory) {
+            memory.emplace();
+        }
+        OutputFile file(roomy, OutputFile::Mode::Replace);
+        file.write(std::string(16, '\0'));
+        file.write(body);
+        EXPECT_THROW(file.writeAtStart(std::string(file.size() + 1, 'h')), std::logic_error);
+        file.writeAtStart("head of sixteen!");
+        OutputFile other(copy, OutputFile::Mode::Replace);
+        other.write("new head");
+        other.writeFrom(file, 16);
+        EXPECT_EQ(other.size(), 8 + body.size());
+        ASSERT_TRUE(other.close());
+        ASSERT_TRUE(file.close());
+        if (inMemory) {
+            const std::map<fs::path, uint64_t> expected = {{roomy, 16 + body.size()},
+                                                           {copy, 8 + body.size()}};
+            EXPECT_EQ(memory->files(), expected);
+        } else {
+            EXPECT_EQ(readFileBytes(roomy), "head of sixteen!" + body);
+            EXPECT_EQ(readFileBytes(copy), "new head" + body);
+        }
+    }
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"copy.glb", "roomy.glb"}));
 }
 
 // A size limit makes the writes fail: while the bytes are set aside, and while they are copied

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <stdexcept>
 
 #include "util/Cancellation.h"
 #include "util/Errors.h"
@@ -63,7 +64,7 @@ OutputFile::OutputFile(const std::filesystem::path& path, Mode mode)
     }
     for (int attempt = 0; fd_ < 0; ++attempt) {
         tempPath_ = tempNameFor(path);
-        fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        fd_ = ::open(tempPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd_ < 0 && (errno != EEXIST || attempt + 1 == kTempNameTries)) {
             fail("create", path, errno);
         }
@@ -125,16 +126,20 @@ void OutputFile::writeFormatted(std::string_view bytes) {
     written_ += size + bytes.size();
 }
 
-void OutputFile::writeFrom(OutputFile& aside) {
+void OutputFile::writeFrom(OutputFile& aside, uint64_t offset) {
     aside.flush();
     flush();
+    const uint64_t size = aside.size();
+    if (offset > size) {
+        throw std::logic_error("copying from past the end of " + aside.path_.string());
+    }
     if (memory_) {
-        memorySize_ += aside.written_;
+        memorySize_ += size - offset;
         return;
     }
     constexpr size_t kPiece = size_t{64} << 20;
-    loff_t from = 0;
-    uint64_t left = aside.written_;
+    auto from = static_cast<loff_t>(offset);
+    uint64_t left = size - offset;
     while (left > 0) {
         throwIfCancelled();
         size_t piece = static_cast<size_t>(std::min<uint64_t>(left, kPiece));
@@ -154,6 +159,27 @@ void OutputFile::writeFrom(OutputFile& aside) {
         // Where the system cannot copy between these files: through this process.
         copyThroughBuffer(aside.fd_, from, left);
         return;
+    }
+}
+
+void OutputFile::writeAtStart(std::string_view head) {
+    flush();
+    if (head.size() > size()) {
+        throw std::logic_error("a head longer than what is written to " + path_.string());
+    }
+    throwIfCancelled();
+    if (memory_) {
+        return;
+    }
+    for (size_t at = 0; at < head.size();) {
+        ssize_t wrote = ::pwrite(fd_, head.data() + at, head.size() - at, static_cast<off_t>(at));
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            fail("write", path_, wrote < 0 ? errno : EIO);
+        }
+        at += static_cast<size_t>(wrote);
     }
 }
 

@@ -63,9 +63,13 @@ class OutputFile {
     // buffered, in one write and without a copy into the buffer.
     void writeFormatted(std::string_view bytes);
 
-    // All the bytes of the unnamed file `aside`, after what is written; copied by the system
-    // where it can, without passing through this process.
-    void writeFrom(OutputFile& aside);
+    // The bytes of `aside` (an unnamed file, or one not yet closed) from `offset` on, after what
+    // is written; copied by the system where it can, without passing through this process.
+    void writeFrom(OutputFile& aside, uint64_t offset = 0);
+
+    // Writes `head` over the first bytes written, for a file that kept room for a head it could
+    // only make at the end. There must be at least as many bytes written.
+    void writeAtStart(std::string_view head);
 
     // For text formatted in place: room for `size` bytes (at most 4 KiB) at the end of what is
     // buffered. The caller writes into it and hands the end of what it wrote to commit(); only
