@@ -20,10 +20,6 @@ void appendWord(std::string& bytes, uint64_t value) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 std::string makeHead(const std::string& json, uint64_t jsonChunk, uint64_t binLength) {
     const uint64_t total = 12 + 8 + jsonChunk + (binLength > 0 ? 8 + padded(binLength) : 0);
     if (total > std::numeric_limits<uint32_t>::max()) {
