@@ -26,10 +26,16 @@ void GlbFile::finish(const std::string& json) {
         file_.close();
         return;
     }
-    OutputFile exact(file_.path(), OutputFile::Mode::Replace);
-    exact.write(glbHead(json, chunkLength));
-    exact.writeFrom(file_, headRoom_);
-    exact.write(glbTail(chunkLength));
-    exact.close();
+    writeGlbAround(file_.path(), json, file_, headRoom_);
     file_.discard();
+}
+
+void writeGlbAround(const std::filesystem::path& path, const std::string& json,
+                    OutputFile& chunkFile, uint64_t offset) {
+    const uint64_t chunkLength = chunkFile.size() - offset;
+    OutputFile glb(path, OutputFile::Mode::Replace);
+    glb.write(glbHead(json, chunkLength));
+    glb.writeFrom(chunkFile, offset);
+    glb.write(glbTail(chunkLength));
+    glb.close();
 }

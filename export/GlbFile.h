@@ -22,6 +22,11 @@ class GlbChunkSink : public BinarySink {
     OutputFile& file_;
 };
 
+// Writes the GLB `path` from its JSON and the binary chunk held in `chunkFile` from `offset` to
+// its end, copied in behind the head.
+void writeGlbAround(const std::filesystem::path& path, const std::string& json,
+                    OutputFile& chunkFile, uint64_t offset);
+
 class GlbFile {
   public:
     // `headRoom` (a multiple of 4) is kept at the start of the file for the head.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
@@ -59,11 +60,10 @@ std::optional<uint64_t> glbHeadRoom(PakReader& pak, std::span<const int64_t> obj
             bound += kPerObject + kPerPrimitive * static_cast<uint64_t>(std::min(slots, polygons));
             pak.setPosition(offset + pak::kObjectTextureTableOffset);
             for (int64_t slot = 0; slot < slots; ++slot) {
-                std::string name = pak.readChars(pak::kTextureNameSize);
+                const std::string field = pak.readChars(pak::kTextureNameSize);
                 pak.skip(pak::kObjectTextureEntrySize - pak::kTextureNameSize);
-                name.resize(name.find('\0') == std::string::npos ? name.size() : name.find('\0'));
-                if (!name.empty()) {
-                    slotNames.insert(std::move(name));
+                if (std::string_view name = cutAtNul(field); !name.empty()) {
+                    slotNames.emplace(name);
                 }
             }
         }

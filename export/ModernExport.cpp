@@ -371,11 +371,7 @@ void exportGlb(GroupSource& source, const fs::path& folder, ModernOutcome& outco
     PngCache none(false);
     GltfBuild built =
         buildGltf(source, sink, ImagePlacement::InBuffer, folder, {}, none, warnings, display);
-    OutputFile glb(outcome.mainFile, OutputFile::Mode::Replace);
-    glb.write(glbHead(built.json, spool.size()));
-    glb.writeFrom(spool);
-    glb.write(glbTail(spool.size()));
-    glb.close();
+    writeGlbAround(outcome.mainFile, built.json, spool, 0);
     outcome.triangles = built.triangles;
     outcome.images = built.images;
 }

@@ -1,32 +1,19 @@
 #include "model/OutputFrame.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 #include "model/TextureRange.h"
 
 namespace {
 
-struct Vector64 {
-    double x, y, z;
-};
+using outputframe::cross;
+using outputframe::dot;
+using outputframe::Vector64;
+using outputframe::widen;
 
 Vector64 toFrame(int32_t x, int32_t y, int32_t z) {
     return {-static_cast<double>(x), static_cast<double>(z), static_cast<double>(y)};
-}
-
-Vector64 widen(const FrameVector& v) {
-    return {v.x, v.y, v.z};
-}
-
-Vector64 cross(const Vector64& a, const Vector64& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-double dot(const Vector64& a, const Vector64& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
 std::optional<FrameVector> unit(const Vector64& v) {
@@ -37,13 +24,6 @@ std::optional<FrameVector> unit(const Vector64& v) {
     return FrameVector{static_cast<float>(v.x / length), static_cast<float>(v.y / length),
                        static_cast<float>(v.z / length)};
 }
-
-// The classic export's range of one texture coordinate: its largest value (at least 0) plus the
-// magnitude of its smallest (at most 32).
-struct CoordinateRange {
-    int64_t shift = 32;
-    int64_t range = 0;
-};
 
 }  // namespace
 

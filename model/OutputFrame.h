@@ -26,6 +26,28 @@ struct FrameTexCoord {
     float u = 0, v = 0;
 };
 
+// The frame's arithmetic, in double precision; inline, as winding is tested for every triangle
+// of an export.
+namespace outputframe {
+
+struct Vector64 {
+    double x, y, z;
+};
+
+inline Vector64 widen(const FrameVector& v) {
+    return {v.x, v.y, v.z};
+}
+
+inline Vector64 cross(const Vector64& a, const Vector64& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+inline double dot(const Vector64& a, const Vector64& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+}  // namespace outputframe
+
 FrameVector positionInOutputFrame(const VertexRecord& vertex, double scale = 1.0);
 
 // The normal rotated like the positions and brought to unit length; none for a zero vector,
@@ -48,19 +70,15 @@ std::optional<FrameVector> faceNormal(const FrameVector& a, const FrameVector& b
 // True when the corners a, b, c run clockwise seen from the side that the corner normals point
 // to, so that a writer must swap two corners to wind the face counter-clockwise. A face whose
 // corner normals cancel out, or that has no area, keeps its order.
-// In double precision; inline, as it runs for every triangle of an export.
 inline bool windsAgainstNormals(const FrameVector& a, const FrameVector& b, const FrameVector& c,
                                 std::span<const FrameVector, 3> cornerNormals) {
-    const double abX = double{b.x} - a.x, abY = double{b.y} - a.y, abZ = double{b.z} - a.z;
-    const double acX = double{c.x} - a.x, acY = double{c.y} - a.y, acZ = double{c.z} - a.z;
-    const double areaX = abY * acZ - abZ * acY;
-    const double areaY = abZ * acX - abX * acZ;
-    const double areaZ = abX * acY - abY * acX;
-    double sumX = 0, sumY = 0, sumZ = 0;
+    using namespace outputframe;
+    Vector64 pa = widen(a), pb = widen(b), pc = widen(c);
+    Vector64 area =
+        cross({pb.x - pa.x, pb.y - pa.y, pb.z - pa.z}, {pc.x - pa.x, pc.y - pa.y, pc.z - pa.z});
+    Vector64 sum{0, 0, 0};
     for (const FrameVector& n : cornerNormals) {
-        sumX += n.x;
-        sumY += n.y;
-        sumZ += n.z;
+        sum = {sum.x + n.x, sum.y + n.y, sum.z + n.z};
     }
-    return areaX * sumX + areaY * sumY + areaZ * sumZ < 0;
+    return dot(area, sum) < 0;
 }
