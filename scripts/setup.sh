@@ -7,11 +7,11 @@ cd "$(dirname "$0")/.."
 # fonts-liberation2 gives the viewer's Arial captions the metrics its layout was made for.
 # desktop-file-utils, appstream, shared-mime-info, groff-base and dpkg-dev (dpkg-shlibdeps, for
 # the .deb) serve the tests of the install and the package; qt6-qpa-plugins gives the viewer its
-# platform plugins.
+# platform plugins. ccache shares compiled objects between the builds of scripts/test.
 packages=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev
           libgmock-dev clang libclang-rt-14-dev imagemagick assimp-utils fonts-liberation2
           desktop-file-utils appstream shared-mime-info groff-base dpkg-dev libspng-dev
-          nlohmann-json3-dev blender python3-numpy pngcheck)
+          nlohmann-json3-dev blender python3-numpy pngcheck ccache)
 # The glTF validator runs on Node; Debian's nodejs and npm only where no node is installed (an
 # installed Node comes with its own npm, which Debian's npm package conflicts with).
 if ! command -v node > /dev/null; then
