@@ -78,15 +78,17 @@ size_t GltfDocument::addAccessor(size_t bufferView, int componentType, size_t co
     return accessors_++;
 }
 
-size_t GltfDocument::addMaterial(const std::string& name) {
-    materials_.push_back(
-        {{"name", name},
-         {"pbrMetallicRoughness", {{"metallicFactor", 0}, {"roughnessFactor", 1}}}});
+size_t GltfDocument::addMaterial(const std::string& name, bool plain) {
+    nlohmann::json pbr = {{"metallicFactor", 0}, {"roughnessFactor", 1}};
+    if (plain) {
+        pbr["baseColorFactor"] = {0.8, 0.8, 0.8, 1.0};
+    }
+    materials_.push_back({{"name", name}, {"pbrMetallicRoughness", std::move(pbr)}});
     return materials_.size() - 1;
 }
 
 void GltfDocument::addObject(const std::string& name, const OutputMesh& mesh,
-                             const std::vector<std::optional<size_t>>& materials) {
+                             const std::vector<size_t>& materials) {
     nlohmann::json node = {{"name", name}};
     if (!mesh.primitives.empty()) {
         nlohmann::json primitives = nlohmann::json::array();
@@ -123,10 +125,8 @@ void GltfDocument::addObject(const std::string& name, const OutputMesh& mesh,
                 {"attributes",
                  {{"POSITION", position}, {"NORMAL", normal}, {"TEXCOORD_0", texCoord}}},
                 {"indices", indices},
+                {"material", materials[i]},
                 {"mode", kTriangles}};
-            if (materials[i]) {
-                entry["material"] = *materials[i];
-            }
             primitives.push_back(std::move(entry));
         }
         append(meshesText_, {{"name", name}, {"primitives", std::move(primitives)}});

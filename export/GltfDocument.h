@@ -39,14 +39,14 @@ class GltfDocument {
   public:
     explicit GltfDocument(BinarySink& sink) : sink_(sink) {}
 
-    // A material named `name` (UTF-8), without an image until setImage; gives its index.
-    size_t addMaterial(const std::string& name);
+    // A material named `name` (UTF-8), without an image until setImage; gives its index. A
+    // plain one (for faces drawn untextured) is light grey.
+    size_t addMaterial(const std::string& name, bool plain);
     // One node named `name` (UTF-8) and, when it has triangles, one mesh of the same name with
-    // a primitive per entry of `mesh.primitives`, whose material is `materials[i]` (none: the
-    // default material). For a sink that only counts, a measured mesh (measureOutputMesh) is
-    // enough.
+    // a primitive per entry of `mesh.primitives`, whose material is `materials[i]`. For a sink
+    // that only counts, a measured mesh (measureOutputMesh) is enough.
     void addObject(const std::string& name, const OutputMesh& mesh,
-                   const std::vector<std::optional<size_t>>& materials);
+                   const std::vector<size_t>& materials);
     // Gives material `material` the PNG `png` as base colour: in the buffer when `uri` is
     // empty, otherwise as the file that the relative URI `uri` names.
     void setImage(size_t material, const std::string& imageName, std::string_view png,

@@ -42,8 +42,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kUntexturedMaterial = "untextured";
-
 std::string generatorName() {
     return std::string("PAK Viewer pakexport ") + kVersionText;
 }
@@ -144,9 +142,9 @@ class GroupSource {
                 slot.problems = WarningList();
                 readObjectMesh(pak_, offsets_[i], "object row " + std::to_string(i + 1), slot.mesh);
                 if (countsOnly) {
-                    measureOutputMesh(slot.mesh, scale_, slot.built, slot.problems);
+                    measureOutputMesh(slot.mesh, &textures_, scale_, slot.built, slot.problems);
                 } else {
-                    buildOutputMesh(slot.mesh, scale_, slot.built, slot.problems);
+                    buildOutputMesh(slot.mesh, &textures_, scale_, slot.built, slot.problems);
                 }
                 out.endSection();
             },
@@ -168,12 +166,10 @@ class GroupSource {
 };
 
 // The materials of one object's primitives.
-std::vector<std::optional<size_t>> primitiveMaterials(const OutputMesh& mesh,
-                                                      const ObjectMesh& object,
-                                                      ModernMaterials& materials) {
-    std::vector<std::optional<size_t>> result;
+std::vector<size_t> primitiveMaterials(const OutputMesh& mesh, ModernMaterials& materials) {
+    std::vector<size_t> result;
     for (const OutputPrimitive& primitive : mesh.primitives) {
-        result.push_back(materials.materialOf(object, primitive.materialSlot));
+        result.push_back(materials.materialOf(primitive.texture));
     }
     return result;
 }
@@ -220,32 +216,29 @@ class PngCache {
     size_t bytes_ = 0;
 };
 
-// Where the PNG of each material goes.
-enum class ImagePlacement { InBuffer, FilesBeside };
-
 struct GltfBuild {
     std::string json;
     int64_t triangles = 0;
     int images = 0;
 };
 
-// Walks the group into a glTF document whose buffer goes to `sink`.
-GltfBuild buildGltf(GroupSource& source, BinarySink& sink, ImagePlacement placement,
-                    const fs::path& folder, const std::string& bufferUri, PngCache& pngs,
-                    WarningList& problems, ViewerDisplay& display) {
+// Walks the group into a glTF document whose buffer goes to `sink`, with the PNGs in files
+// beside it (`pngFiles`) or, without, in the buffer.
+GltfBuild buildGltf(GroupSource& source, BinarySink& sink, TexturePngFiles* pngFiles,
+                    const std::string& bufferUri, PngCache& pngs, WarningList& problems,
+                    ViewerDisplay& display) {
     GltfDocument document(sink);
-    ModernMaterials materials(source.textures());
+    ModernMaterials materials;
     TexturePngs encoder(source.pak());
     std::deque<const TextureListEntry*> toEncode;  // met in the walk, not encoded yet
     GltfBuild build;
     for (size_t i = 0; i < source.objectCount(); ++i) {
         const OutputMesh& mesh = source.object(i, problems, !sink.keepsBytes());
         size_t known = materials.materials().size();
-        std::vector<std::optional<size_t>> slots =
-            primitiveMaterials(mesh, source.lastMesh(), materials);
+        std::vector<size_t> slots = primitiveMaterials(mesh, materials);
         for (size_t m = known; m < materials.materials().size(); ++m) {
             const ModernMaterial& material = materials.materials()[m];
-            document.addMaterial(latin1ToUtf8(material.name));
+            document.addMaterial(latin1ToUtf8(material.name), !material.texture);
             if (material.texture && !pngs.find(m)) {
                 toEncode.push_back(material.texture);
             }
@@ -266,15 +259,12 @@ GltfBuild buildGltf(GroupSource& source, BinarySink& sink, ImagePlacement placem
         });
     for (size_t m = 0; m < materials.materials().size(); ++m) {
         const ModernMaterial& material = materials.materials()[m];
+        if (!material.texture) {
+            continue;  // the plain material
+        }
         display.setStatus("Texture " + latin1ToUtf8(material.name));
         display.advanceProgress(ProgressBar::Bar2);
         display.pumpEvents();
-        if (!material.texture) {
-            problems.add("texture " + latin1ToUtf8(material.name) +
-                         ": the package has no texture of that name; its material has no "
-                         "image");
-            continue;
-        }
         std::optional<std::string> png;
         if (const std::string* kept = pngs.find(m)) {
             png = *kept;
@@ -286,8 +276,8 @@ GltfBuild buildGltf(GroupSource& source, BinarySink& sink, ImagePlacement placem
             pngs.keep(m, *png);
         }
         std::string uri;
-        if (placement == ImagePlacement::FilesBeside) {
-            uri = uriEncoded(writeTexturePngFile(folder, material.texture->name, *png, problems));
+        if (pngFiles) {
+            uri = pngFiles->write(material.texture->name, *png, problems);
         }
         document.setImage(m, latin1ToUtf8(material.texture->name), *png, uri);
         ++build.images;
@@ -331,14 +321,13 @@ class FileSink : public BinarySink {
     OutputFile& file_;
 };
 
-void exportGltf(GroupSource& source, const fs::path& folder, const std::string& baseName,
+void exportGltf(GroupSource& source, const fs::path& folder, const std::string& binName,
                 ModernOutcome& outcome, WarningList& warnings, ViewerDisplay& display) {
-    const std::string binName = baseName + ".bin";
     LazyFileSink bin(folder / binName);
     try {
         PngCache once(false);
-        GltfBuild build = buildGltf(source, bin, ImagePlacement::FilesBeside, folder,
-                                    uriEncoded(binName), once, warnings, display);
+        TexturePngFiles pngFiles(folder);
+        GltfBuild build = buildGltf(source, bin, &pngFiles, binName, once, warnings, display);
         bin.close();
         OutputFile gltf(outcome.mainFile, OutputFile::Mode::Replace);
         gltf.write(build.json);
@@ -353,24 +342,22 @@ void exportGltf(GroupSource& source, const fs::path& folder, const std::string& 
 
 // The JSON must come before the binary chunk. The group is walked once, the buffer written into
 // the GLB file behind `headRoom` bytes kept for the head.
-void exportGlbInPlace(GroupSource& source, const fs::path& folder, ModernOutcome& outcome,
-                      WarningList& warnings, ViewerDisplay& display, uint64_t headRoom) {
+void exportGlbInPlace(GroupSource& source, ModernOutcome& outcome, WarningList& warnings,
+                      ViewerDisplay& display, uint64_t headRoom) {
     GlbFile glb(outcome.mainFile, headRoom);
     PngCache none(false);
-    GltfBuild built = buildGltf(source, glb.binaryChunk(), ImagePlacement::InBuffer, folder, {},
-                                none, warnings, display);
+    GltfBuild built = buildGltf(source, glb.binaryChunk(), nullptr, {}, none, warnings, display);
     glb.finish(built.json);
     outcome.triangles = built.triangles;
     outcome.images = built.images;
 }
 
 // The same with the buffer set aside in `spool`, which is then copied in after the JSON.
-void exportGlb(GroupSource& source, const fs::path& folder, ModernOutcome& outcome,
-               WarningList& warnings, ViewerDisplay& display, OutputFile& spool) {
+void exportGlb(GroupSource& source, ModernOutcome& outcome, WarningList& warnings,
+               ViewerDisplay& display, OutputFile& spool) {
     GlbChunkSink sink(spool);
     PngCache none(false);
-    GltfBuild built =
-        buildGltf(source, sink, ImagePlacement::InBuffer, folder, {}, none, warnings, display);
+    GltfBuild built = buildGltf(source, sink, nullptr, {}, none, warnings, display);
     writeGlbAround(outcome.mainFile, built.json, spool, 0);
     outcome.triangles = built.triangles;
     outcome.images = built.images;
@@ -379,19 +366,17 @@ void exportGlb(GroupSource& source, const fs::path& folder, ModernOutcome& outco
 // Without a place to set the buffer aside, the group is walked twice: once to learn the JSON and
 // the buffer's length (keeping only the PNGs, within their budget), once to stream the buffer
 // into the file.
-void exportGlbInTwoWalks(GroupSource& source, const fs::path& folder, ModernOutcome& outcome,
-                         WarningList& warnings, ViewerDisplay& display) {
+void exportGlbInTwoWalks(GroupSource& source, ModernOutcome& outcome, WarningList& warnings,
+                         ViewerDisplay& display) {
     CountingSink counter;
     PngCache pngs(true);
-    GltfBuild sizing =
-        buildGltf(source, counter, ImagePlacement::InBuffer, folder, {}, pngs, warnings, display);
+    GltfBuild sizing = buildGltf(source, counter, nullptr, {}, pngs, warnings, display);
     OutputFile glb(outcome.mainFile, OutputFile::Mode::Replace);
     try {
         glb.write(glbHead(sizing.json, counter.count()));
         FileSink sink(glb);
         WarningList repeated(0);  // the same problems again, only counted
-        GltfBuild written =
-            buildGltf(source, sink, ImagePlacement::InBuffer, folder, {}, pngs, repeated, display);
+        GltfBuild written = buildGltf(source, sink, nullptr, {}, pngs, repeated, display);
         if (written.json != sizing.json) {
             throw DamagedPackageError(outcome.mainFile.string() +
                                       ": the package changed while it was exported");
@@ -407,34 +392,29 @@ void exportGlbInTwoWalks(GroupSource& source, const fs::path& folder, ModernOutc
 }
 
 void writeMaterialLibrary(GroupSource& source, const ModernMaterials& materials,
-                          bool untexturedUsed, const fs::path& folder, const fs::path& path,
-                          ModernOutcome& outcome, WarningList& warnings, ViewerDisplay& display) {
+                          const fs::path& folder, const fs::path& path, ModernOutcome& outcome,
+                          WarningList& warnings, ViewerDisplay& display) {
     std::string text;
     TexturePngs encoder(source.pak());
+    TexturePngFiles pngFiles(folder);
     const std::vector<const TextureListEntry*> following =
         texturesToEncodeAfter(materials, [](size_t) { return false; });
     for (size_t m = 0; m < materials.materials().size(); ++m) {
         const ModernMaterial& material = materials.materials()[m];
+        if (!material.texture) {
+            text += "newmtl " + std::string(kUntexturedMaterial) + "\nKd 0.8 0.8 0.8\nillum 1\n";
+            continue;
+        }
         display.setStatus("Texture " + latin1ToUtf8(material.name));
         display.advanceProgress(ProgressBar::Bar2);
         display.pumpEvents();
         text += "newmtl " + objMaterialName(latin1ToUtf8(material.name)) +
                 "\nKa 1 1 1\nKd 1 1 1\nKs 0 0 0\nillum 1\n";
-        if (!material.texture) {
-            warnings.add("texture " + latin1ToUtf8(material.name) +
-                         ": the package has no texture of that name; its material "
-                         "has no image");
-            continue;
-        }
         if (std::optional<std::string> png =
                 encoder.png(*material.texture, following[m], warnings)) {
-            text += "map_Kd " +
-                    writeTexturePngFile(folder, material.texture->name, *png, warnings) + "\n";
+            text += "map_Kd " + pngFiles.write(material.texture->name, *png, warnings) + "\n";
             ++outcome.images;
         }
-    }
-    if (untexturedUsed) {
-        text += "newmtl " + std::string(kUntexturedMaterial) + "\nKd 0.8 0.8 0.8\nillum 1\n";
     }
     OutputFile mtl(path, OutputFile::Mode::Replace);
     mtl.write(text);
@@ -464,8 +444,7 @@ void exportObj(GroupSource& source, const fs::path& folder, const std::string& b
                ExportMode mode, int16_t groupNo, ModernOutcome& outcome, WarningList& warnings,
                ViewerDisplay& display) {
     const std::string mtlName = baseName + ".mtl";
-    ModernMaterials materials(source.textures());
-    bool untexturedUsed = false;
+    ModernMaterials materials;
     std::optional<StandardObjWriter> groupFile;
     std::optional<StandardObjWriter> objectFile;
     try {
@@ -488,8 +467,7 @@ void exportObj(GroupSource& source, const fs::path& folder, const std::string& b
                 base = 0;
             }
             obj->object(name.empty() ? "object" + std::to_string(i + 1) : name);
-            std::vector<std::optional<size_t>> slots =
-                primitiveMaterials(mesh, source.lastMesh(), materials);
+            std::vector<size_t> slots = primitiveMaterials(mesh, materials);
             for (const OutputPrimitive& primitive : mesh.primitives) {
                 for (const FrameVector& position : primitive.positions) {
                     obj->vertex(position);
@@ -503,13 +481,8 @@ void exportObj(GroupSource& source, const fs::path& folder, const std::string& b
             }
             for (size_t p = 0; p < mesh.primitives.size(); ++p) {
                 const OutputPrimitive& primitive = mesh.primitives[p];
-                if (slots[p]) {
-                    obj->useMaterial(
-                        objMaterialName(latin1ToUtf8(materials.materials()[*slots[p]].name)));
-                } else {
-                    obj->useMaterial(kUntexturedMaterial);
-                    untexturedUsed = true;
-                }
+                obj->useMaterial(
+                    objMaterialName(latin1ToUtf8(materials.materials()[slots[p]].name)));
                 for (size_t k = 0; k + 2 < primitive.indices.size(); k += 3) {
                     obj->face(base + primitive.indices[k] + 1, base + primitive.indices[k + 1] + 1,
                               base + primitive.indices[k + 2] + 1);
@@ -526,8 +499,8 @@ void exportObj(GroupSource& source, const fs::path& folder, const std::string& b
         if (groupFile) {
             groupFile->close();
         }
-        writeMaterialLibrary(source, materials, untexturedUsed, folder, folder / mtlName, outcome,
-                             warnings, display);
+        writeMaterialLibrary(source, materials, folder, folder / mtlName, outcome, warnings,
+                             display);
     } catch (...) {
         if (groupFile) {
             groupFile->discard();
@@ -546,8 +519,8 @@ void runExport(const ModernExportRequest& request, ViewerDisplay& display, Moder
     outcome.modelFolder = request.shipsFolder / safeObjName;
     // A link in the model folder's place must stay inside the output folder.
     prepareFolderInside(outcome.modelFolder, request.shipsFolder);
-    const std::string baseName = safeFileName(latin1ToUtf8(request.header.objName)) + "_lod" +
-                                 std::to_string(request.groupNo);
+    const std::string lod = "_lod" + std::to_string(request.groupNo);
+    const std::string baseName = safeFileName(latin1ToUtf8(request.header.objName)) + lod;
     const char* extension = request.format == ExportFormat::Obj    ? ".obj"
                             : request.format == ExportFormat::Gltf ? ".gltf"
                                                                    : ".glb";
@@ -579,17 +552,19 @@ void runExport(const ModernExportRequest& request, ViewerDisplay& display, Moder
                       warnings, display);
             break;
         case ExportFormat::Gltf:
-            exportGltf(source, outcome.modelFolder, baseName, outcome, warnings, display);
+            // The buffer's name needs no escaping in the URI that names it.
+            exportGltf(source, outcome.modelFolder,
+                       plainFileName(request.header.objName) + lod + ".bin", outcome, warnings,
+                       display);
             break;
         case ExportFormat::Glb:
         case ExportFormat::Classic:
             if (headRoom) {
-                exportGlbInPlace(source, outcome.modelFolder, outcome, warnings, display,
-                                 *headRoom);
+                exportGlbInPlace(source, outcome, warnings, display, *headRoom);
             } else if (spool) {
-                exportGlb(source, outcome.modelFolder, outcome, warnings, display, *spool);
+                exportGlb(source, outcome, warnings, display, *spool);
             } else {
-                exportGlbInTwoWalks(source, outcome.modelFolder, outcome, warnings, display);
+                exportGlbInTwoWalks(source, outcome, warnings, display);
             }
             break;
     }

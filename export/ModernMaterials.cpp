@@ -1,21 +1,11 @@
 #include "export/ModernMaterials.h"
 
-#include "model/ObjectMesh.h"
-
-std::optional<size_t> ModernMaterials::materialOf(const ObjectMesh& mesh, int32_t slot) {
-    std::string_view name = mesh.textureName(static_cast<size_t>(slot));
-    if (name.empty()) {
-        return std::nullopt;
-    }
+size_t ModernMaterials::materialOf(const TextureListEntry* texture) {
     for (size_t i = 0; i < materials_.size(); ++i) {
-        if (materials_[i].name == name) {
+        if (materials_[i].texture == texture) {
             return i;
         }
     }
-    const TextureListEntry* texture = textures_.find(name);
-    if (!texture) {
-        texture = textures_.findIgnoringCase(name);
-    }
-    materials_.push_back({std::string(name), texture});
+    materials_.push_back({texture ? texture->name : std::string(kUntexturedMaterial), texture});
     return materials_.size() - 1;
 }

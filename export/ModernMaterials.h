@@ -1,33 +1,33 @@
 #pragma once
 
-// The materials of a modern export: one per texture that the group's texture slots name, in
-// the order they are first met, shared by every object that names the same texture.
+// The materials of a modern export: one per package texture that the group's polygons are drawn
+// with, in the order they are first met, shared by every object that names the same texture,
+// and one plain material, kUntexturedMaterial, for every polygon drawn untextured.
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/TextureImage.h"
 
-struct ObjectMesh;
+// The name of the plain material, the same in every format, so that users see why those faces
+// have no image.
+inline constexpr std::string_view kUntexturedMaterial = "untextured";
 
 struct ModernMaterial {
-    std::string name;  // the slot's texture name, as stored (Latin-1)
-    // The package's texture of that name; none when the list has no such texture.
+    std::string name;  // the texture's name, as stored (Latin-1), or kUntexturedMaterial
+    // The package's texture; null for the plain material.
     const TextureListEntry* texture = nullptr;
 };
 
 class ModernMaterials {
   public:
-    explicit ModernMaterials(const TextureList& textures) : textures_(textures) {}
-
-    // The material of texture slot `slot` of `mesh`; none for an empty slot.
-    std::optional<size_t> materialOf(const ObjectMesh& mesh, int32_t slot);
+    // The material of the polygons drawn with `texture` (OutputPrimitive::texture); null gives
+    // the plain material.
+    size_t materialOf(const TextureListEntry* texture);
 
     const std::vector<ModernMaterial>& materials() const { return materials_; }
 
   private:
-    const TextureList& textures_;
     std::vector<ModernMaterial> materials_;
 };

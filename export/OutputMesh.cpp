@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "model/ObjectMesh.h"
+#include "model/PolygonPlacement.h"
 #include "util/CacheRelease.h"
 
 namespace {
@@ -45,8 +46,8 @@ namespace {
 
 enum class Making { Vertices, CountsOnly };
 
-void makeOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out, WarningList& problems,
-                    Making making) {
+void makeOutputMesh(const ObjectMesh& mesh, const TextureList* textures, double scale,
+                    OutputMesh& out, WarningList& problems, Making making) {
     // The primitives of the last object keep their room for this one's.
     for (OutputPrimitive& primitive : out.primitives) {
         primitive.positions.clear();
@@ -73,24 +74,26 @@ void makeOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out, Warni
         texCoordsInOutputFrame(mesh.vertices, room.texCoords);
     }
 
-    room.primitiveOfSlot.assign(mesh.textures.size(), kNone);
+    // The untextured primitive's place comes after the slots'.
+    const size_t untexturedPlace = mesh.textures.size();
+    room.primitiveOfSlot.assign(mesh.textures.size() + 1, kNone);
     room.cornersOfPrimitive.clear();
+    const PolygonPlacement placement(mesh, textures);
+    PolygonFaults faults;
     for (size_t p = 0; p < mesh.polygons.size(); ++p) {
-        const std::optional<PolygonIndices> found = findPolygonIndices(mesh, p);
-        if (!found) {
-            problems.addMade([&] {
-                return std::string(polygonReferenceError(mesh, p).what()) +
-                       "; the polygon is left out";
-            });
-            continue;
+        const PlacedPolygon placed = placement.place(p);
+        if (placed.fault != PolygonFault::None) {
+            faults.add(placed.fault, p);
+            if (placed.leftOut()) {
+                continue;
+            }
         }
-        const PolygonIndices& indices = *found;
         std::array<FrameVector, 3> corners;
         std::array<FrameVector, 3> cornerNormals;
         std::array<bool, 3> hasNormal{};
         for (size_t c = 0; c < 3; ++c) {
-            corners[c] = room.positions[static_cast<size_t>(indices.vertices[c])];
-            const auto& normal = room.normals[static_cast<size_t>(indices.normals[c])];
+            corners[c] = room.positions[static_cast<size_t>(placed.vertices[c])];
+            const auto& normal = room.normals[static_cast<size_t>(placed.normals[c])];
             hasNormal[c] = normal.has_value();
             cornerNormals[c] = normal.value_or(FrameVector{});
         }
@@ -104,7 +107,8 @@ void makeOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out, Warni
         if (makeVertices && (!hasNormal[0] || !hasNormal[1] || !hasNormal[2])) {
             ownNormal = faceNormal(corners[order[0]], corners[order[1]], corners[order[2]]);
         }
-        const auto slot = static_cast<size_t>(indices.materialSlot);
+        const size_t slot =
+            placed.slot == kUntexturedSlot ? untexturedPlace : static_cast<size_t>(placed.slot);
         uint32_t& place = room.primitiveOfSlot[slot];
         if (place == kNone) {
             place = static_cast<uint32_t>(out.primitives.size());
@@ -114,7 +118,8 @@ void makeOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out, Warni
                 out.primitives.push_back(std::move(out.spare.back()));
                 out.spare.pop_back();
             }
-            out.primitives.back().materialSlot = indices.materialSlot;
+            out.primitives.back().materialSlot = placed.slot;
+            out.primitives.back().texture = placement.texture(placed.slot);
             room.cornersOfPrimitive.push_back(0);
             if (room.shared.size() <= place) {
                 room.shared.emplace_back();
@@ -126,8 +131,8 @@ void makeOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out, Warni
         SharedCorners& shared = room.shared[place];
         room.cornersOfPrimitive[place] += 3;
         for (size_t c : order) {
-            const int32_t vertexNo = indices.vertices[c];
-            const uint32_t normalKey = hasNormal[c] ? static_cast<uint32_t>(indices.normals[c])
+            const int32_t vertexNo = placed.vertices[c];
+            const uint32_t normalKey = hasNormal[c] ? static_cast<uint32_t>(placed.normals[c])
                                                     : kFaceNormal | static_cast<uint32_t>(p);
             auto [made, isNew] = shareCorner(shared, vertexNo, normalKey);
             if (isNew) {
@@ -150,22 +155,28 @@ void makeOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out, Warni
         out.primitives[place].vertexCount = room.shared[place].made.size();
         out.primitives[place].indexCount = room.cornersOfPrimitive[place];
     }
-    // Slot order keeps the primitives in the order the object's texture table gives.
+    // Slot order keeps the primitives in the order the object's texture table gives, the
+    // untextured one last.
     std::sort(out.primitives.begin(), out.primitives.end(),
               [](const OutputPrimitive& a, const OutputPrimitive& b) {
-                  return a.materialSlot < b.materialSlot;
+                  return static_cast<uint32_t>(a.materialSlot) <
+                         static_cast<uint32_t>(b.materialSlot);
               });
+    for (std::string& line : faults.lines(mesh)) {
+        problems.add(std::move(line));
+    }
 }
 
 }  // namespace
 
-void buildOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out, WarningList& problems) {
-    makeOutputMesh(mesh, scale, out, problems, Making::Vertices);
+void buildOutputMesh(const ObjectMesh& mesh, const TextureList* textures, double scale,
+                     OutputMesh& out, WarningList& problems) {
+    makeOutputMesh(mesh, textures, scale, out, problems, Making::Vertices);
 }
 
-void measureOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out,
-                       WarningList& problems) {
-    makeOutputMesh(mesh, scale, out, problems, Making::CountsOnly);
+void measureOutputMesh(const ObjectMesh& mesh, const TextureList* textures, double scale,
+                       OutputMesh& out, WarningList& problems) {
+    makeOutputMesh(mesh, textures, scale, out, problems, Making::CountsOnly);
 }
 
 void releaseOutputMesh(const OutputMesh& mesh) {

@@ -1,9 +1,10 @@
 #pragma once
 
 // One object as the modern writers take it: in the output frame, split into one primitive per
-// material slot, each corner a (position, normal, texture coordinate) vertex, shared by every
-// corner of the same vertex and normal record, every triangle wound counter-clockwise seen from the
-// side its normals point to.
+// texture slot and one for the polygons drawn untextured (model/PolygonPlacement decides which),
+// each corner a (position, normal, texture coordinate) vertex, shared by every corner of the same
+// vertex and normal record, every triangle wound counter-clockwise seen from the side its normals
+// point to.
 
 #include <array>
 #include <cstdint>
@@ -14,11 +15,14 @@
 #include "export/WarningList.h"
 #include "model/ObjectMesh.h"
 #include "model/OutputFrame.h"
+#include "model/PolygonPlacement.h"
 
 // The vertices are kept attribute by attribute, each array laid out as glTF lays out its
 // attributes: three floats per position and normal, two per texture coordinate.
 struct OutputPrimitive {
-    int32_t materialSlot = 0;  // into the object's texture table
+    int32_t materialSlot = 0;  // into the object's texture table, or kUntexturedSlot
+    // The package's texture of that slot; null for the untextured primitive (or a list not read).
+    const TextureListEntry* texture = nullptr;
     std::vector<FrameVector> positions;
     std::vector<FrameVector> normals;      // unit length
     std::vector<FrameTexCoord> texCoords;  // origin top left
@@ -58,23 +62,24 @@ struct OutputMeshRoom {
 };
 
 struct OutputMesh {
-    std::vector<OutputPrimitive> primitives;  // by material slot, ascending
+    std::vector<OutputPrimitive> primitives;  // by texture slot, ascending; untextured last
     int64_t triangles = 0;
     // Primitives of earlier objects, kept for their room; not part of the mesh.
     std::vector<OutputPrimitive> spare;
     OutputMeshRoom room;
 };
 
-// Builds `mesh` into `out` (whose room is kept for the next object). A polygon whose references
-// are no whole records is left out, with one line for it in `problems` naming the object and
-// the polygon. A corner whose normal is zero takes the face's normal; a face without area and
-// without normals takes +Y.
-void buildOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out, WarningList& problems);
+// Builds `mesh` into `out` (whose room is kept for the next object), its polygons placed by
+// PolygonPlacement over the package's texture list `textures`. The faults of its polygons go to
+// `problems`, one line per kind (PolygonFaults). A corner whose normal is zero takes the face's
+// normal; a face without area and without normals takes +Y.
+void buildOutputMesh(const ObjectMesh& mesh, const TextureList* textures, double scale,
+                     OutputMesh& out, WarningList& problems);
 
 // The same without making the vertices and indices: the primitives with their material slot,
 // counts and bounds only, and the same problems. Cheaper, for a walk that only needs sizes.
-void measureOutputMesh(const ObjectMesh& mesh, double scale, OutputMesh& out,
-                       WarningList& problems);
+void measureOutputMesh(const ObjectMesh& mesh, const TextureList* textures, double scale,
+                       OutputMesh& out, WarningList& problems);
 
 // For the thread that has read `mesh` while another builds the next objects into the same room:
 // drops the primitives' arrays from this thread's processor cache, so that the builder's

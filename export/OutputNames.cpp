@@ -21,21 +21,18 @@ std::string objectOutputName(std::string_view nameField) {
     return latin1ToUtf8(nameField.substr(0, nameField.find('\0')));
 }
 
-std::string uriEncoded(std::string_view name) {
-    constexpr char kHex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (char c : name) {
-        auto byte = static_cast<uint8_t>(c);
-        bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                          (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' ||
-                          c == '~';
-        if (unreserved) {
-            encoded.push_back(c);
-        } else {
-            encoded.push_back('%');
-            encoded.push_back(kHex[byte >> 4]);
-            encoded.push_back(kHex[byte & 0x0F]);
+std::string plainFileName(std::string_view latin1) {
+    std::string plain(latin1);
+    for (char& c : plain) {
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                                (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
+                                c == '~';
+        if (!unreserved) {
+            c = '_';
         }
     }
-    return encoded;
+    if (plain == "." || plain == "..") {
+        plain.assign(plain.size(), '_');
+    }
+    return plain;
 }

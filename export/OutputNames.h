@@ -12,5 +12,8 @@ std::string latin1ToUtf8(std::string_view latin1);
 // An object's name for the modern formats: the 8-byte field cut at its first NUL, in UTF-8.
 std::string objectOutputName(std::string_view nameField);
 
-// `name` as a URI path segment (RFC 3986): every byte but the unreserved ones percent-encoded.
-std::string uriEncoded(std::string_view name);
+// A name read from a package (Latin-1) as a file name that other files refer to (a glTF's buffer
+// and images, an MTL's images): every byte but the unreserved characters of a URI (letters,
+// digits, "-", ".", "_", "~") becomes "_", so that the reference needs no percent-encoding,
+// which not every client decodes; "." and ".." become "_" and "__".
+std::string plainFileName(std::string_view latin1);

@@ -2,12 +2,12 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "export/OutputNames.h"
 #include "util/Errors.h"
 #include "util/OutputFile.h"
-#include "util/SafeName.h"
 
 namespace {
 
@@ -32,20 +32,26 @@ bool nameIsFree(const fs::path& path) {
 
 }  // namespace
 
-std::string writeTexturePngFile(const fs::path& folder, std::string_view textureName,
-                                std::string_view png, WarningList& problems) {
-    std::string stem = safeFileName(latin1ToUtf8(textureName));
+std::string TexturePngFiles::write(std::string_view textureName, std::string_view png,
+                                   WarningList& problems) {
+    std::string stem = plainFileName(textureName);
     if (stem.empty()) {
         stem = "texture";
     }
-    const std::string wanted = stem + ".png";
+    std::optional<fs::path> heldByOther;  // the first name passed over for an older file
     for (int attempt = 1;; ++attempt) {
-        std::string name = attempt == 1 ? wanted : stem + "-" + std::to_string(attempt) + ".png";
-        fs::path path = folder / name;
+        std::string name =
+            attempt == 1 ? stem + ".png" : stem + "-" + std::to_string(attempt) + ".png";
+        if (written_.contains(name)) {
+            continue;  // another texture of this run
+        }
+        fs::path path = folder_ / name;
         if (holdsExactly(path, png)) {
+            written_.insert(name);
             return name;
         }
         if (!nameIsFree(path)) {
+            heldByOther = heldByOther.value_or(path);
             continue;
         }
         try {
@@ -56,11 +62,12 @@ std::string writeTexturePngFile(const fs::path& folder, std::string_view texture
             if (nameIsFree(path)) {
                 throw;  // not a name taken in the meantime: the folder cannot be written
             }
+            heldByOther = heldByOther.value_or(path);
             continue;
         }
-        if (attempt > 1) {
-            problems.add("texture " + latin1ToUtf8(textureName) + ": " +
-                         (folder / wanted).string() +
+        written_.insert(name);
+        if (heldByOther) {
+            problems.add("texture " + latin1ToUtf8(textureName) + ": " + heldByOther->string() +
                          " holds another image and is kept; written as " + path.string());
         }
         return name;

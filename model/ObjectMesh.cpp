@@ -158,13 +158,9 @@ std::optional<std::string> referenceProblem(int32_t reference, int recordSize, s
 
 }  // namespace
 
-PolygonReferenceError polygonReferenceError(const ObjectMesh& mesh, size_t polygonIndex) {
+std::string polygonReferenceProblem(const ObjectMesh& mesh, size_t polygonIndex,
+                                    PolygonReferences which) {
     const PolygonRecord& polygon = mesh.polygons.at(polygonIndex);
-    FaultPlace place{
-        mesh.package,
-        mesh.label + " (\"" + std::string(mesh.name()) + "\"), polygon " +
-            std::to_string(polygonIndex + 1) + " of " + std::to_string(mesh.polygons.size()),
-        mesh.polygonOffset + static_cast<int64_t>(polygonIndex) * pak::kPolygonRecordSize};
     // The first reference of the polygon that is not a whole record, in the order of the record.
     std::string message;
     auto check = [&](const char* what, int corner, int32_t reference, int recordSize, size_t count,
@@ -177,17 +173,28 @@ PolygonReferenceError polygonReferenceError(const ObjectMesh& mesh, size_t polyg
                       (corner > 0 ? " of corner " + std::to_string(corner) : "") + " " + *problem;
         }
     };
-    check("texture", 0, polygon.textureRef, pak::kObjectTextureEntrySize, mesh.textures.size(),
-          "entries of the texture table");
-    for (size_t c = 0; c < 3; ++c) {
+    if (which != PolygonReferences::Corners) {
+        check("texture", 0, polygon.textureRef, pak::kObjectTextureEntrySize, mesh.textures.size(),
+              "entries of the texture table");
+    }
+    for (size_t c = 0; c < 3 && which != PolygonReferences::Texture; ++c) {
         const int corner = static_cast<int>(c) + 1;
         check("vertex", corner, polygon.vertexRefs[c], pak::kVertexRecordSize, mesh.vertices.size(),
               "vertices");
         check("normal", corner, polygon.normalRefs[c], pak::kNormalRecordSize, mesh.normals.size(),
               "normals");
     }
-    return PolygonReferenceError(std::move(place),
-                                 message.empty() ? "every reference is a whole record" : message);
+    return message.empty() ? "every reference is a whole record" : message;
+}
+
+PolygonReferenceError polygonReferenceError(const ObjectMesh& mesh, size_t polygonIndex) {
+    FaultPlace place{
+        mesh.package,
+        mesh.label + " (\"" + std::string(mesh.name()) + "\"), polygon " +
+            std::to_string(polygonIndex + 1) + " of " + std::to_string(mesh.polygons.size()),
+        mesh.polygonOffset + static_cast<int64_t>(polygonIndex) * pak::kPolygonRecordSize};
+    return PolygonReferenceError(
+        std::move(place), polygonReferenceProblem(mesh, polygonIndex, PolygonReferences::All));
 }
 
 PolygonIndices polygonIndices(const ObjectMesh& mesh, size_t polygonIndex) {

@@ -146,3 +146,11 @@ inline std::optional<PolygonIndices> findPolygonIndices(const ObjectMesh& mesh,
 }
 
 PolygonReferenceError polygonReferenceError(const ObjectMesh& mesh, size_t polygonIndex);
+
+// Which references of a polygon polygonReferenceProblem looks at.
+enum class PolygonReferences { Texture, Corners, All };
+
+// The problem of polygonReferenceError without its place ("vertex reference 45 of corner 3 is
+// not a whole 44-byte record"), of the first reference among `which` that is no whole record.
+std::string polygonReferenceProblem(const ObjectMesh& mesh, size_t polygonIndex,
+                                    PolygonReferences which);

@@ -17,13 +17,14 @@ struct GroupScene {
     int objects = 0;  // objects read whole
     int64_t vertices = 0;
     int64_t faces = 0;  // polygons of the objects read, drawn or not
-    // One line per object, face group or texture that is not drawn as stored ("object 2: 3 of
-    // 40 faces passed over: ...", "texture HULL.PCX drawn untextured: ...").
+    // One line per object, kind of polygon fault (PolygonFaults) or texture that is not drawn
+    // as stored ("object row 2 not drawn: ...", "texture HULL.PCX drawn untextured: ...").
     std::vector<std::string> problems;
 };
 
 // Reads group `groupNo` (0-based) of the package whose header is `header`, and every texture of
 // its texture list. A failure to find the group's objects throws the PakError the export would
-// give; a damaged object, face or texture is left out (a face without its texture is drawn
-// untextured) and named in `problems`.
+// give; a damaged object or texture is left out and named in `problems`, and the polygons go
+// where model/PolygonPlacement puts them, as in the modern formats (a face whose texture is
+// missing or cannot be decoded is drawn untextured).
 GroupScene loadGroupScene(PakReader& pak, const PakHeader& header, int16_t groupNo);

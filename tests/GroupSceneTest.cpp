@@ -2,14 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+#include "export/ModernExport.h"
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
+#include "tests/support/FileText.h"
+#include "tests/support/ModernCases.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
 #include "util/RecordingDisplay.h"
 
 namespace {
+
+// The JSON of a GLB file.
+nlohmann::json glbDocument(const std::filesystem::path& path) {
+    const std::string bytes = readFileBytes(path);
+    uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + 12, 4);
+    return nlohmann::json::parse(bytes.substr(20, length));
+}
 
 builder::Texture texture(const std::string& name, std::string imageData) {
     builder::Texture t;
@@ -71,7 +87,10 @@ TEST(GroupScene, DrawsWhatItCanAndNamesEachFaultOnce) {
 
     ASSERT_EQ(group.problems.size(), 2u);
     EXPECT_NE(group.problems[0].find("BROKEN.PCX"), std::string::npos) << group.problems[0];
-    EXPECT_NE(group.problems[1].find("1 of 3 faces passed over"), std::string::npos)
+    EXPECT_EQ(group.problems[1].rfind("object row 1 (\"HULL\"): 1 polygon has a vertex or normal "
+                                      "reference that is no whole record (first: polygon 3 ",
+                                      0),
+              0u)
         << group.problems[1];
 }
 
@@ -95,10 +114,59 @@ TEST(GroupScene, NamesAnObjectThatCannotBeReadAndGoesOn) {
     EXPECT_EQ(group.objects, 1);
     EXPECT_EQ(group.scene.triangles.size(), 2u);
     ASSERT_EQ(group.problems.size(), 3u);
-    EXPECT_EQ(group.problems[1].rfind("object 1 not drawn: ", 0), 0u) << group.problems[1];
+    EXPECT_EQ(group.problems[1].rfind("object row 1 not drawn: ", 0), 0u) << group.problems[1];
     EXPECT_NE(group.problems[1].find("vertices"), std::string::npos) << group.problems[1];
-    EXPECT_EQ(group.problems[2].rfind("object 2: 1 of 3 faces passed over", 0), 0u)
+    EXPECT_EQ(group.problems[2].rfind("object row 2 (\"HULL\"): 1 polygon has", 0), 0u)
         << group.problems[2];
+}
+
+// The preview shows what the modern formats hold: for every awkward package, the same faces,
+// as many of them without an image, and the same lines about the polygons.
+TEST(GroupScene, HoldsTheFacesOfTheModernExports) {
+    for (const builder::NamedPackage& named : builder::modernExportCases()) {
+        SCOPED_TRACE(named.name);
+        TempDir dir;
+        const std::string path = dir.file(named.name + ".pak");
+        builder::writeFile(path, builder::build(named.package));
+        RecordingDisplay display;
+        ModernExportRequest request;
+        request.packagePath = path;
+        request.header = inspectPackage(path, display).header;
+        request.format = ExportFormat::Glb;
+        request.shipsFolder = dir.path();
+        const ModernOutcome exported = exportModern(request, display);
+        ASSERT_TRUE(exported.finished) << exported.error;
+        PakReader pak(path);
+        pak.setStrict(true);
+
+        const GroupScene group = loadGroupScene(pak, request.header, 0);
+
+        EXPECT_EQ(static_cast<int64_t>(group.scene.triangles.size()), exported.triangles);
+        const nlohmann::json document = glbDocument(exported.mainFile);
+        int64_t withoutImage = 0;
+        for (const nlohmann::json& mesh : document.value("meshes", nlohmann::json::array())) {
+            for (const nlohmann::json& primitive : mesh["primitives"]) {
+                const size_t material = primitive["material"];
+                if (!document["materials"][material]["pbrMetallicRoughness"].contains(
+                        "baseColorTexture")) {
+                    withoutImage +=
+                        document["accessors"][primitive["indices"].get<size_t>()]["count"]
+                            .get<int64_t>() /
+                        3;
+                }
+            }
+        }
+        EXPECT_EQ(std::count_if(group.scene.triangles.begin(), group.scene.triangles.end(),
+                                [](const RenderTriangle& t) { return t.texture < 0; }),
+                  withoutImage);
+        for (const std::string& warning : exported.warnings) {
+            if (warning.starts_with("object row ")) {
+                EXPECT_NE(std::find(group.problems.begin(), group.problems.end(), warning),
+                          group.problems.end())
+                    << warning;
+            }
+        }
+    }
 }
 
 }  // namespace

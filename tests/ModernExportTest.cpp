@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -377,23 +379,112 @@ TEST_F(ModernExportTest, LargeTexturesEncodedTwoAtATimeKeepTheirPlaces) {
 }
 
 // What each awkward package gives in GLB: the nodes and meshes, the warnings, the images.
+// What a modern file holds, the same for every format: its triangles by material name, and how
+// many of them repeat a vertex.
+struct HeldFaces {
+    std::map<std::string, int64_t> trianglesByMaterial;
+    int64_t repeatingAVertex = 0;
+
+    void add(const std::string& material, std::array<uint64_t, 3> corners) {
+        ++trianglesByMaterial[material];
+        if (corners[0] == corners[1] || corners[1] == corners[2] || corners[0] == corners[2]) {
+            ++repeatingAVertex;
+        }
+    }
+};
+
+HeldFaces facesOfGlb(const Glb& glb) {
+    HeldFaces held;
+    const json& document = glb.document;
+    for (const json& mesh : document.value("meshes", json::array())) {
+        for (const json& primitive : mesh["primitives"]) {
+            const std::string material =
+                document["materials"][primitive["material"].get<size_t>()]["name"];
+            const size_t accessor = primitive["indices"].get<size_t>();
+            EXPECT_EQ(document["accessors"][accessor]["componentType"], 5123);  // small cases
+            const auto indices = accessorValues<uint16_t>(document, glb.bin, accessor);
+            for (size_t k = 0; k + 2 < indices.size(); k += 3) {
+                held.add(material, {indices[k], indices[k + 1], indices[k + 2]});
+            }
+        }
+    }
+    return held;
+}
+
+HeldFaces facesOfObj(const std::string& text) {
+    HeldFaces held;
+    std::istringstream lines(text);
+    std::string line, material;
+    while (std::getline(lines, line)) {
+        if (line.starts_with("usemtl ")) {
+            material = line.substr(7);
+        } else if (line.starts_with("f ")) {
+            std::array<uint64_t, 3> corners{};
+            std::istringstream corner(line.substr(2));
+            for (uint64_t& index : corners) {
+                std::string word;
+                corner >> word;
+                index = std::stoull(word.substr(0, word.find('/')));
+            }
+            held.add(material, corners);
+        }
+    }
+    return held;
+}
+
 struct CaseExpectation {
     const char* name;
     size_t nodes;
     size_t meshes;
-    const char* warning;  // a part of the one warning; nullptr: none
+    int64_t triangles;
+    int64_t untextured;                 // of the triangles
+    std::vector<const char*> warnings;  // a part of each warning, in order
     int images;
 };
 
-TEST_F(ModernExportTest, AwkwardPackagesExportWithWarningsWhereSomethingIsLeftOut) {
+// Every polygon whose vertex and normal references resolve and whose corners are three different
+// vertices reaches every format, under the plain material "untextured" where its texture is
+// missing; the rest is counted, one warning line per object and kind.
+TEST_F(ModernExportTest, AwkwardPackagesKeepEveryFaceWithAreaAndSumTheirWarnings) {
     const CaseExpectation expectations[] = {
-        {"object-without-polygons", 2, 1, nullptr, 1},
-        {"slot-beyond-texture-table", 1, 1, "polygon 2", 1},
-        {"empty-texture-slot", 1, 1, nullptr, 1},
-        {"texture-width-0", 1, 1, "HULL.PCX", 0},
-        {"latin1-and-nul-names", 1, 1, nullptr, 1},
-        {"two-objects-one-name", 2, 2, nullptr, 1},
-        {"group-without-objects", 0, 0, nullptr, 0},
+        {"object-without-polygons", 2, 1, 1, 0, {}, 1},
+        {"slot-beyond-texture-table",
+         1,
+         1,
+         2,
+         1,
+         {"object row 1 (\"Beyond\"): 1 polygon names no texture of the table (first: polygon 2 "
+          "at offset "},
+         1},
+        {"empty-texture-slot", 1, 1, 2, 1, {}, 1},
+        {"texture-width-0", 1, 1, 1, 0, {"HULL.PCX"}, 0},
+        {"latin1-and-nul-names", 1, 1, 1, 0, {}, 1},
+        {"two-objects-one-name", 2, 2, 2, 0, {}, 1},
+        {"group-without-objects", 0, 0, 0, 0, {}, 0},
+        {"empty-texture-table",
+         3,
+         3,
+         112,
+         50,
+         {"object row 2 (\"SRBQ4\"): 50 polygons name no texture of the table (first: polygon 1 "
+          "at offset "},
+         1},
+        {"repeated-vertex-faces",
+         1,
+         1,
+         1,
+         0,
+         {"object row 1 (\"Flat\"): 2 polygons do not name three different vertices (first: "
+          "polygon 2 at offset "},
+         1},
+        {"texture-references-off-the-table",
+         1,
+         1,
+         4,
+         3,
+         {"2 polygons name no texture of the table (first: polygon 3 at offset ",
+          "1 polygon names a texture the package does not have (first: polygon 2 at offset "},
+         1},
     };
     std::vector<builder::NamedPackage> cases = builder::modernExportCases();
     ASSERT_EQ(cases.size(), std::size(expectations));
@@ -402,29 +493,42 @@ TEST_F(ModernExportTest, AwkwardPackagesExportWithWarningsWhereSomethingIsLeftOu
         SCOPED_TRACE(expected.name);
         ASSERT_EQ(cases[i].name, expected.name);
         for (ExportFormat format : {ExportFormat::Obj, ExportFormat::Gltf, ExportFormat::Glb}) {
+            SCOPED_TRACE(static_cast<int>(format));
             ModernOutcome outcome = run(cases[i].package, format);
             ASSERT_TRUE(outcome.finished) << outcome.error;
             EXPECT_EQ(outcome.images, expected.images);
-            if (expected.warning) {
-                ASSERT_EQ(outcome.warnings.size(), 1u);
-                EXPECT_NE(outcome.warnings[0].find(expected.warning), std::string::npos)
-                    << outcome.warnings[0];
+            EXPECT_EQ(outcome.triangles, expected.triangles);
+            ASSERT_EQ(outcome.warnings.size(), expected.warnings.size());
+            for (size_t w = 0; w < expected.warnings.size(); ++w) {
+                EXPECT_NE(outcome.warnings[w].find(expected.warnings[w]), std::string::npos)
+                    << outcome.warnings[w];
+            }
+            if (format == ExportFormat::Gltf) {
+                continue;  // the same document as the GLB's
+            }
+            HeldFaces held;
+            if (format == ExportFormat::Obj) {
+                held = facesOfObj(readFileBytes(outcome.mainFile));
             } else {
-                EXPECT_TRUE(outcome.warnings.empty());
+                Glb glb = readGlb(outcome.mainFile);
+                EXPECT_EQ(glb.document.value("nodes", json::array()).size(), expected.nodes);
+                EXPECT_EQ(glb.document.value("meshes", json::array()).size(), expected.meshes);
+                held = facesOfGlb(glb);
             }
-            if (format != ExportFormat::Glb) {
-                continue;
+            int64_t total = 0;
+            for (const auto& [material, triangles] : held.trianglesByMaterial) {
+                total += triangles;
             }
-            Glb glb = readGlb(outcome.mainFile);
-            EXPECT_EQ(glb.document.value("nodes", json::array()).size(), expected.nodes);
-            EXPECT_EQ(glb.document.value("meshes", json::array()).size(), expected.meshes);
+            EXPECT_EQ(total, expected.triangles);
+            EXPECT_EQ(held.trianglesByMaterial["untextured"], expected.untextured);
+            EXPECT_EQ(held.repeatingAVertex, 0);
         }
     }
 }
 
 // A damaged object may hold any number of polygons that cannot be indexed: each is passed over,
-// the first hundred are listed and the rest counted, and the sound polygon among them is kept.
-TEST_F(ModernExportTest, ManyPolygonsLeftOutGiveAHundredWarningsAndACount) {
+// counted in one line with the first of them, and the sound polygon among them is kept.
+TEST_F(ModernExportTest, ManyPolygonsLeftOutGiveOneLineWithTheirCount) {
     builder::Object object = builder::triangleObject("Holey", 0);
     for (int i = 0; i < 250; ++i) {
         object.polygons.push_back(builder::triangle(1, {1, 2, 4 + i}, {1, 1, 1}));
@@ -438,12 +542,16 @@ TEST_F(ModernExportTest, ManyPolygonsLeftOutGiveAHundredWarningsAndACount) {
         ModernOutcome outcome = run(package, format);
         ASSERT_TRUE(outcome.finished) << outcome.error;
         EXPECT_EQ(outcome.triangles, 1);
-        ASSERT_EQ(outcome.warnings.size(), 101u);
-        EXPECT_NE(outcome.warnings[0].find("polygon 2 of 251"), std::string::npos)
+        ASSERT_EQ(outcome.warnings.size(), 1u);
+        EXPECT_NE(outcome.warnings[0].find(
+                      "object row 1 (\"Holey\"): 250 polygons have a vertex or normal reference "
+                      "that is no whole record (first: polygon 2 at offset "),
+                  std::string::npos)
             << outcome.warnings[0];
-        EXPECT_NE(outcome.warnings[99].find("polygon 101 of 251"), std::string::npos)
-            << outcome.warnings[99];
-        EXPECT_EQ(outcome.warnings[100], "... and 150 more warnings");
+        EXPECT_NE(outcome.warnings[0].find("vertex reference 132 of corner 3 lies beyond the 3 "
+                                           "vertices); they are left out"),
+                  std::string::npos)
+            << outcome.warnings[0];
     }
 }
 
@@ -455,10 +563,61 @@ TEST_F(ModernExportTest, NamesAreCutAtNulAndCarriedAsUtf8) {
     Glb glb = readGlb(outcome.mainFile);
     EXPECT_EQ(glb.document["nodes"][0]["name"], "N\xC3\xA4me");
     EXPECT_EQ(glb.document["materials"][0]["name"], "\xC3\x84RT.PCX");
+    EXPECT_EQ(glb.document["images"][0]["name"], "\xC3\x84RT.PCX");
+}
 
-    ModernOutcome obj = run(package, ExportFormat::Obj);
-    ASSERT_TRUE(obj.finished);
-    EXPECT_TRUE(fs::exists(obj.modelFolder / "\xC3\x84RT.PCX.png"));
+// The files a glTF or MTL names need no percent-decoding: every byte a URI would escape is "_"
+// in their names, and two textures whose names become one get a file each.
+TEST_F(ModernExportTest, FilesThatOtherFilesNameHavePlainNames) {
+    builder::Object object = builder::triangleObject("Hull", 0);
+    object.textures = {{"A B.PCX"}, {"A_B.PCX"}, {"%41#?.PCX"}, {"\xC4RT.PCX"}};
+    object.vertices.push_back({0, 0, 1, 0, 0});
+    for (int slot = 2; slot <= 4; ++slot) {
+        object.polygons.push_back(builder::triangle(slot, {1, 4, 2}, {1, 1, 1}));
+    }
+    builder::Package package;
+    package.modelName = "My Ship%20#1";
+    package.lists.resize(1);
+    package.lists[0].objects = {object};
+    for (const char* slot : {"A B.PCX", "A_B.PCX", "%41#?.PCX", "\xC4RT.PCX"}) {
+        package.textures.push_back(builder::smallTexture(slot));
+        package.textures.back().imageData[0] = static_cast<char>(package.textures.size());
+    }
+    const std::vector<std::string> pngs = {"A_B.PCX.png", "A_B.PCX-2.png", "_41__.PCX.png",
+                                           "_RT.PCX.png"};
+    // The GLB holds the same images in its buffer, in the same order.
+    ModernOutcome glbOutcome = run(package, ExportFormat::Glb);
+    ASSERT_TRUE(glbOutcome.finished) << glbOutcome.error;
+    const Glb glb = readGlb(glbOutcome.mainFile);
+    ASSERT_EQ(glb.document["images"].size(), pngs.size());
+    for (int round = 0; round < 2; ++round) {  // the second finds the files of the first
+        SCOPED_TRACE(round);
+        ModernOutcome gltf = run(package, ExportFormat::Gltf);
+        ASSERT_TRUE(gltf.finished) << gltf.error;
+        EXPECT_TRUE(gltf.warnings.empty()) << gltf.warnings[0];
+        EXPECT_EQ(gltf.mainFile.filename(), "My Ship%20#1_lod0.gltf");
+        const json document = json::parse(readFileBytes(gltf.mainFile));
+        EXPECT_EQ(document["buffers"][0]["uri"], "My_Ship_20_1_lod0.bin");
+        EXPECT_TRUE(fs::exists(gltf.modelFolder / "My_Ship_20_1_lod0.bin"));
+        ASSERT_EQ(document["images"].size(), pngs.size());
+        for (size_t i = 0; i < pngs.size(); ++i) {
+            EXPECT_EQ(document["images"][i]["uri"], pngs[i]);
+            const json& view =
+                glb.document["bufferViews"][glb.document["images"][i]["bufferView"].get<size_t>()];
+            EXPECT_TRUE(
+                readFileBytes(gltf.modelFolder / pngs[i]) ==
+                glb.bin.substr(view["byteOffset"].get<size_t>(), view["byteLength"].get<size_t>()))
+                << pngs[i];
+        }
+
+        ModernOutcome obj = run(package, ExportFormat::Obj);
+        ASSERT_TRUE(obj.finished) << obj.error;
+        EXPECT_TRUE(obj.warnings.empty());
+        const std::string mtl = readFileBytes(obj.modelFolder / "My Ship%20#1_lod0.mtl");
+        for (const std::string& png : pngs) {
+            EXPECT_NE(mtl.find("map_Kd " + png + "\n"), std::string::npos) << png;
+        }
+    }
 }
 
 TEST_F(ModernExportTest, MultipleObjFilesGiveObjectsOfOneNameTheirOwnFiles) {

@@ -84,15 +84,15 @@ TEST(OutputMesh, AMeshBuiltIntoUsedRoomIsTheMeshBuiltAlone) {
             SCOPED_TRACE("object " + std::to_string(o) + ", round " + std::to_string(round));
             OutputMesh fresh;
             WarningList freshProblems;
-            buildOutputMesh(objects[o], 2.0, fresh, freshProblems);
+            buildOutputMesh(objects[o], nullptr, 2.0, fresh, freshProblems);
             WarningList problems;
-            buildOutputMesh(objects[o], 2.0, reused, problems);
+            buildOutputMesh(objects[o], nullptr, 2.0, reused, problems);
             expectSameMesh(reused, fresh);
             EXPECT_EQ(problems.lines(), freshProblems.lines());
 
             OutputMesh measured;
             WarningList measuredProblems;
-            measureOutputMesh(objects[o], 2.0, reused, measuredProblems);
+            measureOutputMesh(objects[o], nullptr, 2.0, reused, measuredProblems);
             EXPECT_EQ(measuredProblems.lines(), freshProblems.lines());
             ASSERT_EQ(reused.primitives.size(), fresh.primitives.size());
             for (size_t p = 0; p < fresh.primitives.size(); ++p) {
@@ -104,7 +104,7 @@ TEST(OutputMesh, AMeshBuiltIntoUsedRoomIsTheMeshBuiltAlone) {
     // The fans share their hub vertex within a slot, so there is something to share.
     OutputMesh alone;
     WarningList problems;
-    buildOutputMesh(objects[0], 1.0, alone, problems);
+    buildOutputMesh(objects[0], nullptr, 1.0, alone, problems);
     EXPECT_LT(alone.primitives[0].vertexCount, alone.primitives[0].indexCount);
 }
 

@@ -117,9 +117,15 @@ TEST(PakexportRender, DrawsADamagedPackageWithoutItsFaultyPartsAndFails) {
     CliResult result = runCli({"render", path, "--size", "40x40", "--out", dir.file("d.png")});
 
     EXPECT_EQ(result.status, 1) << result.err;
-    EXPECT_NE(result.err.find("object 1: 1 of 2 faces passed over"), std::string::npos)
+    EXPECT_NE(result.err.find("object row 1 (\"HULL\"): 1 polygon has a vertex or normal "
+                              "reference that is no whole record"),
+              std::string::npos)
         << result.err;
-    EXPECT_NE(result.err.find("object 2 not drawn"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("object row 1 (\"HULL\"): 1 polygon names a texture the package "
+                              "does not have"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("object row 2 not drawn"), std::string::npos) << result.err;
     EXPECT_EQ(readFileBytes(dir.file("d.png")), coreRendering(path, 0, 40, 40));
 }
 

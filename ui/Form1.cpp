@@ -455,6 +455,10 @@ void Form1::cmdGo_Click() {
             shown.modelFolder = lastRun_.modelFolder;
         }
         setStatusBarText(runSummary(shown));
+    } else if (!lastRun_.error.empty() && !lastRun_.outputRefused) {
+        // The message box goes away; the reason stays in view.
+        addSummary("Export failed: ", lastRun_.error);
+        setStatusBarText("Export failed: " + lastRun_.error);
     }
     endActivity();
     refreshPreview();

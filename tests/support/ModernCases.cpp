@@ -24,6 +24,19 @@ Texture smallTexture(const std::string& name) {
     return texture;
 }
 
+Object stripObject(const std::string& name, int triangles, int32_t x) {
+    Object object;
+    object.name = name;
+    for (int v = 0; v < triangles + 2; ++v) {
+        object.vertices.push_back({x + v / 2 * 10, (v % 2) * 10, v % 3, v * 8, (v % 2) * 64});
+    }
+    object.normals = {{0, 0, 1}};
+    for (int t = 1; t <= triangles; ++t) {
+        object.polygons.push_back(triangle(1, {t, t + 1, t + 2}, {1, 1, 1}));
+    }
+    return object;
+}
+
 namespace {
 
 Package onePackage(std::vector<Object> objects) {
@@ -69,6 +82,33 @@ std::vector<NamedPackage> modernExportCases() {
                      onePackage({triangleObject("Twin", 0), triangleObject("Twin", 2)})});
 
     cases.push_back({"group-without-objects", onePackage({})});
+
+    // 112 triangles, the 50 of the middle object over an empty texture table: every reference
+    // to it lies beyond the table.
+    Object textured = stripObject("HULL", 40, 0);
+    textured.textures = {ObjectTexture{"HULL.PCX"}};
+    Object untextured = stripObject("SRBQ4", 50, 300);
+    Object wing = stripObject("WING", 22, 600);
+    wing.textures = {ObjectTexture{"HULL.PCX"}};
+    cases.push_back({"empty-texture-table", onePackage({textured, untextured, wing})});
+
+    // Corners that repeat a vertex: no area, left out of every modern format.
+    Object repeated = triangleObject("Flat", 0);
+    repeated.polygons.push_back(triangle(1, {2, 2, 2}, {1, 1, 1}));
+    repeated.polygons.push_back(triangle(1, {1, 3, 1}, {1, 1, 1}));
+    cases.push_back({"repeated-vertex-faces", onePackage({repeated})});
+
+    // A texture reference between two entries, a negative one and a slot naming a texture the
+    // package does not have: all drawn untextured.
+    Object offTable = triangleObject("Off", 0);
+    offTable.textures.push_back(ObjectTexture{"MISSING.PCX"});
+    offTable.vertices.push_back({0, 0, 1, 0, 0});
+    offTable.polygons.push_back(triangle(2, {1, 4, 2}, {1, 1, 1}));
+    offTable.polygons.push_back(triangle(1, {2, 4, 3}, {1, 1, 1}));
+    offTable.polygons.back().textureRef = 14;
+    offTable.polygons.push_back(triangle(1, {3, 4, 1}, {1, 1, 1}));
+    offTable.polygons.back().textureRef = -28;
+    cases.push_back({"texture-references-off-the-table", onePackage({offTable})});
     for (NamedPackage& named : cases) {
         if (named.package.modelName == "Case") {
             named.package.modelName = named.name;  // a model folder of its own

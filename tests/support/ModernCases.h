@@ -18,6 +18,10 @@ struct NamedPackage {
 // (x, 1, 0), normal (0, 0, 1).
 Object triangleObject(const std::string& name, int32_t x);
 
+// A strip of `triangles` triangles without texture slots, from x = `x` on, every corner's normal
+// (0, 0, 1); give it textures.
+Object stripObject(const std::string& name, int triangles, int32_t x);
+
 // A 2 x 2 texture of palette entries 1 to 4 over the grey palette.
 Texture smallTexture(const std::string& name);
 

@@ -384,17 +384,41 @@ class ExportFromWindowTest : public QObject {
         QVERIFY(readFileBytes(written) == expected);
     }
 
-    // A package that opens but whose chosen group cannot be read whole: Go shows the message
-    // and writes nothing, so the files of an earlier export of the same model stay as they were.
-    void aDamagedGroupIsReportedAtGoAndLeavesEarlierFilesAsTheyWere() {
+    // A package that opens but whose chosen group cannot be read whole: Go writes nothing, so
+    // the files of an earlier export of the same model stay as they were (not even a temporary
+    // file comes and goes: the folder's time stays), and the message, the status bar and the
+    // Summary pane say why.
+    void aDamagedGroupAtGoChangesNothingAndSaysWhy_data() {
+        QTest::addColumn<int>("damage");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("polygons past the end")
+            << 0 << QStringLiteral("the 1000000 polygons of object row 3");
+        QTest::newRow("an object past the end") << 1 << QStringLiteral("object row 2");
+        QTest::newRow("texture data past the end") << 2 << QStringLiteral("GLOW2.PCX");
+    }
+    void aDamagedGroupAtGoChangesNothingAndSaysWhy() {
+        QFETCH(int, damage);
+        QFETCH(QString, reason);
         pressGo(kLow, false);
         QVERIFY2(form->lastRun().finished, form->lastRun().error.c_str());
+        const fs::path modelFolder = form->shipsFolder() / "Tug";
         const std::map<std::string, std::string> before = filesUnder(form->shipsFolder());
         QVERIFY(before.count("Tug/Tug_lod0.obj") == 1);
+        const fs::file_time_type folderTime = fs::last_write_time(modelFolder);
 
         builder::Package damaged = fixturePackage();
-        damaged.lists[0].objects[2].headerOverrides[9] = 1000000;  // polygons of the last object
         damaged.textures[1].name = "GLOW2.PCX";  // a run that began would write it and the MTL
+        for (builder::Object& object : damaged.lists[0].objects) {
+            object.textures[0].name =
+                object.textures[0].name == "GLOW.PCX" ? "GLOW2.PCX" : object.textures[0].name;
+        }
+        if (damage == 0) {
+            damaged.lists[0].objects[2].headerOverrides[9] = 1000000;  // noOfPolys
+        } else if (damage == 1) {
+            damaged.lists[0].objects[1].objectOffsetOverride = 1 << 24;
+        } else {
+            damaged.textures[1].imageSizeOverride = 1 << 24;
+        }
         const std::string damagedPath = dir->file("damaged-tug.pak");
         builder::writeFile(damagedPath, builder::build(damaged));
         form->openPackage(QString::fromStdString(damagedPath));
@@ -404,11 +428,18 @@ class ExportFromWindowTest : public QObject {
         ModalAnswer answer(readMessage(shown));
         pressGo(kLow, false);
         QCOMPARE(answer.answered(), 1);
-        QVERIFY2(shown.text.contains(QStringLiteral("the 1000000 polygons of object row 3")),
-                 qPrintable(shown.text));
+        QVERIFY2(shown.text.contains(reason), qPrintable(shown.text));
         QVERIFY(!form->lastRun().finished);
-        QVERIFY(!form->isRunning());
+        verifyIdleAfterTheRun(QStringLiteral("Export failed"));
+        const QString statusBar = form->statusBarText();
+        QVERIFY2(
+            statusBar.startsWith(QStringLiteral("Export failed: ")) && statusBar.contains(reason),
+            qPrintable(statusBar));
+        QVERIFY2(form->Text3->text().contains(QStringLiteral("Export failed: ") + shown.text),
+                 qPrintable(form->Text3->text()));
+        QVERIFY(!form->mnuViewOutputFolder->isEnabled());
         QVERIFY(filesUnder(form->shipsFolder()) == before);
+        QVERIFY(fs::last_write_time(modelFolder) == folderTime);
     }
 
     void aFailedRunIsReportedAndEndsIdle() {

@@ -168,8 +168,10 @@ class PreviewTest : public QObject {
         QCOMPARE(lines.size(), 2);
         QVERIFY2(lines[0].startsWith(QStringLiteral("texture BROKEN.PCX drawn untextured: ")),
                  qPrintable(lines[0]));
-        QVERIFY2(lines[1].startsWith(QStringLiteral("object 1: 1 of 3 faces passed over: ")),
-                 qPrintable(lines[1]));
+        QVERIFY2(
+            lines[1].startsWith(QStringLiteral("object row 1 (\"HULL\"): 1 polygon has a vertex "
+                                               "or normal reference that is no whole record")),
+            qPrintable(lines[1]));
         QCOMPARE(view()->scene().triangles.size(), size_t{2});
         QCOMPARE(view()->picture(), corePicture(QString::fromStdString(path), 0, view()->size()));
         QVERIFY(form->preview()->textureStrip()->thumbnail(1)->text().endsWith(
