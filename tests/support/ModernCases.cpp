@@ -63,7 +63,7 @@ std::vector<NamedPackage> modernExportCases() {
 
     Object unnamedSlot = triangleObject("Plain", 0);
     unnamedSlot.textures.push_back(ObjectTexture{});  // the empty form
-    unnamedSlot.vertices.push_back({0, 0, 1, 0, 0});
+    unnamedSlot.vertices.push_back({1, 1, 0, 64, 64});
     unnamedSlot.polygons.push_back(triangle(2, {1, 4, 2}, {1, 1, 1}));
     cases.push_back({"empty-texture-slot", onePackage({unnamedSlot})});
 
@@ -102,7 +102,7 @@ std::vector<NamedPackage> modernExportCases() {
     // package does not have: all drawn untextured.
     Object offTable = triangleObject("Off", 0);
     offTable.textures.push_back(ObjectTexture{"MISSING.PCX"});
-    offTable.vertices.push_back({0, 0, 1, 0, 0});
+    offTable.vertices.push_back({1, 1, 0, 64, 64});
     offTable.polygons.push_back(triangle(2, {1, 4, 2}, {1, 1, 1}));
     offTable.polygons.push_back(triangle(1, {2, 4, 3}, {1, 1, 1}));
     offTable.polygons.back().textureRef = 14;

@@ -393,7 +393,7 @@ class ExportFromWindowTest : public QObject {
         QTest::addColumn<QString>("reason");
         QTest::newRow("polygons past the end")
             << 0 << QStringLiteral("the 1000000 polygons of object row 3");
-        QTest::newRow("an object past the end") << 1 << QStringLiteral("object row 2");
+        QTest::newRow("an object past the end") << 1 << QStringLiteral("(row 2)");
         QTest::newRow("texture data past the end") << 2 << QStringLiteral("GLOW2.PCX");
     }
     void aDamagedGroupAtGoChangesNothingAndSaysWhy() {
