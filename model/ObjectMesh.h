@@ -119,6 +119,21 @@ int32_t recordIndex(int32_t reference, size_t count) {
     return reference / RecordSize;
 }
 
+// The whole-record indices of the corners of `polygon` in `mesh` (-1 for a reference that is
+// none); true when every one is a whole record.
+inline bool cornerIndices(const ObjectMesh& mesh, const PolygonRecord& polygon,
+                          std::array<int32_t, 3>& vertices, std::array<int32_t, 3>& normals) {
+    bool whole = true;
+    for (size_t c = 0; c < 3; ++c) {
+        vertices[c] =
+            recordIndex<pak::kVertexRecordSize>(polygon.vertexRefs[c], mesh.vertices.size());
+        normals[c] =
+            recordIndex<pak::kNormalRecordSize>(polygon.normalRefs[c], mesh.normals.size());
+        whole = whole && vertices[c] >= 0 && normals[c] >= 0;
+    }
+    return whole;
+}
+
 }  // namespace objectmesh
 
 // The same without throwing, for walks that pass over such polygons (damaged packages may hold
@@ -131,15 +146,9 @@ inline std::optional<PolygonIndices> findPolygonIndices(const ObjectMesh& mesh,
     PolygonIndices indices;
     indices.materialSlot =
         recordIndex<pak::kObjectTextureEntrySize>(polygon.textureRef, mesh.textures.size());
-    bool whole = indices.materialSlot >= 0;
-    for (size_t c = 0; c < 3; ++c) {
-        indices.vertices[c] =
-            recordIndex<pak::kVertexRecordSize>(polygon.vertexRefs[c], mesh.vertices.size());
-        indices.normals[c] =
-            recordIndex<pak::kNormalRecordSize>(polygon.normalRefs[c], mesh.normals.size());
-        whole = whole && indices.vertices[c] >= 0 && indices.normals[c] >= 0;
-    }
-    if (!whole) {
+    const bool corners =
+        objectmesh::cornerIndices(mesh, polygon, indices.vertices, indices.normals);
+    if (!corners || indices.materialSlot < 0) {
         return std::nullopt;
     }
     return indices;

@@ -53,14 +53,8 @@ class PolygonPlacement {
         using objectmesh::recordIndex;
         const PolygonRecord& polygon = mesh_.polygons[polygonIndex];
         PlacedPolygon placed;
-        bool resolved = true;
-        for (size_t c = 0; c < 3; ++c) {
-            placed.vertices[c] =
-                recordIndex<pak::kVertexRecordSize>(polygon.vertexRefs[c], mesh_.vertices.size());
-            placed.normals[c] =
-                recordIndex<pak::kNormalRecordSize>(polygon.normalRefs[c], mesh_.normals.size());
-            resolved = resolved && placed.vertices[c] >= 0 && placed.normals[c] >= 0;
-        }
+        const bool resolved =
+            objectmesh::cornerIndices(mesh_, polygon, placed.vertices, placed.normals);
         const std::array<int32_t, 3>& v = placed.vertices;
         if (!resolved) {
             placed.fault = PolygonFault::UnresolvedReference;
