@@ -456,9 +456,15 @@ void Form1::cmdGo_Click() {
         }
         setStatusBarText(runSummary(shown));
     } else if (!lastRun_.error.empty() && !lastRun_.outputRefused) {
-        // The message box goes away; the reason stays in view.
+        // The message box goes away; the reason stays in view, in the status bar without the
+        // package's folder, which would leave no room for it.
         addSummary("Export failed: ", lastRun_.error);
-        setStatusBarText("Export failed: " + lastRun_.error);
+        std::string reason = lastRun_.error;
+        const std::string& file = lastRun_.errorFile;
+        if (!file.empty() && reason.starts_with(file + ": ")) {
+            reason.replace(0, file.size(), std::filesystem::path(file).filename().string());
+        }
+        setStatusBarText("Export failed: " + reason);
     }
     endActivity();
     refreshPreview();

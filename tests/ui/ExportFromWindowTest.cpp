@@ -432,9 +432,9 @@ class ExportFromWindowTest : public QObject {
         QVERIFY(!form->lastRun().finished);
         verifyIdleAfterTheRun(QStringLiteral("Export failed"));
         const QString statusBar = form->statusBarText();
-        QVERIFY2(
-            statusBar.startsWith(QStringLiteral("Export failed: ")) && statusBar.contains(reason),
-            qPrintable(statusBar));
+        QVERIFY2(statusBar.startsWith(QStringLiteral("Export failed: damaged-tug.pak: ")) &&
+                     statusBar.contains(reason),
+                 qPrintable(statusBar));
         QVERIFY2(form->Text3->text().contains(QStringLiteral("Export failed: ") + shown.text),
                  qPrintable(form->Text3->text()));
         QVERIFY(!form->mnuViewOutputFolder->isEnabled());
