@@ -30,7 +30,7 @@ enum class PolygonFault : uint8_t {
     UnresolvedReference,  // a vertex or normal reference is no whole record: left out
     RepeatedVertex,       // the corners do not name three different vertices: left out
 };
-inline constexpr size_t kPolygonFaultKinds = 6;
+inline constexpr size_t kPolygonFaultKinds = static_cast<size_t>(PolygonFault::RepeatedVertex) + 1;
 
 struct PlacedPolygon {
     PolygonFault fault = PolygonFault::None;
