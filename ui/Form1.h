@@ -37,8 +37,9 @@ class Form1 : public QMainWindow, public ViewerDisplay {
     // The item data role of ListView1 that holds a cell's text with every character as read.
     static constexpr int kObjectCellRole = Qt::UserRole;
 
-    // `programFolder` holds the "ships" folder the exports go into; where it cannot, and
-    // `userShipsFolder` is given, the exports go there (see chooseShipsFolder).
+    // `programFolder` holds the "ships" folder the exports go into. Given `userShipsFolder`,
+    // the exports go there instead unless the program lies in its build folder and that can
+    // hold "ships" (see chooseShipsFolder).
     explicit Form1(std::filesystem::path programFolder = defaultProgramFolder(),
                    std::filesystem::path userShipsFolder = {}, QWidget* parent = nullptr);
 
