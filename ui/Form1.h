@@ -9,6 +9,7 @@
 
 #include "export/ExportRun.h"
 #include "export/ViewerState.h"
+#include "ui/ElidedLabel.h"
 #include "ui/FramePacer.h"
 #include "ui/WindowLayouts.h"
 #include "util/ViewerDisplay.h"
@@ -126,7 +127,7 @@ class Form1 : public QMainWindow, public ViewerDisplay {
     FloatProgressBar* ProgressBar1 = nullptr;
     QCheckBox* Check1 = nullptr;
     FloatProgressBar* ProgressBar2 = nullptr;
-    QLabel* lblStatus = nullptr;
+    ElidedLabel* lblStatus = nullptr;
     QPushButton* cmdGo = nullptr;
     LogPane* Text1 = nullptr;
     LogPane* Text3 = nullptr;
@@ -173,7 +174,7 @@ class Form1 : public QMainWindow, public ViewerDisplay {
     std::filesystem::path userShipsFolder_;
     std::filesystem::path shipsFolder_;
     QButtonGroup* optionGroup_ = nullptr;
-    QLabel* statusBarLabel_ = nullptr;
+    ElidedLabel* statusBarLabel_ = nullptr;
 
     // The state the core works on between commands; its package path is the file the dialog
     // gave last.
