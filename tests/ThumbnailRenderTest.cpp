@@ -52,8 +52,21 @@ struct PictureSize {
     int width, height;
 };
 
-const PictureSize kSizes[] = {{512, 512}, {800, 300}, {120, 640}};
-const ViewAngles kViews[] = {kStartView, {180, -60, 1}, {90, 89, 1}, {-35, 10, 1}};
+// Square, wide and tall pictures, seen from the start view, from behind and below, from above
+// and from the front left.
+template <typename Check>
+void forEachSizeAndView(Check check) {
+    const PictureSize sizes[] = {{512, 512}, {800, 300}, {120, 640}};
+    const ViewAngles views[] = {kStartView, {180, -60, 1}, {90, 89, 1}, {-35, 10, 1}};
+    for (const PictureSize size : sizes) {
+        for (const ViewAngles& view : views) {
+            SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) +
+                         ", yaw " + std::to_string(view.yaw) + ", pitch " +
+                         std::to_string(view.pitch));
+            check(size, view);
+        }
+    }
+}
 
 // A diamond of eight faces between six tips, none of them above another: it fills far less
 // of the picture than its box would.
@@ -111,20 +124,15 @@ class FrameView : public ::testing::TestWithParam<FramedShape> {};
 TEST_P(FrameView, CentresTheModelFillingFourFifthsOfTheSideThatLimitsIt) {
     const RenderScene& scene = GetParam().scene;
     const SceneBounds bounds = boundsOf(scene);
-    for (const PictureSize size : kSizes) {
-        for (const ViewAngles& view : kViews) {
-            SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) +
-                         ", yaw " + std::to_string(view.yaw) + ", pitch " +
-                         std::to_string(view.pitch));
-            const Extent extent = projectedExtent(
-                scene, frameView(bounds, view, size.width, size.height), size.width, size.height);
-            EXPECT_NEAR(extent.left, size.width - extent.right, 0.01);
-            EXPECT_NEAR(extent.top, size.height - extent.bottom, 0.01);
-            const double acrossShare = (extent.right - extent.left) / size.width;
-            const double upShare = (extent.bottom - extent.top) / size.height;
-            EXPECT_NEAR(std::max(acrossShare, upShare), 0.8, 1e-4);
-        }
-    }
+    forEachSizeAndView([&](PictureSize size, const ViewAngles& view) {
+        const Extent extent = projectedExtent(
+            scene, frameView(bounds, view, size.width, size.height), size.width, size.height);
+        EXPECT_NEAR(extent.left, size.width - extent.right, 0.01);
+        EXPECT_NEAR(extent.top, size.height - extent.bottom, 0.01);
+        const double acrossShare = (extent.right - extent.left) / size.width;
+        const double upShare = (extent.bottom - extent.top) / size.height;
+        EXPECT_NEAR(std::max(acrossShare, upShare), 0.8, 1e-4);
+    });
 }
 
 const RenderScene kShipLikeBox = solidBox({-2600, 150, -900}, {400, 600, 1500});
@@ -140,24 +148,19 @@ INSTANTIATE_TEST_SUITE_P(
 // The same, counted in the pixels of the box drawn.
 TEST(FrameView, TheBoxIsDrawnCentredFillingFourFifthsOfTheSideThatLimitsIt) {
     const SceneBounds bounds = boundsOf(kShipLikeBox);
-    for (const PictureSize size : kSizes) {
-        for (const ViewAngles& view : kViews) {
-            SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) +
-                         ", yaw " + std::to_string(view.yaw) + ", pitch " +
-                         std::to_string(view.pitch));
-            const RgbaImage image =
-                renderScene(kShipLikeBox, frameView(bounds, view, size.width, size.height),
-                            size.width, size.height, unlit());
-            const PixelBox drawn = drawnBox(image);
-            ASSERT_GE(drawn.right, drawn.left);
-            // Centred to the pixel: as much room on the left as on the right, above as below.
-            EXPECT_LE(std::abs(drawn.left - (size.width - 1 - drawn.right)), 1);
-            EXPECT_LE(std::abs(drawn.top - (size.height - 1 - drawn.bottom)), 1);
-            const double acrossShare = drawn.width() / static_cast<double>(size.width);
-            const double upShare = drawn.height() / static_cast<double>(size.height);
-            EXPECT_NEAR(std::max(acrossShare, upShare), 0.8, 2.0 / 120);
-        }
-    }
+    forEachSizeAndView([&](PictureSize size, const ViewAngles& view) {
+        const RgbaImage image =
+            renderScene(kShipLikeBox, frameView(bounds, view, size.width, size.height), size.width,
+                        size.height, unlit());
+        const PixelBox drawn = drawnBox(image);
+        ASSERT_GE(drawn.right, drawn.left);
+        // Centred to the pixel: as much room on the left as on the right, above as below.
+        EXPECT_LE(std::abs(drawn.left - (size.width - 1 - drawn.right)), 1);
+        EXPECT_LE(std::abs(drawn.top - (size.height - 1 - drawn.bottom)), 1);
+        const double acrossShare = drawn.width() / static_cast<double>(size.width);
+        const double upShare = drawn.height() / static_cast<double>(size.height);
+        EXPECT_NEAR(std::max(acrossShare, upShare), 0.8, 2.0 / 120);
+    });
 }
 
 // A white face over the top left of the picture, its edge slanting: of the 2 x 2 points of
