@@ -10,7 +10,7 @@
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
 #include "render/GroupScene.h"
-#include "render/SoftwareRenderer.h"
+#include "render/SmoothRender.h"
 #include "util/Errors.h"
 #include "util/OutputFile.h"
 #include "util/SafeName.h"
@@ -88,7 +88,7 @@ PictureResult renderPackage(const RenderOptions& options, const std::string& pat
     GroupScene group = loadGroupScene(pak, header, options.groupNo);
     const Camera camera =
         frameView(boundsOf(group.scene), kStartView, options.width, options.height);
-    const RgbaImage image = renderScene(group.scene, camera, options.width, options.height);
+    const RgbaImage image = renderSmoothed(group.scene, camera, options.width, options.height);
     const std::string png =
         encodeRgbaPng(pictureFile.string(), image.width, image.height, image.rgba);
     OutputFile file(pictureFile, OutputFile::Mode::Replace);

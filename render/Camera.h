@@ -16,7 +16,8 @@ struct ViewAngles {
 inline constexpr ViewAngles kStartView{};
 
 // A perspective camera: the eye, its unit axes (right, up, forward), the focal length in pixels
-// and the nearest depth it draws.
+// and the nearest depth it draws. The line of sight meets the picture at its centre, or, for a
+// part of a larger picture, `axisX` pixels to the right of it and `axisY` pixels below.
 struct Camera {
     std::array<double, 3> eye{};
     std::array<double, 3> right{1, 0, 0};
@@ -24,9 +25,13 @@ struct Camera {
     std::array<double, 3> forward{0, 0, -1};
     double focalPixels = 1;
     double nearDepth = 1e-3;
+    double axisX = 0;
+    double axisY = 0;
 };
 
-// A camera that looks at the centre of `bounds` from the direction `view` gives, from just far
-// enough that the whole box fits a picture of width x height at zoom 1. Pitch is held within
-// -89 to 89 degrees and zoom within 0.05 to 100.
+// A camera that looks at `bounds` from the direction `view` gives: at zoom 1 the model's
+// picture (the box around its outline seen in perspective; the box's corners where `bounds`
+// has no outline) is centred in a picture of width x height and fills 80% of its width or of
+// its height, whichever limits it, and no more of the other. A larger zoom comes closer to the
+// picture's centre. Pitch is held within -89 to 89 degrees and zoom within 0.05 to 100.
 Camera frameView(const SceneBounds& bounds, const ViewAngles& view, int width, int height);

@@ -30,11 +30,14 @@ struct SceneTexture {
 };
 
 // The box around a scene, and its centre and the radius of the sphere around it; all 0 for an
-// empty scene.
+// empty scene. `outline` holds the corners that lie outermost along many directions, a few
+// dozen however large the scene: those that lie outermost in a picture, from any side, or all
+// but next to them.
 struct SceneBounds {
     FrameVector low, high;
     FrameVector centre;
     float radius = 0;
+    std::vector<FrameVector> outline;
 };
 
 struct RenderScene {
@@ -42,5 +45,5 @@ struct RenderScene {
     std::vector<SceneTexture> textures;
 };
 
-// The box around every corner of every triangle, as a sphere.
+// The box around every corner of every triangle, as a sphere, and the scene's outline.
 SceneBounds boundsOf(const RenderScene& scene);

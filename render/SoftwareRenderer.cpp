@@ -227,11 +227,14 @@ const RgbaImage& SceneRenderer::render(const RenderScene& scene, const Camera& c
                          std::to_string(kMaxRenderPixels) + " pixels");
     }
     Target target(width, height, settings, image_, depth_);
-    const double centreX = width / 2.0;
-    const double centreY = height / 2.0;
-    // The guard band: clipped faces reach at most half a picture beyond each edge.
-    const double guardX = width;
-    const double guardY = height;
+    const double centreX = width / 2.0 + camera.axisX;
+    const double centreY = height / 2.0 + camera.axisY;
+    // The guard band: clipped faces reach at most half a picture beyond each edge. Its planes
+    // lie at these distances from the line of sight, as the picture lies around it.
+    const double guardRight = width - camera.axisX;
+    const double guardLeft = width + camera.axisX;
+    const double guardTop = height + camera.axisY;
+    const double guardBottom = height - camera.axisY;
     const double nearDepth = camera.nearDepth > 0 ? camera.nearDepth : 1e-6;
 
     // The light in model axes, so that it turns with the camera.
@@ -276,10 +279,10 @@ const RgbaImage& SceneRenderer::render(const RenderScene& scene, const Camera& c
         // Most faces lie wholly inside every plane and need no clipping; a face wholly outside
         // one plane is not drawn.
         const auto nearPlane = [&](const ClipVertex& v) { return v.w - nearDepth; };
-        const auto rightPlane = [&](const ClipVertex& v) { return guardX * v.w - v.x; };
-        const auto leftPlane = [&](const ClipVertex& v) { return guardX * v.w + v.x; };
-        const auto topPlane = [&](const ClipVertex& v) { return guardY * v.w - v.y; };
-        const auto bottomPlane = [&](const ClipVertex& v) { return guardY * v.w + v.y; };
+        const auto rightPlane = [&](const ClipVertex& v) { return guardRight * v.w - v.x; };
+        const auto leftPlane = [&](const ClipVertex& v) { return guardLeft * v.w + v.x; };
+        const auto topPlane = [&](const ClipVertex& v) { return guardTop * v.w - v.y; };
+        const auto bottomPlane = [&](const ClipVertex& v) { return guardBottom * v.w + v.y; };
         bool wholeInside = true;
         bool wholeOutside = false;
         auto test = [&](const auto& plane) {

@@ -94,7 +94,9 @@ Object hull(int rings) {
     const int tail = static_cast<int>(points.size()) - 1;
     auto ringPoint = [&](int ring, int side) { return 1 + ring * sides + side % sides; };
     for (int side = 0; side < sides; ++side) {
-        int texture = side < sides / 2 ? 1 : 2;
+        // A side spans the angles from its corner to the next one's; z is up, so the sides
+        // wholly within 0 to pi, all of the first half but its last, form the top: the canopy.
+        int texture = side + 1 < sides / 2 ? 2 : 1;
         faces.push_back({{0, ringPoint(0, side + 1), ringPoint(0, side)}, texture});
         for (int ring = 0; ring + 1 < rings; ++ring) {
             int a = ringPoint(ring, side), b = ringPoint(ring, side + 1);

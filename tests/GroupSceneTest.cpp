@@ -169,4 +169,31 @@ TEST(GroupScene, HoldsTheFacesOfTheModernExports) {
     }
 }
 
+// The demo ship's canopy glass lies on the upper half of its hull in every group: each of its
+// faces above the middle of the ship's height, +Y being up in the scene.
+TEST(GroupScene, TheDemoShipsCanopyIsOnTop) {
+    const std::string path = std::string(PAK_SAMPLES_DIR) + "/demo.pak";
+    RecordingDisplay display;
+    PakHeader header;
+    ASSERT_TRUE(getPAKinfo(path, header, display));
+    PakReader pak(path);
+    pak.setStrict(true);
+    for (int16_t groupNo = 0; groupNo < header.noOfGroups; ++groupNo) {
+        const GroupScene group = loadGroupScene(pak, header, groupNo);
+        const SceneBounds bounds = boundsOf(group.scene);
+        int canopyFaces = 0;
+        for (const RenderTriangle& face : group.scene.triangles) {
+            if (face.texture < 0 ||
+                group.scene.textures[static_cast<size_t>(face.texture)].name != "CANOPY.PCX") {
+                continue;
+            }
+            ++canopyFaces;
+            const float middle =
+                (face.positions[0].y + face.positions[1].y + face.positions[2].y) / 3;
+            EXPECT_GT(middle, bounds.centre.y) << "group " << groupNo;
+        }
+        EXPECT_GT(canopyFaces, 0) << "group " << groupNo;
+    }
+}
+
 }  // namespace

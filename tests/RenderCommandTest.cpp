@@ -8,7 +8,7 @@
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
 #include "render/GroupScene.h"
-#include "render/SoftwareRenderer.h"
+#include "render/SmoothRender.h"
 #include "tests/support/CliRun.h"
 #include "tests/support/FileText.h"
 #include "tests/support/PackageBuilder.h"
@@ -19,14 +19,15 @@ namespace {
 
 const std::string kDemo = std::string(PAK_SAMPLES_DIR) + "/demo.pak";
 
-// The picture of `groupNo` of `path` as the core renders it at the start view, as PNG bytes.
+// The picture of `groupNo` of `path` as the core renders it at the start view with smooth
+// edges, as PNG bytes.
 std::string coreRendering(const std::string& path, int16_t groupNo, int width, int height) {
     RecordingDisplay display;
     const HeaderReading reading = inspectPackage(path, display);
     PakReader pak(path);
     pak.setStrict(true);
     GroupScene group = loadGroupScene(pak, reading.header, groupNo);
-    RgbaImage image = renderScene(
+    RgbaImage image = renderSmoothed(
         group.scene, frameView(boundsOf(group.scene), kStartView, width, height), width, height);
     return encodeRgbaPng("picture", width, height, image.rgba);
 }

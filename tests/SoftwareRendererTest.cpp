@@ -8,55 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RenderHelpers.h"
 #include "util/Errors.h"
 
 namespace {
 
-constexpr std::array<uint8_t, 4> kBackground{0, 0, 0, 255};
 constexpr std::array<uint8_t, 4> kRed{255, 0, 0, 255};
 constexpr std::array<uint8_t, 4> kGreen{0, 255, 0, 255};
 constexpr std::array<uint8_t, 4> kWhite{255, 255, 255, 255};
-
-// Flat colours, so that a pixel shows which face covers it.
-RenderSettings unlit() {
-    RenderSettings settings;
-    settings.background = kBackground;
-    settings.untextured = {255, 0, 0};
-    settings.ambient = 1;
-    settings.diffuse = 0;
-    return settings;
-}
-
-// A camera at the origin looking down -Z with a focal length of one pixel: a point at depth d
-// whose x and y are (px - width / 2) * d and (height / 2 - py) * d lands on pixel position
-// (px, py).
-Camera pixelCamera() {
-    Camera camera;
-    camera.eye = {0, 0, 0};
-    camera.right = {1, 0, 0};
-    camera.up = {0, 1, 0};
-    camera.forward = {0, 0, -1};
-    camera.focalPixels = 1;
-    camera.nearDepth = 0.1;
-    return camera;
-}
-
-struct ScreenPoint {
-    double x, y;
-};
-
-FrameVector onScreen(ScreenPoint point, int width, int height, double depth = 1) {
-    return {static_cast<float>((point.x - width / 2.0) * depth),
-            static_cast<float>((height / 2.0 - point.y) * depth), static_cast<float>(-depth)};
-}
-
-RenderTriangle triangle(std::array<FrameVector, 3> corners, int texture = -1) {
-    RenderTriangle t;
-    t.positions = corners;
-    t.normals.fill({0, 0, 1});
-    t.texture = texture;
-    return t;
-}
 
 SceneTexture texture(int width, int height, std::vector<uint8_t> pixels,
                      std::vector<std::array<uint8_t, 3>> colours) {
@@ -284,44 +243,6 @@ TEST(SoftwareRenderer, LightFallsOffWithTheAngleOfTheNormalAndBothSidesAreLit) {
     EXPECT_EQ(brightness({0, 0, -1}), 255);
     EXPECT_EQ(brightness({1, 0, 0}), std::lround(255 * 0.2));
     EXPECT_EQ(brightness({0.6f, 0, 0.8f}), std::lround(255 * (0.2 + 0.8 * 0.8)));
-}
-
-}  // namespace
-
-namespace {
-
-TEST(FrameView, FitsTheWholeBoxAndFillsThePictureAcrossOneSide) {
-    RenderScene scene;
-    scene.triangles.push_back(triangle({{{-3000, 10, 200}, {500, 600, -900}, {40, -200, 1500}}}));
-    const SceneBounds bounds = boundsOf(scene);
-    for (const auto& [width, height] :
-         {std::pair{512, 512}, std::pair{800, 300}, std::pair{120, 640}}) {
-        for (const ViewAngles& view :
-             {kStartView, ViewAngles{180, -60, 1}, ViewAngles{90, 89, 1}}) {
-            const Camera camera = frameView(bounds, view, width, height);
-            double widest = 0;
-            for (int corner = 0; corner < 8; ++corner) {
-                const std::array<double, 3> point{corner & 1 ? bounds.high.x : bounds.low.x,
-                                                  corner & 2 ? bounds.high.y : bounds.low.y,
-                                                  corner & 4 ? bounds.high.z : bounds.low.z};
-                std::array<double, 3> relative{};
-                for (size_t axis = 0; axis < 3; ++axis) {
-                    relative[axis] = point[axis] - camera.eye[axis];
-                }
-                auto along = [&](const std::array<double, 3>& axis) {
-                    return relative[0] * axis[0] + relative[1] * axis[1] + relative[2] * axis[2];
-                };
-                const double depth = along(camera.forward);
-                ASSERT_GT(depth, camera.nearDepth);
-                const double x = camera.focalPixels * along(camera.right) / depth / (width / 2.0);
-                const double y = camera.focalPixels * along(camera.up) / depth / (height / 2.0);
-                EXPECT_LE(std::abs(x), 1.0);
-                EXPECT_LE(std::abs(y), 1.0);
-                widest = std::max({widest, std::abs(x), std::abs(y)});
-            }
-            EXPECT_GT(widest, 0.85) << width << " x " << height << ", yaw " << view.yaw;
-        }
-    }
 }
 
 }  // namespace

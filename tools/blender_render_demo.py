@@ -37,6 +37,15 @@ scene.collection.objects.link(camera)
 camera.location = centre + Vector((-0.9, -1.4, 0.8)) * size
 camera.rotation_euler = (centre - camera.location).to_track_quat("-Z", "Y").to_euler()
 scene.camera = camera
+scene.render.resolution_x = 640
+scene.render.resolution_y = 400
+# Moved along its view until the model just fills the picture, then a wider lens leaves room:
+# the model is centred, as the thumbnails of `pakexport render` have it.
+depsgraph = bpy.context.evaluated_depsgraph_get()
+points = [coordinate for obj in scene.objects if obj.type == "MESH"
+          for vertex in obj.data.vertices for coordinate in obj.matrix_world @ vertex.co]
+camera.location, _ = camera.camera_fit_coords(depsgraph, points)
+camera_data.lens *= 0.8
 
 sun_data = bpy.data.lights.new("Sun", type="SUN")
 sun_data.energy = 4
@@ -53,8 +62,6 @@ scene.render.engine = "CYCLES"
 scene.cycles.device = "CPU"
 scene.cycles.samples = 24
 scene.cycles.use_denoising = False
-scene.render.resolution_x = 640
-scene.render.resolution_y = 400
 scene.render.resolution_percentage = 100
 scene.render.image_settings.file_format = "PNG"
 scene.render.filepath = picture

@@ -1,8 +1,7 @@
 // Renders the splash window's logo: the most detailed group of a package, drawn by the core's
-// software renderer on black with a few stars, as a 300 x 304 JPEG. With --icon SIZE, the
-// application icon instead: the same ship on a rounded square of night sky, SIZE x SIZE pixels,
-// as a PNG.
-// Usage: render_logo PACKAGE.pak OUTPUT.jpg
+// software renderer with smooth edges on black with a few stars, as a 300 x 304 JPEG. With --icon
+// SIZE, the application icon instead: the same ship on a rounded square of night sky, SIZE x SIZE
+// pixels, as a PNG. Usage: render_logo PACKAGE.pak OUTPUT.jpg
 //        render_logo --icon SIZE PACKAGE.pak OUTPUT.png
 
 #include <QGuiApplication>
@@ -18,7 +17,7 @@
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
 #include "render/GroupScene.h"
-#include "render/SoftwareRenderer.h"
+#include "render/SmoothRender.h"
 #include "util/RecordingDisplay.h"
 
 namespace {
@@ -74,18 +73,17 @@ QImage shipInArea(const RenderScene& scene, int width, int height) {
     // drawn on a canvas twice the area's size, with the camera of the area, and comes closer
     // while it still fits the area; then it is moved to the area's centre.
     const SceneBounds bounds = boundsOf(scene);
-    RgbaImage ship;
-    for (double zoom = 2.5; zoom >= 1.0; zoom -= 0.05) {
-        ViewAngles view = kLogoView;
-        view.zoom = zoom;
-        ship = renderScene(scene, frameView(bounds, view, width, height), 2 * width, 2 * height,
-                           settings);
-        const QRect drawn = drawnArea(ship);
+    ViewAngles view = kLogoView;
+    for (view.zoom = 2.5; view.zoom > 1.0; view.zoom -= 0.05) {
+        const QRect drawn = drawnArea(renderScene(scene, frameView(bounds, view, width, height),
+                                                  2 * width, 2 * height, settings));
         if (drawn.width() < width - 4 && drawn.height() < height - 4 && drawn.left() > 0 &&
             drawn.top() > 0 && drawn.right() < 2 * width - 1 && drawn.bottom() < 2 * height - 1) {
             break;
         }
     }
+    const RgbaImage ship = renderSmoothed(scene, frameView(bounds, view, width, height), 2 * width,
+                                          2 * height, settings);
     QImage image(width, height, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     const QRect drawn = drawnArea(ship);

@@ -23,6 +23,7 @@
 
 #include "export/RunSummary.h"
 #include "model/PakInfo.h"
+#include "ui/ElidedLabel.h"
 #include "ui/FloatProgressBar.h"
 #include "ui/GoCommand.h"
 #include "ui/LogPane.h"
@@ -190,7 +191,7 @@ void Form1::createGeneralTab(QWidget* page) {
     place(ProgressBar2, 120, 1920, 2175, 255);
     ProgressBar2->raise();
 
-    lblStatus = new QLabel(page);
+    lblStatus = new ElidedLabel(page);
     lblStatus->setWordWrap(true);
     lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(lblStatus, 120, 2280, 1335, 375);
@@ -224,7 +225,7 @@ void Form1::createStatusBar() {
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setFixedHeight(kStatusBarPixels);
-    statusBarLabel_ = new QLabel(StatusBar1);
+    statusBarLabel_ = new ElidedLabel(StatusBar1);
     StatusBar1->addWidget(statusBarLabel_, 1);
     setStatusBar(StatusBar1);
 }

@@ -9,6 +9,7 @@
 
 #include "export/ExportRun.h"
 #include "export/ViewerState.h"
+#include "ui/ElidedLabel.h"
 #include "ui/FramePacer.h"
 #include "ui/WindowLayouts.h"
 #include "util/ViewerDisplay.h"
@@ -37,8 +38,9 @@ class Form1 : public QMainWindow, public ViewerDisplay {
     // The item data role of ListView1 that holds a cell's text with every character as read.
     static constexpr int kObjectCellRole = Qt::UserRole;
 
-    // `programFolder` holds the "ships" folder the exports go into; where it cannot, and
-    // `userShipsFolder` is given, the exports go there (see chooseShipsFolder).
+    // `programFolder` holds the "ships" folder the exports go into. Given `userShipsFolder`,
+    // the exports go there instead unless the program lies in its build folder and that can
+    // hold "ships" (see chooseShipsFolder).
     explicit Form1(std::filesystem::path programFolder = defaultProgramFolder(),
                    std::filesystem::path userShipsFolder = {}, QWidget* parent = nullptr);
 
@@ -125,7 +127,7 @@ class Form1 : public QMainWindow, public ViewerDisplay {
     FloatProgressBar* ProgressBar1 = nullptr;
     QCheckBox* Check1 = nullptr;
     FloatProgressBar* ProgressBar2 = nullptr;
-    QLabel* lblStatus = nullptr;
+    ElidedLabel* lblStatus = nullptr;
     QPushButton* cmdGo = nullptr;
     LogPane* Text1 = nullptr;
     LogPane* Text3 = nullptr;
@@ -172,7 +174,7 @@ class Form1 : public QMainWindow, public ViewerDisplay {
     std::filesystem::path userShipsFolder_;
     std::filesystem::path shipsFolder_;
     QButtonGroup* optionGroup_ = nullptr;
-    QLabel* statusBarLabel_ = nullptr;
+    ElidedLabel* statusBarLabel_ = nullptr;
 
     // The state the core works on between commands; its package path is the file the dialog
     // gave last.

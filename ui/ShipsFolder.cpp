@@ -16,6 +16,12 @@ bool isWritableFolder(const std::filesystem::path& folder) {
     return std::filesystem::is_directory(folder, error) && access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
+// The same folder, reached through links, "." or ".." or not.
+bool isSameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, error) && !error;
+}
+
 }  // namespace
 
 std::filesystem::path shipsFolderOf(const std::filesystem::path& programFolder) {
@@ -33,18 +39,22 @@ std::string ensureShipsFolder(const std::filesystem::path& folder) {
     }
 }
 
+std::filesystem::path buildProgramFolder() {
+    return PAK_BUILD_PROGRAM_FOLDER;
+}
+
 ShipsFolderChoice chooseShipsFolder(const std::filesystem::path& programFolder,
-                                    const std::filesystem::path& userFolder) {
+                                    const std::filesystem::path& userFolder,
+                                    const std::filesystem::path& buildFolder) {
     const std::filesystem::path inProgram = shipsFolderOf(programFolder);
     if (userFolder.empty()) {
         return {inProgram, true, ensureShipsFolder(inProgram)};
     }
-    std::error_code error;
-    if (isWritableFolder(inProgram) ||
-        (!std::filesystem::exists(inProgram, error) && isWritableFolder(programFolder) &&
-         ensureShipsFolder(inProgram).empty())) {
+    if (isSameFolder(programFolder, buildFolder) && ensureShipsFolder(inProgram).empty() &&
+        isWritableFolder(inProgram)) {
         return {inProgram, true, {}};
     }
+    std::error_code error;
     std::filesystem::create_directories(userFolder.parent_path(), error);
     return {userFolder, false, ensureShipsFolder(userFolder)};
 }

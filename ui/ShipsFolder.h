@@ -11,17 +11,24 @@ std::filesystem::path shipsFolderOf(const std::filesystem::path& programFolder);
 // and the cause.
 std::string ensureShipsFolder(const std::filesystem::path& folder);
 
+// The folder the build puts the viewer in. A viewer that lies there is run from its build;
+// anywhere else (/usr/bin, /usr/local/bin, an unpacked package, the suite's install tree) it is
+// an installed one.
+std::filesystem::path buildProgramFolder();
+
 struct ShipsFolderChoice {
     std::filesystem::path folder;
-    // False when the program folder could not hold "ships" and the user's folder is used.
+    // False when the user's folder is used.
     bool inProgramFolder = true;
     // Empty when `folder` is there; else the message of ensureShipsFolder.
     std::string problem;
 };
 
-// "ships" in the program folder where that folder can hold it, as a viewer run from its build
-// or unpacked folder has it; else (an installed viewer's folder, such as /usr/bin, is not
-// writable) `userFolder`, made with its parents when missing. An empty `userFolder` keeps the
-// program folder in every case.
-ShipsFolderChoice chooseShipsFolder(const std::filesystem::path& programFolder,
-                                    const std::filesystem::path& userFolder);
+// "ships" in the program folder for a viewer run from its build (`programFolder` is
+// `buildFolder`, however it is spelt), unless that folder cannot hold it. An installed viewer
+// uses `userFolder`, made with its parents when missing, whoever runs it: even where it could
+// write beside itself (root in /usr/bin), its folder is no place for the user's files. An empty
+// `userFolder` keeps the program folder in every case.
+ShipsFolderChoice chooseShipsFolder(
+    const std::filesystem::path& programFolder, const std::filesystem::path& userFolder,
+    const std::filesystem::path& buildFolder = buildProgramFolder());

@@ -74,6 +74,53 @@ class DisplayElementsTest : public QObject {
         QCOMPARE(form->Text1->viewport()->cursor().shape(), Qt::IBeamCursor);
     }
 
+    // In the compact window a long status (a path, a refusal) is cut in the middle, so that
+    // its beginning and its end both show, on the lines the label has; the whole text is the
+    // tooltip. A short one shows whole, with no tooltip.
+    void longStatusTextsAreCutInTheMiddleWithTheWholeTextAsTooltip() {
+        QVERIFY(!form->isFullLayout());
+        ViewerDisplay& display = *form;
+        const QString status = QStringLiteral(
+            "Cannot read /home/someone/Downloads/ship models/very long folder name/demo.pak: "
+            "the package is damaged at the end");
+        const QString bar = QStringLiteral(
+            "Exported 4 objects, 78 vertices, 132 faces -> ships/Demo Skiff/Demo Skiff_lod0.obj");
+        display.setStatus(status.toStdString());
+        display.setStatusBarText(bar.toStdString());
+        const QList<ElidedLabel*> labels = form->findChildren<ElidedLabel*>();
+        QCOMPARE(labels.size(), 2);
+        for (ElidedLabel* label : labels) {
+            const QString whole = label == form->lblStatus ? status : bar;
+            const QString shown = label->shownText();
+            QCOMPARE(label->text(), whole);
+            QCOMPARE(label->toolTip(), whole);
+            const QString unbroken = QString(shown).remove(QLatin1Char('\n'));
+            const qsizetype cut = unbroken.indexOf(QChar(0x2026));
+            QVERIFY2(cut > 4 && unbroken.size() - cut > 4, qPrintable(shown));
+            QVERIFY(whole.startsWith(unbroken.left(cut)));
+            QVERIFY(whole.endsWith(unbroken.mid(cut + 1)));
+            for (const QString& line : shown.split(QLatin1Char('\n'))) {
+                QVERIFY(label->fontMetrics().horizontalAdvance(line) <=
+                        label->contentsRect().width());
+            }
+            // Both of the status label's lines are used.
+            QCOMPARE(shown.count(QLatin1Char('\n')), label->wordWrap() ? 1 : 0);
+        }
+
+        // The full layout's status bar is wide enough for the whole text.
+        form->mnuFileDebug->trigger();
+        QVERIFY(form->isFullLayout());
+        QCoreApplication::processEvents();
+        const ElidedLabel* statusBar =
+            labels.front() == form->lblStatus ? labels.back() : labels.front();
+        QCOMPARE(statusBar->shownText(), bar);
+        QCOMPARE(statusBar->toolTip(), QString());
+
+        display.setStatus("Finished!");
+        QCOMPARE(form->lblStatus->shownText(), QStringLiteral("Finished!"));
+        QCOMPARE(form->lblStatus->toolTip(), QString());
+    }
+
     void repaintingTheWindowShowsItsChangesWithTheNextFrame() {
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QCoreApplication::processEvents();

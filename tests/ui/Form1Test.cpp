@@ -1,5 +1,6 @@
 
 #include <QCheckBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -171,6 +172,27 @@ class Form1Test : public QObject {
         QCOMPARE(form->mnuFile->title(), QStringLiteral("&File"));
         QCOMPARE(menu, (QStringList{"&Open", "Export as &glTF...", "&Debug Mode", "-", "E&xit"}));
         QVERIFY(form->mnuFileDebug->isCheckable());
+    }
+
+    // pakviewer(1) names every command of the menus as "Menu > Command": one added to the
+    // window without the man page fails here.
+    void theManPageNamesEveryMenuCommand() {
+        QFile page(QStringLiteral(PAK_SOURCE_DIR "/dist/man/pakviewer.1.in"));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString man =
+            QString::fromUtf8(page.readAll()).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+        int commands = 0;
+        for (QAction* menuAction : form->menuBar()->actions()) {
+            const QString menu = menuAction->text().remove(QLatin1Char('&'));
+            for (QAction* action : menuAction->menu()->actions()) {
+                if (!action->isSeparator()) {
+                    const QString command = menu + " > " + action->text().remove(QLatin1Char('&'));
+                    QVERIFY2(man.contains(command), qPrintable(command));
+                    ++commands;
+                }
+            }
+        }
+        QCOMPARE(commands, 6);
     }
 
     void focusFollowsTheDesignOrder() {

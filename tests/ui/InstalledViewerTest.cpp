@@ -1,6 +1,6 @@
-// Where the exports of a viewer go when its program folder cannot hold "ships", as an installed
-// viewer's /usr/bin cannot; and a package named on the command line, as a file manager starts
-// the viewer.
+// Where the exports of a viewer go: an installed one's into the user's folder, one run from its
+// build beside it; and a package named on the command line, as a file manager starts the
+// viewer.
 
 #include <QApplication>
 #include <QPushButton>
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "tests/ui/support/ModalAnswer.h"
 #include "ui/Form1.h"
 #include "ui/LogPane.h"
+#include "ui/ShipsFolder.h"
 #include "ui/ViewerStart.h"
 #include "ui/frmSplash.h"
 
@@ -37,6 +39,14 @@ bool canWriteIn(const fs::path& folder) {
     return access(folder.c_str(), W_OK) == 0;
 }
 
+std::set<fs::path> entriesOf(const fs::path& folder) {
+    std::set<fs::path> entries;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        entries.insert(entry.path());
+    }
+    return entries;
+}
+
 }  // namespace
 
 class InstalledViewerTest : public QObject {
@@ -55,16 +65,16 @@ class InstalledViewerTest : public QObject {
     }
     void cleanup() { home_.reset(); }
 
-    void exportsGoWhereTheProgramFolderAllows_data() {
+    // Wherever an installed viewer lies, even in a folder it could write in (as root can in
+    // /usr/bin), its exports go into the user's folder and nothing is written beside it.
+    void anInstalledViewerExportsIntoTheUsersFolder_data() {
         QTest::addColumn<QString>("programFolderState");
-        QTest::addColumn<bool>("inUserFolder");
-        QTest::newRow("read-only program folder") << QStringLiteral("read-only") << true;
-        QTest::newRow("a file named ships in the way") << QStringLiteral("file") << true;
-        QTest::newRow("writable program folder") << QStringLiteral("writable") << false;
+        QTest::newRow("read-only program folder") << QStringLiteral("read-only");
+        QTest::newRow("a file named ships in the way") << QStringLiteral("file");
+        QTest::newRow("writable program folder") << QStringLiteral("writable");
     }
-    void exportsGoWhereTheProgramFolderAllows() {
+    void anInstalledViewerExportsIntoTheUsersFolder() {
         QFETCH(QString, programFolderState);
-        QFETCH(bool, inUserFolder);
         TempDir programFolder;
         const fs::path programShips = programFolder.path() / "ships";
         if (programFolderState == QLatin1String("file")) {
@@ -74,29 +84,51 @@ class InstalledViewerTest : public QObject {
             QVERIFY2(!canWriteIn(programFolder.path()),
                      "the program folder stays writable: run this test as a user that file "
                      "permissions hold (ctest runs it through setpriv when it is root)");
+        } else {
+            QVERIFY(canWriteIn(programFolder.path()));
         }
+        const auto before = entriesOf(programFolder.path());
         const fs::path userShips = home_->path() / "Documents" / "PAK Viewer" / "ships";
         QCOMPARE(Form1::defaultUserShipsFolder(), userShips);
 
         Form1 form(programFolder.path(), Form1::defaultUserShipsFolder());
         form.load();
-        const fs::path expected = inUserFolder ? userShips : programShips;
-        QCOMPARE(form.shipsFolder(), expected);
-        QVERIFY(fs::is_directory(expected));
-        const QString saysWhere = QStringLiteral("Exports go to ") + text(userShips);
-        QCOMPARE(form.statusBarText() == saysWhere, inUserFolder);
+        QCOMPARE(form.shipsFolder(), userShips);
+        QVERIFY(fs::is_directory(userShips));
+        QCOMPARE(form.statusBarText(), QStringLiteral("Exports go to ") + text(userShips));
 
         form.openPackage(text(kDemoPackage));
         QTest::mouseClick(form.cmdGo, Qt::LeftButton);
         QVERIFY2(form.lastRun().finished, form.lastRun().error.c_str());
-        QCOMPARE(form.lastRun().modelFolder.parent_path(), expected);
+        QCOMPARE(form.lastRun().modelFolder.parent_path(), userShips);
         QVERIFY(fs::is_regular_file(form.lastRun().modelFolder / "Demo Skiff_lod0.obj"));
-        if (inUserFolder) {
-            QCOMPARE(fs::is_directory(programShips), false);
-        } else {
-            QVERIFY(!fs::exists(userShips));
-        }
+        QCOMPARE(entriesOf(programFolder.path()), before);
         chmod(programFolder.path().c_str(), 0755);
+    }
+
+    // A viewer run from its build keeps "ships" beside it, in the build folder however it is
+    // named, and turns to the user's folder only when the build folder cannot hold it.
+    void aViewerRunFromItsBuildExportsBesideIt() {
+        TempDir build;
+        const fs::path userShips = home_->path() / "Documents" / "PAK Viewer" / "ships";
+        fs::create_directory_symlink(build.path(), home_->path() / "link to build");
+        for (const fs::path& programFolder :
+             {build.path(), build.path() / ".", home_->path() / "link to build"}) {
+            const ShipsFolderChoice choice =
+                chooseShipsFolder(programFolder, userShips, build.path());
+            QCOMPARE(choice.folder, programFolder / "ships");
+            QVERIFY(choice.inProgramFolder);
+            QVERIFY(choice.problem.empty());
+        }
+        QVERIFY(fs::is_directory(build.path() / "ships"));
+        QVERIFY(!fs::exists(userShips));
+
+        fs::remove(build.path() / "ships");
+        builder::writeFile((build.path() / "ships").string(), "not a folder");
+        const ShipsFolderChoice blocked = chooseShipsFolder(build.path(), userShips, build.path());
+        QCOMPARE(blocked.folder, userShips);
+        QVERIFY(!blocked.inProgramFolder);
+        QVERIFY(fs::is_directory(userShips));
     }
 
     void tellsWhenNeitherFolderCanHoldTheExports() {

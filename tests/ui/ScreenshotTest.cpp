@@ -48,6 +48,11 @@ class ScreenshotTest : public QObject {
         Form1 form(programFolder.path());
         form.load();
         save(form, QStringLiteral("window-compact.png"));
+        form.setStatus(
+            "Cannot read /home/someone/Downloads/ship models/a very long folder "
+            "name/demo.pak: the package is damaged");
+        form.setStatusBarText("Exports go to /home/someone/Documents/PAK Viewer/ships");
+        save(form, QStringLiteral("window-compact-long-status.png"));
 
         form.openPackage(kSamplePackage);
         QCOMPARE(form.header().objName, std::string("Demo Skiff"));

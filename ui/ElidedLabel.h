@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+
+// A label for texts of any length in a fixed place (the status label, the status bar): a text
+// that does not fit is shown as its beginning and its end around "…", on as many lines as the
+// label has room for when it wraps, and the whole text is its tooltip. text() and setText()
+// deal in the whole text, shownText() in what shows.
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+
+  public:
+    explicit ElidedLabel(QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    QString text() const { return fullText_; }
+    // What the label shows.
+    QString shownText() const { return QLabel::text(); }
+
+    // As narrow as one would like: the label shortens its text rather than widen its place.
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void showFitting();
+
+    QString fullText_;
+};
+
+// `text`, or the longest cut of it (as many characters of its beginning as of its end, around
+// "…") that `label` can show in its contents area with its font: on one line, or where it
+// wraps, broken into as many lines as the area holds.
+QString elideInTheMiddle(const QString& text, const QLabel& label);
