@@ -2,22 +2,20 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
-#include <charconv>
-#include <cmath>
 #include <condition_variable>
 #include <csignal>
-#include <functional>
-#include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <set>
-#include <system_error>
 #include <thread>
 
+#include "cli/CallFolders.h"
 #include "cli/ExitStatus.h"
-#include "cli/FolderTurns.h"
+#include "cli/FreeName.h"
+#include "cli/ModelFolderNames.h"
+#include "cli/RefusalText.h"
 #include "cli/StreamingDisplay.h"
 #include "cli/TerminalProgress.h"
 #include "export/ExportRun.h"
@@ -27,20 +25,9 @@
 #include "util/Cancellation.h"
 #include "util/Errors.h"
 #include "util/FolderSafety.h"
-#include "util/Folders.h"
-#include "util/OutputFile.h"
 #include "util/SafeName.h"
 
 namespace {
-
-std::optional<int16_t> parseGroupNo(const std::string& text) {
-    int value = -1;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 32767) {
-        return std::nullopt;
-    }
-    return static_cast<int16_t>(value);
-}
 
 // Where the pane logs of each package go: the log folder itself for a single package, or a
 // folder per package named after the package file ("demo", then "demo-2" for a second
@@ -61,23 +48,12 @@ std::vector<std::filesystem::path> logFolders(const ExportOptions& options) {
         if (stem.empty()) {
             stem = "package";
         }
-        std::string name = stem;
-        for (int use = 2; taken.contains(name); ++use) {
-            name = stem + "-" + std::to_string(use);
-        }
+        const std::string name =
+            firstFreeName(stem, [&](const std::string& name) { return taken.contains(name); });
         taken.insert(name);
         folders.push_back(*options.logFolder / name);
     }
     return folders;
-}
-
-// Makes the log folder of one package ready: the log folder of the call itself, or a folder in
-// it that must not lead outside it.
-void prepareLogFolder(const std::filesystem::path& folder, const std::filesystem::path& logFolder) {
-    createFolder(logFolder, true);
-    if (folder != logFolder) {
-        prepareFolderInside(folder, logFolder);
-    }
 }
 
 std::string signalName(int signalNo) {
@@ -106,54 +82,76 @@ struct PackageResult {
     bool problemNamesPackage = false;   // the problem begins with the package's path
     std::string summary;                // for the output stream
     std::vector<std::string> warnings;  // for the error stream; the export went on
+    std::string note;                   // for the error stream: where the package went instead
 };
 
-std::optional<double> parseScale(const std::string& text) {
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !(value > 0) ||
-        !std::isfinite(value)) {
-        return std::nullopt;
+// What the packages of one call share.
+struct Call {
+    Call(const ExportOptions& options) : options(options), names(options.packages.size()) {}
+
+    const ExportOptions& options;
+    std::vector<std::filesystem::path> logs = logFolders(options);
+    CallFolders folders;
+    ModelFolderNames names;
+};
+
+// One package of the call while it runs.
+struct PackageRun {
+    size_t index = 0;
+    StreamingDisplay& display;
+    // The model folder, made when the package is about to write (for the first of its groups).
+    std::string modelFolderName;
+    std::optional<FolderUse> modelFolder;
+    std::string note;
+};
+
+// Names and makes the model folder of `run`'s package, the first time one of its groups is
+// about to be written.
+void takeModelFolder(Call& call, PackageRun& run, const std::string& objName) {
+    if (run.modelFolder) {
+        return;
     }
-    return value;
+    const std::string name = safeFileName(objName);
+    const ModelFolderNames::Claim claim = call.names.claim(run.index, name);
+    const std::filesystem::path& out = call.options.outFolder;
+    if (claim.takenBy) {
+        run.note = "the model folder " + (out / name).string() + " is taken by " +
+                   call.options.packages[*claim.takenBy] +
+                   " in this call; this package goes into " + (out / claim.folder).string();
+    }
+    run.modelFolderName = claim.folder;
+    run.modelFolder.emplace(call.folders, out / claim.folder);
 }
 
 // One group in a modern format; its summary line, or the error that stopped it.
 PackageResult exportModernGroup(const ExportOptions& options, const ViewerState& state,
-                                int16_t groupNo, StreamingDisplay& display) {
+                                const PackageRun& run) {
     ModernExportRequest request;
     request.packagePath = state.packagePath;
     request.header = state.header;
-    request.groupNo = groupNo;
+    request.groupNo = options.groupNo;
     request.format = options.format;
     request.mode = options.mode;
     request.scale = options.scale;
     request.shipsFolder = options.outFolder;
-    ModernOutcome outcome = exportModern(request, display);
+    request.modelFolderName = run.modelFolderName;
+    ModernOutcome outcome = exportModern(request, run.display);
     if (!outcome.finished) {
-        return {kExitFailed, outcome.error, false, {}, outcome.warnings};
+        return {kExitFailed, outcome.error, false, {}, outcome.warnings, {}};
     }
-    return {kExitOk,
-            {},
-            false,
-            std::to_string(outcome.objects) + " objects, " + std::to_string(outcome.triangles) +
-                " triangles, " + std::to_string(outcome.images) + " textures -> " +
-                outcome.mainFile.string(),
-            outcome.warnings};
+    return {kExitOk, {}, false, modernRunSummary(outcome, options.mode), outcome.warnings, {}};
 }
 
-// `beforeWriting`, when given, is called with the model folder before the run begins.
-PackageResult exportPackage(const ExportOptions& options, const std::string& path,
-                            StreamingDisplay& display,
-                            const std::function<void(const std::string&)>& beforeWriting) {
+PackageResult exportPackage(Call& call, const ExportOptions& options, PackageRun& run) {
+    const std::string& path = call.options.packages[run.index];
     ViewerState state;
     state.packagePath = path;
-    const HeaderReading reading = inspectPackage(path, display, state.header);
+    const HeaderReading reading = inspectPackage(path, run.display, state.header);
     state.header = reading.header;
     if (!reading.accepted()) {
         // A damaged header's group count is a zero read past the end, not a count to check
         // the group against.
-        return {kExitFailed, reading.refusal(), false, {}, {}};
+        return {kExitFailed, refusalOf(path, reading), false, {}, {}, {}};
     }
     if (options.allGroups) {
         PackageResult all;
@@ -162,7 +160,7 @@ PackageResult exportPackage(const ExportOptions& options, const std::string& pat
             ExportOptions one = options;
             one.allGroups = false;
             one.groupNo = static_cast<int16_t>(groupNo);
-            PackageResult result = exportPackage(one, path, display, beforeWriting);
+            PackageResult result = exportPackage(call, one, run);
             all.status = std::max(all.status, result.status);
             auto join = [](std::string& text, const std::string& more) {
                 text += text.empty() || more.empty() ? "" : "\n";
@@ -189,179 +187,64 @@ PackageResult exportPackage(const ExportOptions& options, const std::string& pat
                     groupRange(state.header.noOfGroups),
                 false,
                 {},
+                {},
                 {}};
     }
-    if (beforeWriting) {
-        beforeWriting((options.outFolder / safeFileName(state.header.objName)).string());
-    }
+    takeModelFolder(call, run, state.header.objName);
     if (options.format != ExportFormat::Classic) {
-        return exportModernGroup(options, state, options.groupNo, display);
+        return exportModernGroup(options, state, run);
     }
-    RunOutcome outcome = doStuff(state, options.groupNo, options.mode, options.outFolder, display,
-                                 options.maxOutputBytes);
+    RunOutcome outcome = doStuff(state, options.groupNo, options.mode, options.outFolder,
+                                 run.display, options.maxOutputBytes, run.modelFolderName);
     if (outcome.outputRefused) {
-        const int64_t gib = (outcome.outputBound >> 30) + 1;
         return {kExitFailed,
                 outcome.error + "; nothing was written. To export it all the same, give " +
-                    "--max-output " + std::to_string(gib) + "G",
+                    "--max-output " + sizeRoundedUp(outcome.outputBound),
                 true,  // the message begins with the package's path
+                {},
                 {},
                 {}};
     }
     if (!outcome.finished) {
-        return {kExitFailed, outcome.error, outcome.errorFile == path, {}, {}};
+        return {kExitFailed, outcome.error, outcome.errorFile == path, {}, {}, {}};
     }
-    return {kExitOk, {}, false, runSummary(outcome), {}};
+    return {kExitOk, {}, false, runSummary(outcome), {}, {}};
 }
 
-}  // namespace
-
-std::optional<int64_t> parseSize(std::string_view text) {
-    int64_t value = -1;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || value < 0) {
-        return std::nullopt;
-    }
-    std::string_view suffix(end, static_cast<size_t>(text.data() + text.size() - end));
-    int shift = 0;
-    if (suffix.size() == 1) {
-        const std::string_view units = "KMGT";
-        size_t unit = units.find(static_cast<char>(std::toupper(suffix[0])));
-        if (unit == std::string_view::npos) {
-            return std::nullopt;
-        }
-        shift = 10 * static_cast<int>(unit + 1);
-    } else if (!suffix.empty()) {
-        return std::nullopt;
-    }
-    if (value > (std::numeric_limits<int64_t>::max() >> shift)) {
-        return std::nullopt;
-    }
-    return value << shift;
-}
-
-std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& args,
-                                                std::string& problem) {
-    ExportOptions options;
-    bool optionsEnded = false;
-    bool scaleGiven = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& word = args[i];
-        if (optionsEnded) {
-            options.packages.push_back(word);
-            continue;
-        }
-        bool takesValue = word == "--group" || word == "--out" || word == "--log-dir" ||
-                          word == "--max-output" || word == "--format" || word == "--scale" ||
-                          word == "-j" || word == "--jobs";
-        if (takesValue && i + 1 == args.size()) {
-            problem = word + " needs a value";
-            return std::nullopt;
-        }
-        if (word == "--group" && args[i + 1] == "all") {
-            options.allGroups = true;
-            ++i;
-        } else if (word == "--group") {
-            options.allGroups = false;
-            std::optional<int16_t> groupNo = parseGroupNo(args[++i]);
-            if (!groupNo) {
-                problem = "--group takes a group number from 0 to 32767 or \"all\", not " + args[i];
-                return std::nullopt;
-            }
-            options.groupNo = *groupNo;
-        } else if (word == "--format") {
-            std::optional<ExportFormat> format = parseExportFormat(args[++i]);
-            if (!format) {
-                problem = "--format takes classic, obj, gltf or glb, not " + args[i];
-                return std::nullopt;
-            }
-            options.format = *format;
-        } else if (word == "--scale") {
-            std::optional<double> scale = parseScale(args[++i]);
-            if (!scale) {
-                problem = "--scale takes a number greater than 0, not " + args[i];
-                return std::nullopt;
-            }
-            options.scale = *scale;
-            scaleGiven = true;
-        } else if (word == "--out") {
-            options.outFolder = args[++i];
-        } else if (word == "--log-dir") {
-            options.logFolder = args[++i];
-        } else if (word == "-j" || word == "--jobs") {
-            std::optional<int16_t> jobs = parseGroupNo(args[++i]);
-            if (!jobs || *jobs < 1 || *jobs > kMostJobs) {
-                problem = word + " takes a number of packages from 1 to " +
-                          std::to_string(kMostJobs) + ", not " + args[i];
-                return std::nullopt;
-            }
-            options.jobs = *jobs;
-        } else if (word == "--max-output") {
-            std::optional<int64_t> size = parseSize(args[++i]);
-            if (!size) {
-                problem = "--max-output takes a size such as 8G or 500M, not " + args[i];
-                return std::nullopt;
-            }
-            options.maxOutputBytes = *size;
-        } else if (word == "--") {
-            optionsEnded = true;
-        } else if (word == "--multiple") {
-            options.mode = ExportMode::MultipleFiles;
-        } else if (word.size() > 1 && word[0] == '-') {
-            problem = "unknown option " + word;
-            return std::nullopt;
-        } else {
-            options.packages.push_back(word);
-        }
-    }
-    if (options.packages.empty()) {
-        problem = "export needs at least one package";
-        return std::nullopt;
-    }
-    if (scaleGiven && options.format == ExportFormat::Classic) {
-        problem =
-            "--scale applies to --format obj, gltf and glb; the classic export keeps "
-            "package units";
-        return std::nullopt;
-    }
-    bool oneFile = options.format == ExportFormat::Gltf || options.format == ExportFormat::Glb;
-    if (options.mode == ExportMode::MultipleFiles && oneFile) {
-        problem =
-            "--multiple applies to --format classic and obj; a glTF or GLB file holds "
-            "the whole group, one node per object";
-        return std::nullopt;
-    }
-    return options;
-}
-
-namespace {
-
-// One package from start to end, its logs included; safe to run beside other packages.
-PackageResult exportWithLogs(const ExportOptions& options, size_t index,
-                             const std::vector<std::filesystem::path>& logs,
-                             StreamingDisplay& display, FolderTurns* turns) {
-    const std::string& path = options.packages[index];
+// One package from start to end, its logs included; safe to run beside other packages. Its log
+// files, and their folder, are made at the first pane line, so that a package that could not be
+// opened leaves none. The model folder and a package's own log folder are removed again when the
+// package leaves them empty.
+PackageResult exportWithLogs(Call& call, size_t index, StreamingDisplay& display) {
+    const std::string& path = call.options.packages[index];
     PackageResult result;
+    std::optional<FolderUse> logFolder;
+    PackageRun run{index, display, {}, {}, {}};
     try {
-        if (!logs.empty()) {
-            prepareLogFolder(logs[index], *options.logFolder);
-            display.logTo(logs[index]);
+        if (!call.logs.empty()) {
+            const std::filesystem::path& folder = call.logs[index];
+            display.logTo(folder, [&] {
+                logFolder.emplace(call.folders, folder);
+                if (folder != *call.options.logFolder) {
+                    // A package's own log folder must not lead outside the log folder.
+                    prepareFolderInside(folder, *call.options.logFolder);
+                }
+            });
         }
-        std::function<void(const std::string&)> beforeWriting;
-        if (turns) {
-            beforeWriting = [=](const std::string& folder) { turns->waitForTurn(index, folder); };
-        }
-        result = exportPackage(options, path, display, beforeWriting);
+        result = exportPackage(call, call.options, run);
     } catch (const PakError& failure) {
-        result = {kExitFailed, failure.what(), failure.file() == path, {}, {}};
+        result = {kExitFailed, failure.what(), failure.file() == path, {}, {}, {}};
     }
+    result.note = run.note;
     if (cancellationRequested()) {
-        return result;  // the logs of a stopped run are removed with the display
+        display.discardLogs();  // before their folder is let go, so that it can be removed
+        return result;
     }
     try {
         // The logs of a failed run are kept too: they show how far it came.
         display.finishLogs();
     } catch (const PakError& failure) {
+        display.discardLogs();
         result.status = std::max(result.status, kExitFailed);
         result.problem += result.problem.empty() ? "" : "; ";
         result.problem += failure.what();
@@ -369,8 +252,17 @@ PackageResult exportWithLogs(const ExportOptions& options, size_t index,
     return result;
 }
 
+// A package that exported a group keeps its model folder from the later packages of the call; a
+// failed one lets it go.
+bool heldItsFolder(const PackageResult& result) {
+    return result.status == kExitOk || !result.summary.empty();
+}
+
 void report(const std::string& path, const PackageResult& result, std::ostream& out,
             std::ostream& err) {
+    if (!result.note.empty()) {
+        err << "pakexport: " << terminalText(path + ": " + result.note) << '\n';
+    }
     for (const std::string& warning : result.warnings) {
         const bool named = warning.starts_with(path + ": ");
         err << "pakexport: "
@@ -400,8 +292,8 @@ int reportStop(const std::string& path, std::ostream& err) {
     return kExitSignalBase + signalNo;
 }
 
-int exportOneAtATime(const ExportOptions& options, const std::vector<std::filesystem::path>& logs,
-                     std::ostream& out, std::ostream& err) {
+int exportOneAtATime(Call& call, std::ostream& out, std::ostream& err) {
+    const ExportOptions& options = call.options;
     int status = kExitOk;
     for (size_t i = 0; i < options.packages.size(); ++i) {
         const std::string& path = options.packages[i];
@@ -414,7 +306,8 @@ int exportOneAtATime(const ExportOptions& options, const std::vector<std::filesy
         } else {
             display = std::make_unique<StreamingDisplay>();
         }
-        PackageResult result = exportWithLogs(options, i, logs, *display, nullptr);
+        PackageResult result = exportWithLogs(call, i, *display);
+        call.names.finish(i, heldItsFolder(result));
         if (progress) {
             progress->clear();
         }
@@ -430,25 +323,23 @@ int exportOneAtATime(const ExportOptions& options, const std::vector<std::filesy
 // N packages at a time. Each worker takes the next package of the call; the results are
 // reported in the call's order, as each one's turn comes, so the lines are those of a run one
 // after the other. On a terminal, one line counts the packages done.
-int exportSeveralAtATime(const ExportOptions& options,
-                         const std::vector<std::filesystem::path>& logs, std::ostream& out,
-                         std::ostream& err) {
+int exportSeveralAtATime(Call& call, std::ostream& out, std::ostream& err) {
+    const ExportOptions& options = call.options;
     const size_t count = options.packages.size();
     std::vector<std::optional<PackageResult>> results(count);
     std::mutex mutex;
     std::condition_variable finished;
     std::atomic<size_t> next{0};
-    FolderTurns turns(count);
 
     auto work = [&] {
         for (size_t i = next++; i < count; i = next++) {
             if (cancellationRequested()) {
-                turns.finish(i);  // never begun: no later package waits for it
+                call.names.finish(i, false);  // never begun: no later package waits for it
                 continue;
             }
             StreamingDisplay display;
-            PackageResult result = exportWithLogs(options, i, logs, display, &turns);
-            turns.finish(i);
+            PackageResult result = exportWithLogs(call, i, display);
+            call.names.finish(i, heldItsFolder(result));
             std::lock_guard lock(mutex);
             results[i] = std::move(result);
             finished.notify_all();
@@ -507,16 +398,21 @@ int exportSeveralAtATime(const ExportOptions& options,
 }  // namespace
 
 int exportPackages(const ExportOptions& options, std::ostream& out, std::ostream& err) {
-    std::error_code error;
-    std::filesystem::create_directories(options.outFolder, error);
-    if (error) {
-        err << "pakexport: cannot create the folder " << terminalText(options.outFolder.string())
-            << ": " << error.message() << '\n';
+    Call call(options);
+    try {
+        // The output and log folders are made at once, so that a folder that cannot be made
+        // stops the call before any package; they are removed again if the call leaves them empty.
+        FolderUse outFolder(call.folders, options.outFolder);
+        std::optional<FolderUse> logFolder;
+        if (options.logFolder) {
+            logFolder.emplace(call.folders, *options.logFolder);
+        }
+        if (options.jobs > 1 && options.packages.size() > 1) {
+            return exportSeveralAtATime(call, out, err);
+        }
+        return exportOneAtATime(call, out, err);
+    } catch (const FileError& failure) {
+        err << "pakexport: " << terminalText(failure.what()) << '\n';
         return kExitFailed;
     }
-    std::vector<std::filesystem::path> logs = logFolders(options);
-    if (options.jobs > 1 && options.packages.size() > 1) {
-        return exportSeveralAtATime(options, logs, out, err);
-    }
-    return exportOneAtATime(options, logs, out, err);
 }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
@@ -198,6 +201,39 @@ TEST(CreateFolder, MakesTheFolderOrNamesWhatIsInTheWay) {
         EXPECT_EQ(std::string(error.what()), "Cannot create the folder " +
                                                  (dir.path() / "file").string() +
                                                  ": a file of that name is in the way");
+    }
+}
+
+// Every thread makes the same folders at once, as the jobs of one export call make --out, the
+// log folder and a shared model folder; a check before the creation loses this race.
+TEST(CreateFolder, ManyThreadsMakingTheSameFolderAllSucceed) {
+    TempDir dir;
+    constexpr int kThreads = 16;
+    for (int round = 0; round < 50; ++round) {
+        const std::filesystem::path deep = dir.path() / std::to_string(round) / "logs" / "run";
+        const std::filesystem::path flat = dir.path() / ("flat" + std::to_string(round));
+        std::atomic<int> ready{0};
+        std::atomic<int> failures{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&] {
+                ++ready;
+                while (ready < kThreads) {
+                }
+                try {
+                    createFolder(deep, true);
+                    createFolder(flat);
+                } catch (const FileError&) {
+                    ++failures;
+                }
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        ASSERT_EQ(failures, 0) << "round " << round;
+        EXPECT_TRUE(std::filesystem::is_directory(deep));
+        EXPECT_TRUE(std::filesystem::is_directory(flat));
     }
 }
 
