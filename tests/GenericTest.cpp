@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -206,34 +207,39 @@ TEST(CreateFolder, MakesTheFolderOrNamesWhatIsInTheWay) {
 
 // Every thread makes the same folders at once, as the jobs of one export call make --out, the
 // log folder and a shared model folder; a check before the creation loses this race.
-TEST(CreateFolder, ManyThreadsMakingTheSameFolderAllSucceed) {
+TEST(CreateFolder, ManyThreadsMakingTheSameFoldersAllSucceed) {
     TempDir dir;
-    constexpr int kThreads = 16;
-    for (int round = 0; round < 50; ++round) {
-        const std::filesystem::path deep = dir.path() / std::to_string(round) / "logs" / "run";
-        const std::filesystem::path flat = dir.path() / ("flat" + std::to_string(round));
-        std::atomic<int> ready{0};
-        std::atomic<int> failures{0};
-        std::vector<std::thread> threads;
-        for (int t = 0; t < kThreads; ++t) {
-            threads.emplace_back([&] {
-                ++ready;
-                while (ready < kThreads) {
+    const int threadCount = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+    constexpr int kFolders = 5000;
+    // Each folder is begun by all threads at the same moment: they spin until the last arrives.
+    std::atomic<int> arrived{0};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t) {
+        threads.emplace_back([&] {
+            for (int f = 0; f < kFolders; ++f) {
+                ++arrived;
+                while (arrived < (f + 1) * threadCount) {
+                    std::this_thread::yield();
                 }
+                const std::filesystem::path folder = dir.path() / std::to_string(f);
                 try {
-                    createFolder(deep, true);
-                    createFolder(flat);
+                    createFolder(folder / "logs" / "run", true);
+                    createFolder(folder / "flat");
                 } catch (const FileError&) {
                     ++failures;
                 }
-            });
-        }
-        for (std::thread& thread : threads) {
-            thread.join();
-        }
-        ASSERT_EQ(failures, 0) << "round " << round;
-        EXPECT_TRUE(std::filesystem::is_directory(deep));
-        EXPECT_TRUE(std::filesystem::is_directory(flat));
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures, 0);
+    for (int f = 0; f < kFolders; ++f) {
+        const std::filesystem::path folder = dir.path() / std::to_string(f);
+        EXPECT_TRUE(std::filesystem::is_directory(folder / "logs" / "run"));
+        EXPECT_TRUE(std::filesystem::is_directory(folder / "flat"));
     }
 }
 
