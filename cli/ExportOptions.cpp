@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "cli/PackageWords.h"
+
 namespace {
 
 std::optional<int16_t> parseGroupNo(const std::string& text) {
@@ -119,15 +121,11 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
             optionsEnded = true;
         } else if (word == "--multiple") {
             options.mode = ExportMode::MultipleFiles;
-        } else if (word.size() > 1 && word[0] == '-') {
-            problem = "unknown option " + word;
+        } else if (!takePackageWord(word, options.packages, problem)) {
             return std::nullopt;
-        } else {
-            options.packages.push_back(word);
         }
     }
-    if (options.packages.empty()) {
-        problem = "export needs at least one package";
+    if (!hasPackages("export", options.packages, problem)) {
         return std::nullopt;
     }
     if (scaleGiven && options.format == ExportFormat::Classic) {

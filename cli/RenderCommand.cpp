@@ -11,6 +11,7 @@
 #include "cli/CallFolders.h"
 #include "cli/ExitStatus.h"
 #include "cli/FreeName.h"
+#include "cli/PackageWords.h"
 #include "cli/RefusalText.h"
 #include "export/PngEncoding.h"
 #include "export/RunSummary.h"
@@ -174,15 +175,11 @@ std::optional<RenderOptions> parseRenderOptions(const std::vector<std::string>& 
             if (!takeOut(args[++i], options, problem)) {
                 return std::nullopt;
             }
-        } else if (word.size() > 1 && word[0] == '-') {
-            problem = "unknown option " + word;
+        } else if (!takePackageWord(word, options.packages, problem)) {
             return std::nullopt;
-        } else {
-            options.packages.push_back(word);
         }
     }
-    if (options.packages.empty()) {
-        problem = "render needs at least one package";
+    if (!hasPackages("render", options.packages, problem)) {
         return std::nullopt;
     }
     if (options.outFile && options.packages.size() > 1) {

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr std::string_view kDamaged = "the package is damaged: ";
+constexpr int32_t kGroupsChecked = 256;
 
 }  // namespace
 
@@ -27,8 +28,10 @@ std::string findPackageDamage(const std::string& path, const PakHeader& header) 
         // The texture list on its own first: the inspection read its count as zero where it
         // lies behind the end of the file, and a package without groups has it all the same.
         checkGroupBeforeWriting(pak, header, ObjectTable());
-        // Group numbers beyond 16 bits cannot be asked for.
-        const int32_t groups = std::clamp<int32_t>(header.noOfGroups, 0, 32768);
+        // Each group's walk passes every object list, so a count of thousands (only a damaged or
+        // made-up package has more than a few groups) would cost its square; the first groups
+        // are checked, and every list is walked with each of them.
+        const int32_t groups = std::clamp<int32_t>(header.noOfGroups, 0, kGroupsChecked);
         for (int32_t groupNo = 0; groupNo < groups; ++groupNo) {
             ObjectTable table;
             SilentDisplay display;

@@ -4,6 +4,7 @@
 // package and to reach the exported files.
 
 #include <QDesktopServices>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
