@@ -210,7 +210,13 @@ TEST(CreateFolder, MakesTheFolderOrNamesWhatIsInTheWay) {
 TEST(CreateFolder, ManyThreadsMakingTheSameFoldersAllSucceed) {
     TempDir dir;
     const int threadCount = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+#ifdef __SANITIZE_THREAD__
+    // ThreadSanitizer looks for races in the test's own memory, which a few folders show; its
+    // spinning threads are a hundred times slower.
+    constexpr int kFolders = 200;
+#else
     constexpr int kFolders = 5000;
+#endif
     // Each folder is begun by all threads at the same moment: they spin until the last arrives.
     std::atomic<int> arrived{0};
     std::atomic<int> failures{0};
