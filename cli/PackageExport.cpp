@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 #include <ostream>
-#include <set>
 
 #include "cli/FreeName.h"
 #include "cli/RefusalText.h"
@@ -32,19 +31,12 @@ std::vector<std::filesystem::path> logFolders(const ExportOptions& options) {
         folders.push_back(*options.logFolder);
         return folders;
     }
-    std::set<std::string> taken;
-    for (const std::string& package : options.packages) {
-        std::string stem = safeFileName(std::filesystem::path(package).stem().string());
-        if (stem.empty()) {
-            stem = "package";
-        }
-        const std::string name =
-            firstFreeName(stem, [&](const std::string& name) { return taken.contains(name); });
-        taken.insert(name);
-        folders.push_back(*options.logFolder / name);
+    for (const std::string& stem : packageStems(options.packages)) {
+        folders.push_back(*options.logFolder / stem);
     }
     return folders;
 }
+
 std::string groupRange(int32_t noOfGroups) {
     if (noOfGroups <= 0) {
         return "the package has no groups";

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <system_error>
 
 #include "cli/CallFolders.h"
@@ -56,17 +55,9 @@ std::vector<std::filesystem::path> pictureFiles(const RenderOptions& options) {
         return {*options.outFile};
     }
     std::vector<std::filesystem::path> files;
-    std::set<std::string> taken;
-    for (const std::string& package : options.packages) {
-        std::string stem = safeFileName(std::filesystem::path(package).stem().string());
-        if (stem.empty()) {
-            stem = "package";
-        }
-        const std::string name =
-            firstFreeName(stem, [&](const std::string& name) { return taken.contains(name); });
-        taken.insert(name);
+    for (const std::string& stem : packageStems(options.packages)) {
         files.push_back(options.outFolder /
-                        (name + "_lod" + std::to_string(options.groupNo) + ".png"));
+                        (stem + "_lod" + std::to_string(options.groupNo) + ".png"));
     }
     return files;
 }
