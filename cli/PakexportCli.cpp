@@ -1,11 +1,16 @@
 #include "cli/PakexportCli.h"
 
+#include <algorithm>
+#include <optional>
 #include <ostream>
 
 #include "cli/ExitStatus.h"
 #include "cli/ExportCommand.h"
+#include "cli/HelpText.h"
+#include "cli/RefusalText.h"
 #include "cli/RenderCommand.h"
 #include "cli/StreamingDisplay.h"
+#include "export/PackageCheck.h"
 #include "model/PakInfo.h"
 #include "util/Cancellation.h"
 #include "util/Errors.h"
@@ -14,64 +19,15 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: pakexport info PACKAGE...\n"
-    "       pakexport export PACKAGE... [--group N|all] [--format F] [--scale F] [--multiple]\n"
-    "                        [--out DIR] [--log-dir DIR] [--max-output SIZE] [-j N] [--]\n"
-    "                        PACKAGE...\n"
-    "       pakexport render PACKAGE... [--group N] [--size WxH] [--out FILE.png]\n"
-    "       pakexport --help | --version\n";
+bool isHelp(const std::string& word) {
+    return word == "--help" || word == "-h";
+}
 
-constexpr const char* kHelp =
-    "Reads the model packages (.pak) of \"Zarnith: The Velmar\".\n"
-    "\n"
-    "Commands:\n"
-    "  info PACKAGE...   print the header of each package, as the viewer's Info pane shows it\n"
-    "  export PACKAGE... export one level-of-detail group of each package to Wavefront OBJ and\n"
-    "                    MTL files and PCX textures, in the folder DIR/<model name>/\n"
-    "  render PACKAGE... draw one level-of-detail group of each package as the viewer's preview\n"
-    "                    shows it at first, into a PNG (default <package name>_lod<N>.png in\n"
-    "                    the current folder; --size WxH, default 512x512, at most 8192 a side\n"
-    "                    and 4096x4096 pixels in all; --out FILE.png for a single package)\n"
-    "\n"
-    "Options of export:\n"
-    "  --group N         the group to export, 0 (the most detailed, the default) to the\n"
-    "                    package's number of groups - 1; \"all\" exports every group, each\n"
-    "                    into its own <model>_lod<N> files\n"
-    "  --format F        what to write into DIR/<model name>/:\n"
-    "                    classic  (default) what the viewer's Go writes: <model>_lod<N>.obj\n"
-    "                             and .mtl with PCX textures; for tools made for the viewer\n"
-    "                    glb      one binary glTF 2.0 file <model>_lod<N>.glb with its PNG\n"
-    "                             textures inside; the first choice for Blender, game engines,\n"
-    "                             assimp and web viewers\n"
-    "                    gltf     glTF 2.0 as <model>_lod<N>.gltf + .bin and one PNG per texture;\n"
-    "                             for tools and people that edit the JSON or the images\n"
-    "                    obj      a standard Wavefront OBJ + MTL with PNG textures, for tools\n"
-    "                             that read OBJ only (Blender, assimp, tinyobjloader, MeshLab)\n"
-    "                    obj, gltf and glb stand the model up (+Y up, front towards +Z) and\n"
-    "                    never replace a PNG that differs from theirs (they write <name>-2.png)\n"
-    "  --scale F         multiply the package units by F (obj, gltf and glb; default 1)\n"
-    "  --multiple        one OBJ file per object instead of one for the whole group (classic\n"
-    "                    and obj)\n"
-    "  --out DIR         the output folder (default: ships), created when missing\n"
-    "  --log-dir DIR     write the lines of the viewer's Info, Details and Summary panes to\n"
-    "                    DIR/info.log, DIR/details.log and DIR/summary.log; with several\n"
-    "                    packages, to DIR/<package name>/ for each (demo.pak: DIR/demo/)\n"
-    "\n"
-    "  -j N, --jobs N    export N packages at a time (default 1); the files written and the\n"
-    "                    lines printed are those of a run one after the other\n"
-    "  --max-output SIZE refuse a package whose group could write more than SIZE (K, M, G or\n"
-    "                    T for KiB to TiB; default 16G): a damaged count can claim more than a\n"
-    "                    disk holds\n"
-    "  --                every word after it is a package, also one that begins with \"-\"\n"
-    "\n"
-    "Options:\n"
-    "  --help            show this help and exit\n"
-    "  --version         show the version and exit\n"
-    "\n"
-    "Exit status: 0 when every package was read or exported, 1 when any was refused or failed\n"
-    "(the others are still done), 2 on a wrong call (also a group the package does not have),\n"
-    "130 or 143 when SIGINT or SIGTERM stopped the run (its unfinished files are removed).\n";
+// "--help" or "-h" among the options of a command, before a "--" that ends them.
+bool asksForHelp(const std::vector<std::string>& args) {
+    const auto end = std::find(args.begin() + 1, args.end(), "--");
+    return std::any_of(args.begin() + 1, end, isHelp);
+}
 
 int info(const std::vector<std::string>& packages, std::ostream& out, std::ostream& err) {
     int status = kExitOk;
@@ -85,8 +41,13 @@ int info(const std::vector<std::string>& packages, std::ostream& out, std::ostre
         PakHeader header;
         try {
             const HeaderReading reading = inspectPackage(path, display, header);
-            if (!reading.accepted()) {
-                err << "pakexport: " << terminalText(path + ": " + reading.refusal()) << '\n';
+            // The lines read are printed; a package that an export would refuse says so after
+            // them.
+            const std::string problem = reading.accepted() ? findPackageDamage(path, reading.header)
+                                                           : refusalOf(path, reading);
+            if (!problem.empty()) {
+                out.flush();
+                err << "pakexport: " << terminalText(path + ": " + problem) << '\n';
                 status = kExitFailed;
             }
         } catch (const PakError& error) {
@@ -106,12 +67,16 @@ int info(const std::vector<std::string>& packages, std::ostream& out, std::ostre
 int runPakexport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  bool errIsTerminal) {
     if (args.empty()) {
-        err << kUsage;
+        err << usageText();
         return kExitUsage;
     }
     const std::string& command = args[0];
-    if (command == "--help" || command == "-h") {
-        out << kUsage << '\n' << kHelp;
+    if (isHelp(command)) {
+        out << helpText();
+        return kExitOk;
+    }
+    if (std::optional<std::string> help = commandHelp(command); help && asksForHelp(args)) {
+        out << *help;
         return kExitOk;
     }
     if (command == "--version") {
@@ -125,12 +90,12 @@ int runPakexport(const std::vector<std::string>& args, std::ostream& out, std::o
             packages.erase(packages.begin());
         }
         if (packages.empty()) {
-            err << "pakexport: info needs at least one package\n" << kUsage;
+            err << "pakexport: info needs at least one package\n" << usageText();
             return kExitUsage;
         }
         for (const std::string& package : packages) {
             if (!optionsEnded && package.size() > 1 && package[0] == '-') {
-                err << "pakexport: unknown option " << package << '\n' << kUsage;
+                err << "pakexport: unknown option " << package << '\n' << usageText();
                 return kExitUsage;
             }
         }
@@ -141,7 +106,7 @@ int runPakexport(const std::vector<std::string>& args, std::ostream& out, std::o
         std::optional<ExportOptions> options =
             parseExportOptions({args.begin() + 1, args.end()}, problem);
         if (!options) {
-            err << "pakexport: " << problem << '\n' << kUsage;
+            err << "pakexport: " << problem << '\n' << usageText();
             return kExitUsage;
         }
         options->showProgress = errIsTerminal;
@@ -152,11 +117,11 @@ int runPakexport(const std::vector<std::string>& args, std::ostream& out, std::o
         std::optional<RenderOptions> options =
             parseRenderOptions({args.begin() + 1, args.end()}, problem);
         if (!options) {
-            err << "pakexport: " << problem << '\n' << kUsage;
+            err << "pakexport: " << problem << '\n' << usageText();
             return kExitUsage;
         }
         return renderPackages(*options, out, err);
     }
-    err << "pakexport: unknown command " << command << '\n' << kUsage;
+    err << "pakexport: unknown command " << command << '\n' << usageText();
     return kExitUsage;
 }

@@ -1,12 +1,19 @@
 #include "cli/RenderCommand.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
-#include <map>
+#include <optional>
 #include <ostream>
+#include <system_error>
 
+#include "cli/CallFolders.h"
 #include "cli/ExitStatus.h"
+#include "cli/FreeName.h"
+#include "cli/PackageWords.h"
+#include "cli/RefusalText.h"
 #include "export/PngEncoding.h"
+#include "export/RunSummary.h"
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
 #include "render/GroupScene.h"
@@ -48,17 +55,37 @@ std::vector<std::filesystem::path> pictureFiles(const RenderOptions& options) {
         return {*options.outFile};
     }
     std::vector<std::filesystem::path> files;
-    std::map<std::string, int> uses;
-    for (const std::string& package : options.packages) {
-        std::string stem = safeFileName(std::filesystem::path(package).stem().string());
-        if (stem.empty()) {
-            stem = "package";
-        }
-        const int use = ++uses[stem];
-        files.emplace_back((use == 1 ? stem : stem + "-" + std::to_string(use)) + "_lod" +
-                           std::to_string(options.groupNo) + ".png");
+    for (const std::string& stem : packageStems(options.packages)) {
+        files.push_back(options.outFolder /
+                        (stem + "_lod" + std::to_string(options.groupNo) + ".png"));
     }
     return files;
+}
+
+bool endsWithPng(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".png";
+}
+
+// --out: a folder when it is one or ends in "/", otherwise a picture whose name ends in .png.
+bool takeOut(const std::string& value, RenderOptions& options, std::string& problem) {
+    std::error_code ignored;
+    if (value.ends_with('/') || std::filesystem::is_directory(value, ignored)) {
+        options.outFolder = value;
+        options.outFile.reset();
+        return true;
+    }
+    if (!endsWithPng(value)) {
+        problem =
+            "--out takes a picture name ending in .png, or a folder (one that exists, or a "
+            "name ending in \"/\"), not " +
+            value;
+        return false;
+    }
+    options.outFile = value;
+    return true;
 }
 
 struct PictureResult {
@@ -69,11 +96,11 @@ struct PictureResult {
 };
 
 PictureResult renderPackage(const RenderOptions& options, const std::string& path,
-                            const std::filesystem::path& pictureFile) {
+                            const std::filesystem::path& pictureFile, CallFolders& folders) {
     SilentDisplay display;  // the header's pane lines are shown by nothing here
     const HeaderReading reading = inspectPackage(path, display);
     if (!reading.accepted()) {
-        return {kExitFailed, reading.refusal(), {}, {}};
+        return {kExitFailed, refusalOf(path, reading), {}, {}};
     }
     const PakHeader& header = reading.header;
     if (options.groupNo >= header.noOfGroups) {
@@ -91,6 +118,10 @@ PictureResult renderPackage(const RenderOptions& options, const std::string& pat
     const RgbaImage image = renderSmoothed(group.scene, camera, options.width, options.height);
     const std::string png =
         encodeRgbaPng(pictureFile.string(), image.width, image.height, image.rgba);
+    std::optional<FolderUse> folder;
+    if (pictureFile.has_parent_path()) {
+        folder.emplace(folders, pictureFile.parent_path());
+    }
     OutputFile file(pictureFile, OutputFile::Mode::Replace);
     file.write(png);
     file.close();
@@ -98,8 +129,9 @@ PictureResult renderPackage(const RenderOptions& options, const std::string& pat
     return {group.problems.empty() ? kExitOk : kExitFailed,
             {},
             group.problems,
-            std::to_string(group.objects) + " objects, " + std::to_string(group.vertices) +
-                " vertices, " + std::to_string(group.faces) + " faces rendered at " +
+            countOf(group.objects, "object", "objects") + ", " +
+                countOf(group.vertices, "vertex", "vertices") + ", " +
+                countOf(group.faces, "face", "faces") + " rendered at " +
                 std::to_string(options.width) + "x" + std::to_string(options.height) + " -> " +
                 pictureFile.string()};
 }
@@ -131,20 +163,18 @@ std::optional<RenderOptions> parseRenderOptions(const std::vector<std::string>& 
                 return std::nullopt;
             }
         } else if (word == "--out") {
-            options.outFile = args[++i];
-        } else if (word.size() > 1 && word[0] == '-') {
-            problem = "unknown option " + word;
+            if (!takeOut(args[++i], options, problem)) {
+                return std::nullopt;
+            }
+        } else if (!takePackageWord(word, options.packages, problem)) {
             return std::nullopt;
-        } else {
-            options.packages.push_back(word);
         }
     }
-    if (options.packages.empty()) {
-        problem = "render needs at least one package";
+    if (!hasPackages("render", options.packages, problem)) {
         return std::nullopt;
     }
     if (options.outFile && options.packages.size() > 1) {
-        problem = "--out names one picture, for one package";
+        problem = "--out FILE.png names one picture, for one package; give a folder for several";
         return std::nullopt;
     }
     return options;
@@ -152,12 +182,13 @@ std::optional<RenderOptions> parseRenderOptions(const std::vector<std::string>& 
 
 int renderPackages(const RenderOptions& options, std::ostream& out, std::ostream& err) {
     const std::vector<std::filesystem::path> files = pictureFiles(options);
+    CallFolders folders;
     int status = kExitOk;
     for (size_t i = 0; i < options.packages.size(); ++i) {
         const std::string& path = options.packages[i];
         PictureResult result;
         try {
-            result = renderPackage(options, path, files[i]);
+            result = renderPackage(options, path, files[i], folders);
         } catch (const PakError& failure) {
             result = {kExitFailed, failure.what(), {}, {}};
         }

@@ -7,15 +7,17 @@
 #include <string>
 #include <vector>
 
-// `pakexport render PACKAGE... [--group N] [--size WxH] [--out FILE.png]`.
+// `pakexport render PACKAGE... [--group N] [--size WxH] [--out FILE.png|DIR]`.
 struct RenderOptions {
     std::vector<std::string> packages;
     int16_t groupNo = 0;
     int width = 512;
     int height = 512;
-    // Only with one package; otherwise each picture is <package stem>_lod<N>.png in the
-    // current folder.
+    // The picture of the one package (--out FILE.png)...
     std::optional<std::filesystem::path> outFile;
+    // ...or the folder of each package's <package stem>_lod<N>.png (--out DIR, an existing
+    // folder or a name ending in "/"; by default the current folder).
+    std::filesystem::path outFolder;
 };
 
 // The options from the words after "render"; nullopt with `problem` set on a wrong call.
@@ -26,5 +28,6 @@ std::optional<RenderOptions> parseRenderOptions(const std::vector<std::string>& 
 // that cannot be read fails on its own; objects, faces or textures that cannot be drawn are
 // named on `err`, and the picture is written without them but counts as failed. Returns 0 when
 // every picture was written whole, 2 when a package lacks the chosen group, otherwise 1 when
-// any failed.
+// any failed. Missing folders of the pictures are made, and removed again when a failure leaves
+// them empty.
 int renderPackages(const RenderOptions& options, std::ostream& out, std::ostream& err);

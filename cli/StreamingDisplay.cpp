@@ -14,11 +14,27 @@ size_t indexOf(Pane pane) {
 
 }  // namespace
 
-void StreamingDisplay::logTo(const std::filesystem::path& folder) {
+void StreamingDisplay::logTo(const std::filesystem::path& folder,
+                             std::function<void()> prepareFolder) {
     logFolder_ = folder;
-    for (Pane pane : {Pane::Info, Pane::Details, Pane::Summary}) {
-        openLog(pane);
+    prepareLogFolder_ = std::move(prepareFolder);
+    logsBegun_ = false;
+}
+
+OutputFile* StreamingDisplay::log(Pane pane) {
+    if (logFolder_.empty()) {
+        return nullptr;
     }
+    if (!logsBegun_) {
+        logsBegun_ = true;
+        if (prepareLogFolder_) {
+            prepareLogFolder_();
+        }
+        for (Pane each : {Pane::Info, Pane::Details, Pane::Summary}) {
+            openLog(each);
+        }
+    }
+    return logs_[indexOf(pane)].get();
 }
 
 void StreamingDisplay::openLog(Pane pane) {
@@ -35,27 +51,36 @@ void StreamingDisplay::finishLogs() {
     }
 }
 
+void StreamingDisplay::discardLogs() {
+    for (std::unique_ptr<OutputFile>& log : logs_) {
+        if (log) {
+            log->discard();
+            log.reset();
+        }
+    }
+}
+
 void StreamingDisplay::addInfo(std::string_view text) {
     if (infoOut_) {
         *infoOut_ << terminalText(text) << '\n';
     }
-    if (OutputFile* log = logs_[indexOf(Pane::Info)].get()) {
-        log->writeLine(text);
+    if (OutputFile* info = log(Pane::Info)) {
+        info->writeLine(text);
     }
     pumpEvents();
 }
 
 void StreamingDisplay::addDetail(std::string_view text) {
-    if (OutputFile* log = logs_[indexOf(Pane::Details)].get()) {
-        log->writeLine(text);
+    if (OutputFile* details = log(Pane::Details)) {
+        details->writeLine(text);
     }
     pumpEvents();
 }
 
 void StreamingDisplay::addSummary(std::string_view label, std::string_view value) {
-    if (OutputFile* log = logs_[indexOf(Pane::Summary)].get()) {
-        log->write(label);
-        log->writeLine(value);
+    if (OutputFile* summary = log(Pane::Summary)) {
+        summary->write(label);
+        summary->writeLine(value);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -11,15 +12,19 @@
 
 // The display of pakexport. It keeps no pane line: with a log folder, each pane's lines stream
 // into its log file (info.log, details.log, summary.log), which takes its name when the package
-// is done; with an Info stream, the Info lines are printed as they come; otherwise they go
-// nowhere. It keeps only the progress bars, the level-of-detail options and the last status.
-// Its event pump stops the run once a cancellation has been requested.
+// is done; the three files are begun at the first line of any pane, so a package that shows no
+// line (one that cannot be opened) leaves no log; with an Info stream, the Info lines are printed
+// as they come; otherwise they go nowhere. It keeps only the progress bars, the level-of-detail
+// options and the last status. Its event pump stops the run once a cancellation has been requested.
 class StreamingDisplay : public ViewerDisplay {
   public:
-    // Streams the panes into new log files in `folder` (which must exist).
-    void logTo(const std::filesystem::path& folder);
+    // Streams the panes into new log files in `folder`; `prepareFolder` makes the folder ready
+    // before the first of them is begun (what it throws stops the line that began them).
+    void logTo(const std::filesystem::path& folder, std::function<void()> prepareFolder);
     // Gives the log files their names; logs not finished are removed with the display.
     void finishLogs();
+    // Removes the log files begun and not finished.
+    void discardLogs();
     // Prints every Info line to `out`, control characters escaped, as it is added.
     void printInfoTo(std::ostream& out) { infoOut_ = &out; }
 
@@ -66,8 +71,12 @@ class StreamingDisplay : public ViewerDisplay {
     static constexpr const char* kLogNames[] = {"info.log", "details.log", "summary.log"};
 
     void openLog(Pane pane);
+    // The log file of `pane`, once the logs are begun; null without a log folder.
+    OutputFile* log(Pane pane);
 
     std::filesystem::path logFolder_;
+    std::function<void()> prepareLogFolder_;
+    bool logsBegun_ = false;
     std::array<std::unique_ptr<OutputFile>, 3> logs_;
     std::ostream* infoOut_ = nullptr;
     std::string status_;

@@ -95,8 +95,8 @@ int64_t setProgressMaxima(const ViewerState& state, ViewerDisplay& display) {
 // folder and the group's OBJ (single-file mode) and MTL files, extracts the textures and writes
 // every object. Every file it opens is owned here, so any way out of it closes them.
 void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
-                 const std::filesystem::path& shipsFolder, ViewerDisplay& display,
-                 int64_t maxOutputBytes, RunOutcome& outcome) {
+                 const std::filesystem::path& shipsFolder, const std::string& modelFolderName,
+                 ViewerDisplay& display, int64_t maxOutputBytes, RunOutcome& outcome) {
     PakReader pak(state.packagePath);
     pak.setStrict(true);
     if (pak.length() < pak::kHeaderSize) {
@@ -116,7 +116,8 @@ void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
     guardOutputSize(outputBound, maxOutputBytes, state.packagePath, groupNo, display);
 
     std::string safeObjName = safeFileName(state.header.objName);
-    std::filesystem::path modelFolder = shipsFolder / safeObjName;
+    std::filesystem::path modelFolder =
+        shipsFolder / (modelFolderName.empty() ? safeObjName : safeFileName(modelFolderName));
     outcome.modelFolder = modelFolder;
     prepareFolderInside(modelFolder, shipsFolder);
 
@@ -184,7 +185,7 @@ void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
 
 RunOutcome doStuff(ViewerState& state, int16_t groupNo, ExportMode mode,
                    const std::filesystem::path& shipsFolder, ViewerDisplay& display,
-                   int64_t maxOutputBytes) {
+                   int64_t maxOutputBytes, const std::string& modelFolderName) {
     display.setBusyPointer(true);
     display.setProgressVisible(ProgressBar::Bar1, true);
     display.setProgressVisible(ProgressBar::Bar2, true);
@@ -195,7 +196,8 @@ RunOutcome doStuff(ViewerState& state, int16_t groupNo, ExportMode mode,
     try {
         state.objectTable.clear();
         display.objectTableChanged(state.objectTable, 0);
-        exportGroup(state, groupNo, mode, shipsFolder, display, maxOutputBytes, outcome);
+        exportGroup(state, groupNo, mode, shipsFolder, modelFolderName, display, maxOutputBytes,
+                    outcome);
         outcome.finished = true;
     } catch (const RunCancelled&) {
         outcome.cancelled = true;

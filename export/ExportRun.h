@@ -40,6 +40,9 @@ struct RunOutcome {
 // file takes its name only when whole, so a stopped run leaves the files of earlier runs as they
 // were. Before anything is written the whole group is checked; when it could write more than
 // `maxOutputBytes`, the display is asked whether to go on, and No stops it without a message.
+// The model folder is named after the model unless `modelFolderName` names another (a caller that
+// exports several packages of one model name keeps them apart so).
 RunOutcome doStuff(ViewerState& state, int16_t groupNo, ExportMode mode,
                    const std::filesystem::path& shipsFolder, ViewerDisplay& display,
-                   int64_t maxOutputBytes = kDefaultMaxOutputBytes);
+                   int64_t maxOutputBytes = kDefaultMaxOutputBytes,
+                   const std::string& modelFolderName = {});

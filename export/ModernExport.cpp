@@ -516,7 +516,9 @@ void runExport(const ModernExportRequest& request, ViewerDisplay& display, Moder
                WarningList& warnings) {
     GroupSource source(request, display);
     const std::string safeObjName = safeFileName(request.header.objName);
-    outcome.modelFolder = request.shipsFolder / safeObjName;
+    outcome.modelFolder =
+        request.shipsFolder /
+        (request.modelFolderName.empty() ? safeObjName : safeFileName(request.modelFolderName));
     // A link in the model folder's place must stay inside the output folder.
     prepareFolderInside(outcome.modelFolder, request.shipsFolder);
     const std::string lod = "_lod" + std::to_string(request.groupNo);

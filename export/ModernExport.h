@@ -24,6 +24,8 @@ struct ModernExportRequest {
     ExportMode mode = ExportMode::SingleFile;
     double scale = 1.0;  // multiplies package units
     std::filesystem::path shipsFolder;
+    // The model folder in `shipsFolder`; empty: named after the model.
+    std::string modelFolderName;
 };
 
 struct ModernOutcome {

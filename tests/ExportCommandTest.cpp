@@ -73,7 +73,7 @@ TEST_F(PakexportExport, WritesTheFilesAndThePaneLogsOfAPackage) {
     EXPECT_EQ(result.err, "");
     std::string folder = out() + "/Tug";
     EXPECT_EQ(result.out, path +
-                              ": 1 objects, 3 vertices, 1 faces, 1 textures written, 0 "
+                              ": 1 object, 3 vertices, 1 face, 1 texture written, 0 "
                               "passed over -> " +
                               folder + "\n");
 
@@ -117,7 +117,7 @@ TEST_F(PakexportExport, DrawsAProgressBarOnlyOnATerminalAndClearsIt) {
     EXPECT_NE(drawn.find("\r" + path + " [##"), std::string::npos) << drawn;
     EXPECT_TRUE(drawn.ends_with("\r\x1b[K")) << drawn;
     EXPECT_EQ(drawn.find('\n'), std::string::npos);
-    EXPECT_TRUE(summary.str().starts_with(path + ": 1 objects"));
+    EXPECT_TRUE(summary.str().starts_with(path + ": 1 object,"));
 }
 
 TEST_F(PakexportExport, MultipleModeAndALaterGroup) {
@@ -215,7 +215,7 @@ TEST_F(PakexportExport, AHugeCountFailsWithAClearMessage) {
     EXPECT_EQ(result.err, "pakexport: " + path +
                               ": the 2147483647 normals of object row 1: 34359738352 bytes at "
                               "offset 436 run past the end of the package (1286 bytes)\n");
-    EXPECT_NE(result.out.find(good + ": 1 objects"), std::string::npos);
+    EXPECT_NE(result.out.find(good + ": 1 object,"), std::string::npos);
 }
 
 TEST_F(PakexportExport, ALogFolderIsTakenOnceAlsoWhenAPackageIsNamedLikeANumberedOne) {
@@ -278,7 +278,7 @@ TEST_F(PakexportExport, ControlCharactersOfANameReachTheTerminalEscaped) {
     for (const std::string& text : {exported.out, exported.err, info.out, info.err}) {
         EXPECT_EQ(text.find_first_of("\x1b\x07\r"), std::string::npos) << text;
     }
-    EXPECT_NE(exported.out.find("a\\x1b]0;title\\x07\\x1b[2Jb.pak: 1 objects"), std::string::npos)
+    EXPECT_NE(exported.out.find("a\\x1b]0;title\\x07\\x1b[2Jb.pak: 1 object,"), std::string::npos)
         << exported.out;
     EXPECT_NE(exported.err.find("gone\\x0d\\x1b[Kx.pak"), std::string::npos) << exported.err;
     EXPECT_NE(info.out.find("Object name:Esc\\x1b[2J"), std::string::npos) << info.out;
@@ -299,7 +299,7 @@ TEST_F(PakexportExport, AFifoADeviceOrAFolderIsRefusedAndTheNextPackageExported)
         EXPECT_EQ(child.wait(), 1);  // 1000 + SIGALRM when it hung
         EXPECT_EQ(readFileBytes(dir.file("stderr")),
                   "pakexport: " + special + ": Cannot open " + special + ": not a regular file\n");
-        EXPECT_TRUE(readFileBytes(dir.file("stdout")).starts_with(good + ": 1 objects"));
+        EXPECT_TRUE(readFileBytes(dir.file("stdout")).starts_with(good + ": 1 object,"));
     }
 }
 
@@ -314,9 +314,8 @@ std::map<std::string, std::string> filesBelow(const fs::path& folder) {
     return files;
 }
 
-// Packages that share a model folder (the later one replaces the group files and passes over the
-// textures) and a damaged one: with -j N, the same files, lines, logs and exit status as one
-// after the other.
+// Packages of one model name (each gets a folder of its own, in the call's order) and a damaged
+// one: with -j N, the same files, lines, logs and exit status as one after the other.
 TEST_F(PakexportExport, SeveralJobsWriteAndPrintWhatARunOneAfterTheOtherDoes) {
     std::vector<std::string> packages;
     for (int i = 0; i < 8; ++i) {
@@ -346,7 +345,9 @@ TEST_F(PakexportExport, SeveralJobsWriteAndPrintWhatARunOneAfterTheOtherDoes) {
             serial = result;
             serialFiles = filesBelow(folder);
             EXPECT_EQ(lineCount(result.out), 7u);
-            EXPECT_EQ(lineCount(result.err), 1u);
+            // The damaged package, and the two packages whose model folder was taken.
+            EXPECT_EQ(lineCount(result.err), 3u) << result.err;
+            EXPECT_TRUE(serialFiles.contains("out/Shared-3/Shared_lod0.obj"));
             continue;
         }
         EXPECT_EQ(result.out, serial.out);

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
@@ -198,6 +202,50 @@ TEST(CreateFolder, MakesTheFolderOrNamesWhatIsInTheWay) {
         EXPECT_EQ(std::string(error.what()), "Cannot create the folder " +
                                                  (dir.path() / "file").string() +
                                                  ": a file of that name is in the way");
+    }
+}
+
+// Every thread makes the same folders at once, as the jobs of one export call make --out, the
+// log folder and a shared model folder; a check before the creation loses this race.
+TEST(CreateFolder, ManyThreadsMakingTheSameFoldersAllSucceed) {
+    TempDir dir;
+    const int threadCount = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+#ifdef __SANITIZE_THREAD__
+    // ThreadSanitizer looks for races in the test's own memory, which a few folders show; its
+    // spinning threads are a hundred times slower.
+    constexpr int kFolders = 200;
+#else
+    constexpr int kFolders = 5000;
+#endif
+    // Each folder is begun by all threads at the same moment: they spin until the last arrives.
+    std::atomic<int> arrived{0};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t) {
+        threads.emplace_back([&] {
+            for (int f = 0; f < kFolders; ++f) {
+                ++arrived;
+                while (arrived < (f + 1) * threadCount) {
+                    std::this_thread::yield();
+                }
+                const std::filesystem::path folder = dir.path() / std::to_string(f);
+                try {
+                    createFolder(folder / "logs" / "run", true);
+                    createFolder(folder / "flat");
+                } catch (const FileError&) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures, 0);
+    for (int f = 0; f < kFolders; ++f) {
+        const std::filesystem::path folder = dir.path() / std::to_string(f);
+        EXPECT_TRUE(std::filesystem::is_directory(folder / "logs" / "run"));
+        EXPECT_TRUE(std::filesystem::is_directory(folder / "flat"));
     }
 }
 

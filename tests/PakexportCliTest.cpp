@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 
+#include "cli/RefusalText.h"
 #include "tests/support/CliRun.h"
+#include "tests/support/FileText.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RawHeader.h"
 #include "tests/support/TempDir.h"
 
 namespace {
+
+const std::string kDemo = std::string(PAK_SAMPLES_DIR) + "/demo.pak";
 
 class PakexportInfo : public ::testing::Test {
   protected:
@@ -22,13 +28,48 @@ class PakexportInfo : public ::testing::Test {
 };
 
 TEST_F(PakexportInfo, PrintsTheSevenLines) {
-    CliResult result = runCli({"info", package("tug.pak", RawHeader{})});
+    const std::string path = dir.file("demo.pak");
+    std::filesystem::copy_file(kDemo, path);
+    CliResult result = runCli({"info", path});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out,
-              "Object name:Tugger\nNo of object groups: 3\nHeader info offset: 1234\n"
-              "Texture list offset: 128\nTexture list end: 5678\nNo of textures: 2\n"
-              "startOfObjList: 132\n");
+              "Object name:Demo Skiff\nNo of object groups: 3\nHeader info offset: 96\n"
+              "Texture list offset: 17936\nTexture list end: 22430\nNo of textures: 3\n"
+              "startOfObjList: 128\n");
     EXPECT_EQ(result.err, "");
+}
+
+// A package that an export would refuse: the lines that could be read, then why, and exit 1.
+TEST_F(PakexportInfo, ADamagedPackageGetsItsLinesAndThenWhy) {
+    const std::string demo = readFileBytes(kDemo);
+    const struct {
+        size_t length;
+        const char* lines;
+        const char* why;
+    } cases[] = {
+        // The texture count lies behind the end: read as 0.
+        {5000, "No of textures: 0\nstartOfObjList: 128\n",
+         "the package is damaged: the texture count at textureListOffset: 4 bytes at offset 17936 "
+         "run past the end of the package (5000 bytes)"},
+        // The list is there, its last texture is cut.
+        {20000, "No of textures: 3\nstartOfObjList: 128\n",
+         "run past the end of the package (20000 bytes)"},
+        // A header alone.
+        {128, "No of textures: 0\nstartOfObjList: 128\n",
+         "the package is damaged: the texture count at textureListOffset"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string path = dir.file("cut.pak");
+        builder::writeFile(path, demo.substr(0, c.length));
+        CliResult result = runCli({"info", path});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.out.starts_with("Object name:Demo Skiff\n")) << result.out;
+        EXPECT_TRUE(result.out.ends_with(c.lines)) << result.out;
+        EXPECT_TRUE(result.err.starts_with("pakexport: " + path + ": ")) << result.err;
+        EXPECT_NE(result.err.find(c.why), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
 }
 
 TEST_F(PakexportInfo, RefusesDamagedOrOldPackagesWithExit1) {
@@ -39,7 +80,9 @@ TEST_F(PakexportInfo, RefusesDamagedOrOldPackagesWithExit1) {
     RawHeader bigCount;
     bigCount.textureCount = 40000;
     const std::pair<RawHeader, std::string> cases[] = {
-        {old, "Sorry, this file version is not supported"},
+        {old,
+         "Sorry, this file version is not supported (version 8194); its first 4 bytes are "
+         "50 41 4B 31 (hexadecimal)"},
         {bigStart, "startOfObjList 40000 does not fit in 16 bits"},
         {bigCount, "The texture count 40000 does not fit in 16 bits"},
     };
@@ -57,6 +100,59 @@ TEST_F(PakexportInfo, GoesOnAfterAFailedPackage) {
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("missing.pak: Cannot open"), std::string::npos);
     EXPECT_NE(result.out.find("==> " + good + " <==\nObject name:Tugger\n"), std::string::npos);
+}
+
+// What a refused file begins like, for a user who gave pakexport a file that is no package.
+TEST(PakexportRefusal, SaysWhatTheFileBeginsLike) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"\x89PNG\r\n\x1a\n", "it begins like a PNG image"},
+        {std::string("PK\x03\x04\x14\0", 6), "it begins like a ZIP archive"},
+        {"\xff\xd8\xff\xe0", "it begins like a JPEG image"},
+        {"# notes\r\nline two\tand more", "it begins like text"},
+        {"caf\xc3\xa9 menu", "it begins like text"},
+        {std::string("\0\x01"
+                     "A\x7f"
+                     "more",
+                     8),
+         "its first 4 bytes are 00 01 41 7F (hexadecimal)"},
+        {"P\x01K", "its first 3 bytes are 50 01 4B (hexadecimal)"},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        EXPECT_EQ(whatTheFileBeginsLike(bytes), expected) << bytes;
+    }
+}
+
+// `pakexport COMMAND --help` (or -h, anywhere among the options) prints that command's usage and
+// options and exits 0; after "--" it is a package's name.
+TEST(PakexportCall, EachCommandAnswersItsHelp) {
+    const struct {
+        std::vector<std::string> args;
+        const char* usage;
+        const char* option;    // one of its own options
+        const char* notShown;  // another command's
+    } cases[] = {
+        {{"info", "--help"}, "Usage: pakexport info PACKAGE...", "--version", "--size"},
+        {{"export", "-h"}, "Usage: pakexport export PACKAGE...", "-j N, --jobs N", "--size"},
+        {{"export", "a.pak", "--group", "2", "--help"},
+         "Usage: pakexport export",
+         "--max-output",
+         "--size"},
+        {{"render", "--help"}, "Usage: pakexport render PACKAGE...", "--size WxH", "--log-dir"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        CliResult result = runCli(c.args);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_TRUE(result.out.starts_with(c.usage)) << result.out;
+        EXPECT_NE(result.out.find(c.option), std::string::npos) << result.out;
+        EXPECT_EQ(result.out.find(c.notShown), std::string::npos) << result.out;
+    }
+    CliResult package = runCli({"info", "--", "--help"});
+    EXPECT_EQ(package.status, 1);
+    EXPECT_NE(package.err.find("--help: Cannot open"), std::string::npos) << package.err;
+    EXPECT_NE(runCli({"--help"}).out.find("export N packages at a time, 1 to 64"),
+              std::string::npos);
 }
 
 TEST(PakexportCall, AnswersHelpVersionAndWrongCalls) {

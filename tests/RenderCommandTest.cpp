@@ -73,6 +73,61 @@ TEST(PakexportRender, NamesThePictureAfterThePackageInTheCurrentFolder) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "demo-2_lod1.png"));
 }
 
+// --out takes a picture or a folder, as export's --out does: missing folders are made, and a
+// failure leaves none of them behind.
+TEST(PakexportRender, OutTakesAPictureOrAFolder) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "pictures");
+    InFolder inFolder(dir.path());
+    const struct {
+        std::vector<std::string> out;
+        std::vector<std::string> pictures;  // what the call writes
+    } cases[] = {
+        {{"--out", "pictures"}, {"pictures/demo_lod0.png", "pictures/demo-2_lod0.png"}},
+        {{"--out", "new/"}, {"new/demo_lod0.png", "new/demo-2_lod0.png"}},
+        {{"--out", "a/b/c/"}, {"a/b/c/demo_lod0.png", "a/b/c/demo-2_lod0.png"}},
+        {{"--out", "made/deep/ship.PNG"}, {"made/deep/ship.PNG"}},
+        {{}, {"demo_lod0.png", "demo-2_lod0.png"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pictures.front());
+        std::vector<std::string> args = {"render", kDemo, "--size", "16x16"};
+        if (c.pictures.size() == 2) {
+            args.push_back(kDemo);
+        }
+        args.insert(args.end(), c.out.begin(), c.out.end());
+        CliResult result = runCli(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        for (const std::string& picture : c.pictures) {
+            EXPECT_NE(result.out.find("16x16 -> " + picture + "\n"), std::string::npos)
+                << result.out;
+            EXPECT_EQ(readFileBytes(picture), coreRendering(kDemo, 0, 16, 16)) << picture;
+        }
+    }
+
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    } failures[] = {
+        {{kDemo, "--out", "pic.jpg"}, 2, "--out takes a picture name ending in .png, or a folder"},
+        {{kDemo, "--out", "noext"}, 2, "not noext"},
+        {{kDemo, kDemo, "--out", "one.png"}, 2, "give a folder for several"},
+        {{dir.file("missing.pak"), "--out", "gone/deep/x.png"}, 1, "Cannot open"},
+        {{dir.file("missing.pak"), "--out", "gone/"}, 1, "Cannot open"},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.args.back());
+        std::vector<std::string> args = {"render"};
+        args.insert(args.end(), failure.args.begin(), failure.args.end());
+        CliResult result = runCli(args);
+        EXPECT_EQ(result.status, failure.status);
+        EXPECT_NE(result.err.find(failure.message), std::string::npos) << result.err;
+        EXPECT_FALSE(std::filesystem::exists("gone"));
+        EXPECT_FALSE(std::filesystem::exists("pic.jpg"));
+    }
+}
+
 TEST(PakexportRender, WrongCallsExitWith2) {
     const std::vector<std::vector<std::string>> calls = {
         {"render"},

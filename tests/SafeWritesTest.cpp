@@ -227,6 +227,35 @@ TEST_F(SafeWrites, ASignalInTheMiddleLeavesOnlyWholeFiles) {
     EXPECT_GT(stopped, 0) << "every run ended before its signal; the package is too small";
 }
 
+// A GLB is one file that takes its name at the end: a run stopped before then leaves nothing at
+// all, not the output, model or log folders it made; one that finished leaves its files.
+TEST_F(SafeWrites, ASignalLeavesNoEmptyFolderBehind) {
+    const std::string large = write("large.pak", builder::build(fan("Fan", 200000, 3)));
+    const fs::path fresh = dir.path() / "fresh";
+    int stopped = 0;
+    for (int delayMs : {0, 5, 20, 50, 100, 200}) {
+        SCOPED_TRACE(std::to_string(delayMs) + " ms");
+        fs::remove_all(fresh);
+        PakexportChild child({"export", large, "--format", "glb", "--out",
+                              (fresh / "a" / "out").string(), "--log-dir",
+                              (fresh / "logs").string()},
+                             dir.file("stdout"), dir.file("stderr"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        child.signal(SIGINT);
+        const int status = child.wait();
+        if (status == 128 + SIGINT) {
+            ++stopped;
+            EXPECT_FALSE(fs::exists(fresh)) << "left behind: " << fresh;
+        } else if (status == 0) {
+            EXPECT_TRUE(fs::exists(fresh / "a" / "out" / "Fan" / "Fan_lod0.glb"));
+        } else {
+            EXPECT_EQ(status, 1000 + SIGINT) << readFileBytes(dir.file("stderr"));
+        }
+        EXPECT_EQ(emptyFoldersBelow(fresh), std::vector<std::string>{});
+    }
+    EXPECT_GT(stopped, 0) << "every run ended before its signal; the package is too small";
+}
+
 TEST_F(SafeWrites, TwoConcurrentExportsOfSameNamedPackagesBothSucceed) {
     const std::string first = write("first.pak", builder::build(fan("Twin", 20000, 3)));
     const std::string second = write("second.pak", builder::build(fan("Twin", 30000, 7)));

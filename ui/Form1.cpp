@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "export/PackageCheck.h"
 #include "export/RunSummary.h"
 #include "model/PakInfo.h"
 #include "ui/ElidedLabel.h"
@@ -347,6 +348,18 @@ void Form1::openPackage(const QString& path) {
     }
     if (!failure.empty()) {
         setStatusBarText(inspectionFailure(failure, state_.packagePath));
+    }
+    if (packageUsable_) {
+        // The Info pane keeps the header's lines; the status says at once what an export would
+        // refuse, and the export still decides.
+        try {
+            if (const std::string damage = findPackageDamage(state_.packagePath, state_.header);
+                !damage.empty()) {
+                setStatus(damage);
+            }
+        } catch (const std::exception& error) {
+            setStatus(error.what());
+        }
     }
     mnuFileOpen->setEnabled(true);
     endActivity();

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The whole content of a file as bytes; empty when it cannot be read.
 inline std::string readFileBytes(const std::filesystem::path& path) {
@@ -20,4 +21,18 @@ inline std::string crlf(std::initializer_list<std::string_view> lines) {
         text.append(line).append("\r\n");
     }
     return text;
+}
+
+// Every folder below `top` that holds nothing (none when `top` is not there).
+inline std::vector<std::string> emptyFoldersBelow(const std::filesystem::path& top) {
+    std::vector<std::string> empty;
+    if (!std::filesystem::exists(top)) {
+        return empty;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(top)) {
+        if (entry.is_directory() && std::filesystem::is_empty(entry.path())) {
+            empty.push_back(entry.path().string());
+        }
+    }
+    return empty;
 }

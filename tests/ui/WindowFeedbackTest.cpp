@@ -4,6 +4,7 @@
 // package and to reach the exported files.
 
 #include <QDesktopServices>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,7 +14,9 @@
 #include <QUrl>
 #include <memory>
 
+#include "model/PakInfo.h"
 #include "tests/support/CliRun.h"
+#include "tests/support/FileText.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RawHeader.h"
 #include "tests/support/TempDir.h"
@@ -149,6 +152,22 @@ class WindowFeedbackTest : public QObject {
         ModalAnswer answer(readMessage(shown));
         form->openPackage(path);
         verifyGoIsDead();
+    }
+
+    // A whole header over a damaged body: the Info pane keeps what was read, and the status
+    // says at once what an export would refuse.
+    void aDamagedPackageKeepsItsInfoLinesAndTheStatusSaysWhy() {
+        const std::string path = dir->file("cut.pak");
+        builder::writeFile(path, readFileBytes(kDemo.toStdString()).substr(0, 5000));
+        form->openPackage(QString::fromStdString(path));
+        const QString info = form->pane(Pane::Info)->text();
+        QVERIFY2(info.startsWith(QStringLiteral("Object name:Demo Skiff\r\n")), qPrintable(info));
+        QVERIFY(info.contains(QStringLiteral("startOfObjList: 128")));
+        QVERIFY2(form->lblStatus->text().startsWith(QStringLiteral(
+                     "the package is damaged: the texture count at textureListOffset")),
+                 qPrintable(form->lblStatus->text()));
+        openDemo();
+        QCOMPARE(form->lblStatus->text(), QString::fromUtf8(kIdleStatus.data()));
     }
 
     void thePanesDrawInTheWindowsFont() {

@@ -1,0 +1,109 @@
+#include "cli/HelpText.h"
+
+namespace {
+
+constexpr const char* kInfoUsage = "pakexport info PACKAGE...\n";
+constexpr const char* kExportUsage =
+    "pakexport export PACKAGE... [--group N|all] [--format F] [--scale F] [--multiple]\n"
+    "                        [--out DIR] [--log-dir DIR] [--max-output SIZE] [-j N] [--]\n"
+    "                        PACKAGE...\n";
+constexpr const char* kRenderUsage =
+    "pakexport render PACKAGE... [--group N] [--size WxH] [--out FILE.png|DIR]\n";
+
+constexpr const char* kIntro = "Reads the model packages (.pak) of \"Zarnith: The Velmar\".\n";
+
+constexpr const char* kInfoHelp =
+    "  info PACKAGE...   print the header of each package, as the viewer's Info pane shows it;\n"
+    "                    a damaged package gets the lines that could be read, then why it is\n"
+    "                    damaged on the error stream\n";
+
+constexpr const char* kExportHelp =
+    "  export PACKAGE... export one level-of-detail group of each package to Wavefront OBJ and\n"
+    "                    MTL files and PCX textures, in the folder DIR/<model name>/; a second\n"
+    "                    package of the same model name in one call goes to <model name>-2/\n";
+
+constexpr const char* kExportOptions =
+    "Options of export:\n"
+    "  --group N         the group to export, 0 (the most detailed, the default) to the\n"
+    "                    package's number of groups - 1; \"all\" exports every group, each\n"
+    "                    into its own <model>_lod<N> files\n"
+    "  --format F        what to write into DIR/<model name>/:\n"
+    "                    classic  (default) what the viewer's Go writes: <model>_lod<N>.obj\n"
+    "                             and .mtl with PCX textures; for tools made for the viewer\n"
+    "                    glb      one binary glTF 2.0 file <model>_lod<N>.glb with its PNG\n"
+    "                             textures inside; the first choice for Blender, game engines,\n"
+    "                             assimp and web viewers\n"
+    "                    gltf     glTF 2.0 as <model>_lod<N>.gltf + .bin and one PNG per texture;\n"
+    "                             for tools and people that edit the JSON or the images\n"
+    "                    obj      a standard Wavefront OBJ + MTL with PNG textures, for tools\n"
+    "                             that read OBJ only (Blender, assimp, tinyobjloader, MeshLab)\n"
+    "                    obj, gltf and glb stand the model up (+Y up, front towards +Z) and\n"
+    "                    never replace a PNG that differs from theirs (they write <name>-2.png)\n"
+    "  --scale F         multiply the package units by F (obj, gltf and glb; default 1)\n"
+    "  --multiple        one OBJ file per object instead of one for the whole group (classic\n"
+    "                    and obj)\n"
+    "  --out DIR         the output folder (default: ships), created when missing\n"
+    "  --log-dir DIR     write the lines of the viewer's Info, Details and Summary panes to\n"
+    "                    DIR/info.log, DIR/details.log and DIR/summary.log; with several\n"
+    "                    packages, to DIR/<package name>/ for each (demo.pak: DIR/demo/)\n"
+    "  -j N, --jobs N    export N packages at a time, 1 to 64 (default 1); the files written\n"
+    "                    and the lines printed are those of a run one after the other\n"
+    "  --max-output SIZE refuse a package whose group could write more than SIZE (K, M, G or\n"
+    "                    T for KiB to TiB; default 16G): a damaged count can claim more than a\n"
+    "                    disk holds\n"
+    "  --                every word after it is a package, also one that begins with \"-\"\n"
+    "A folder that the export made and left empty (a package failed) is removed again.\n";
+
+constexpr const char* kRenderHelp =
+    "  render PACKAGE... draw one level-of-detail group of each package as the viewer's preview\n"
+    "                    shows it at first, into a PNG\n";
+
+constexpr const char* kRenderOptions =
+    "Options of render:\n"
+    "  --group N         the group to draw (default 0)\n"
+    "  --size WxH        the size of the picture: default 512x512, at most 8192 a side and\n"
+    "                    4096x4096 pixels in all\n"
+    "  --out FILE.png|DIR  the picture of a single package; or a folder (one that exists, or a\n"
+    "                    name ending in \"/\") for <package name>_lod<N>.png of each package;\n"
+    "                    missing folders are created (default: the current folder)\n";
+
+constexpr const char* kCommonHelp =
+    "Options:\n"
+    "  -h, --help        show this help (after a command: that command's) and exit\n"
+    "  --version         show the version and exit\n"
+    "\n"
+    "Exit status: 0 when every package was read or exported, 1 when any was refused, damaged\n"
+    "or failed (the others are still done), 2 on a wrong call (also a group the package does\n"
+    "not have), 130 or 143 when SIGINT or SIGTERM stopped the run (its unfinished files are\n"
+    "removed).\n";
+
+std::string usage(const char* command, bool first) {
+    return std::string(first ? "Usage: " : "       ") + command;
+}
+
+}  // namespace
+
+std::string usageText() {
+    return usage(kInfoUsage, true) + usage(kExportUsage, false) + usage(kRenderUsage, false) +
+           "       pakexport --help | --version\n";
+}
+
+std::string helpText() {
+    return usageText() + "\n" + kIntro + "\nCommands:\n" + kInfoHelp + kExportHelp + kRenderHelp +
+           "\n" + kExportOptions + "\n" + kRenderOptions + "\n" + kCommonHelp;
+}
+
+std::optional<std::string> commandHelp(std::string_view command) {
+    if (command == "info") {
+        return usage(kInfoUsage, true) + "\n" + kInfoHelp + "\n" + kCommonHelp;
+    }
+    if (command == "export") {
+        return usage(kExportUsage, true) + "\n" + kExportHelp + "\n" + kExportOptions + "\n" +
+               kCommonHelp;
+    }
+    if (command == "render") {
+        return usage(kRenderUsage, true) + "\n" + kRenderHelp + "\n" + kRenderOptions + "\n" +
+               kCommonHelp;
+    }
+    return std::nullopt;
+}
