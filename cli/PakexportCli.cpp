@@ -4,6 +4,7 @@
 
 #include "cli/ExitStatus.h"
 #include "cli/ExportCommand.h"
+#include "cli/PackCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/StreamingDisplay.h"
 #include "model/PakInfo.h"
@@ -20,6 +21,7 @@ constexpr const char* kUsage =
     "                        [--out DIR] [--log-dir DIR] [--max-output SIZE] [-j N] [--]\n"
     "                        PACKAGE...\n"
     "       pakexport render PACKAGE... [--group N] [--size WxH] [--out FILE.png]\n"
+    "       pakexport pack MODEL --into ORIGINAL.pak [--group N] [--scale F] [--out NEW.pak]\n"
     "       pakexport --help | --version\n";
 
 constexpr const char* kHelp =
@@ -33,6 +35,11 @@ constexpr const char* kHelp =
     "                    shows it at first, into a PNG (default <package name>_lod<N>.png in\n"
     "                    the current folder; --size WxH, default 512x512, at most 8192 a side\n"
     "                    and 4096x4096 pixels in all; --out FILE.png for a single package)\n"
+    "  pack MODEL        put an edited .glb or .gltf MODEL back into a package: a copy of\n"
+    "                    --into ORIGINAL.pak whose group --group N (default 0) is made of the\n"
+    "                    model's objects, matched by name; --scale F as it was exported with;\n"
+    "                    written to --out NEW.pak (never ORIGINAL), by default to\n"
+    "                    <model name>-packed.pak beside the model, never over an existing file\n"
     "\n"
     "Options of export:\n"
     "  --group N         the group to export, 0 (the most detailed, the default) to the\n"
@@ -70,7 +77,8 @@ constexpr const char* kHelp =
     "  --version         show the version and exit\n"
     "\n"
     "Exit status: 0 when every package was read or exported, 1 when any was refused or failed\n"
-    "(the others are still done), 2 on a wrong call (also a group the package does not have),\n"
+    "(the others are still done), 2 on a wrong call (also a group the package does not have;\n"
+    "for pack, an output that names the original or exists without --out),\n"
     "130 or 143 when SIGINT or SIGTERM stopped the run (its unfinished files are removed).\n";
 
 int info(const std::vector<std::string>& packages, std::ostream& out, std::ostream& err) {
@@ -156,6 +164,16 @@ int runPakexport(const std::vector<std::string>& args, std::ostream& out, std::o
             return kExitUsage;
         }
         return renderPackages(*options, out, err);
+    }
+    if (command == "pack") {
+        std::string problem;
+        std::optional<PackOptions> options =
+            parsePackOptions({args.begin() + 1, args.end()}, problem);
+        if (!options) {
+            err << "pakexport: " << problem << '\n' << kUsage;
+            return kExitUsage;
+        }
+        return packCommand(*options, out, err);
     }
     err << "pakexport: unknown command " << command << '\n' << kUsage;
     return kExitUsage;

@@ -1,0 +1,226 @@
+#include "pack/PackRun.h"
+
+#include <algorithm>
+#include <set>
+
+#include "model/MemoryPackage.h"
+#include "model/ObjectMesh.h"
+#include "model/PakReader.h"
+#include "pack/ModelReading.h"
+#include "pack/ObjectConversion.h"
+#include "pack/OriginalPackage.h"
+#include "pack/PackNames.h"
+#include "pack/PackageLayout.h"
+#include "pack/PackageVerification.h"
+#include "util/OutputFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kDefaultNormalLength = 16384;
+
+std::string rawBytes(PakReader& pak, int64_t from, int64_t count) {
+    std::string bytes(static_cast<size_t>(std::max<int64_t>(count, 0)), '\0');
+    pak.setPosition(from);
+    pak.readBytes(bytes.data(), bytes.size());
+    return bytes;
+}
+
+OriginalObject readOriginalObject(PakReader& pak, int64_t offset, int row) {
+    OriginalObject object;
+    object.mesh = readObjectMesh(pak, offset, "object row " + std::to_string(row));
+    const ObjectMesh& mesh = object.mesh;
+    object.leading = rawBytes(pak, offset, 8);
+    object.textureTable =
+        rawBytes(pak, mesh.textureTableOffset,
+                 static_cast<int64_t>(mesh.textures.size()) * pak::kObjectTextureEntrySize);
+    object.vertices = rawBytes(pak, mesh.vertexOffset,
+                               static_cast<int64_t>(mesh.vertices.size()) * pak::kVertexRecordSize);
+    object.normals = rawBytes(pak, mesh.normalOffset,
+                              static_cast<int64_t>(mesh.normals.size()) * pak::kNormalRecordSize);
+    object.polygons =
+        rawBytes(pak, mesh.polygonOffset,
+                 static_cast<int64_t>(mesh.polygons.size()) * pak::kPolygonRecordSize);
+    std::array<std::pair<int64_t, PackedObject::Block>, 3> blocks{
+        {{mesh.vertexOffset, PackedObject::Vertices},
+         {mesh.normalOffset, PackedObject::Normals},
+         {mesh.polygonOffset, PackedObject::Polygons}}};
+    std::stable_sort(blocks.begin(), blocks.end());
+    for (size_t b = 0; b < 3; ++b) {
+        object.blockOrder[b] = blocks[b].second;
+    }
+    return object;
+}
+
+// A new object's name field: its node's name in Latin-1, a numbered suffix dropped where the
+// name is otherwise too long.
+std::string newNameField(const std::string& name, const std::string& what) {
+    std::optional<std::string> latin1 = utf8ToLatin1(name);
+    if (latin1 && latin1->size() > pak::kObjectNameSize) {
+        latin1 = std::string(withoutNumberSuffix(*latin1));
+    }
+    if (!latin1 || latin1->empty() || latin1->size() > pak::kObjectNameSize) {
+        throw PakError(what + ": the object \"" + name +
+                       "\" cannot be named in a package: an object name has 1 to 8 Latin-1 "
+                       "characters; rename it in the model");
+    }
+    return textField(*latin1, pak::kObjectNameSize);
+}
+
+void addMaterials(const ModelObject& object, std::vector<size_t>& materials) {
+    for (const ModelPrimitive& primitive : object.primitives) {
+        if (primitive.material &&
+            std::find(materials.begin(), materials.end(), *primitive.material) == materials.end()) {
+            materials.push_back(*primitive.material);
+        }
+    }
+}
+
+}  // namespace
+
+std::string PackSummary::line() const {
+    return "objects " + std::to_string(kept) + " kept, " + std::to_string(replaced) +
+           " replaced, " + std::to_string(added) + " added, " + std::to_string(removed) +
+           " removed; textures " + std::to_string(textures.kept) + " kept, " +
+           std::to_string(textures.replaced) + " replaced, " + std::to_string(textures.added) +
+           " added -> " + written.string();
+}
+
+fs::path defaultPackedPath(const fs::path& model) {
+    return model.parent_path() / (model.stem().string() + "-packed.pak");
+}
+
+std::string packedBytes(const fs::path& modelName, std::string modelBytes,
+                        const PackOptions& options, PackSummary& summary) {
+    const ModelScene scene = readModelBytes(modelName, std::move(modelBytes));
+    PakReader pak(options.original);
+    pak.setStrict(true);
+    const OriginalPackage original = readOriginalPackage(pak);
+    const std::string file = options.original.string();
+    if (options.groupNo < 0 || options.groupNo >= original.fields.noOfGroups) {
+        throw PackRequestError(file + ": there is no group " + std::to_string(options.groupNo) +
+                               ": the package has " +
+                               std::to_string(std::max(original.fields.noOfGroups, 0)) + " groups");
+    }
+    const OriginalList& group = original.lists[static_cast<size_t>(options.groupNo)];
+
+    std::vector<OriginalObject> objects;
+    std::vector<std::string> fields;
+    std::vector<double> lengths;
+    int64_t texCoordRange = 0;
+    for (size_t e = 0; e < group.entries.size(); ++e) {
+        objects.push_back(readOriginalObject(pak, group.entries[e][0], static_cast<int>(e + 1)));
+        fields.push_back(objects.back().mesh.nameField);
+        if (const double length = medianNormalLength(objects.back().mesh); length > 0) {
+            lengths.push_back(length);
+        }
+        const TextureRange range = TextureRange::of(objects.back().mesh.vertices);
+        texCoordRange = std::max({texCoordRange, range.rangeU, range.rangeV});
+    }
+    std::sort(lengths.begin(), lengths.end());
+    const double groupNormalLength =
+        lengths.empty() ? kDefaultNormalLength : lengths[lengths.size() / 2];
+    if (texCoordRange <= 0) {
+        texCoordRange = 255;
+    }
+    std::vector<std::string> modelNames;
+    for (const ModelObject& object : scene.objects) {
+        modelNames.push_back(object.name);
+    }
+    const std::vector<std::optional<size_t>> matches = matchObjectsByName(fields, modelNames);
+
+    LayoutPlan plan;
+    for (const OriginalList& list : original.lists) {
+        std::vector<LayoutEntry> entries;
+        for (const auto& values : list.entries) {
+            entries.push_back({values, values[0], 0});
+        }
+        plan.lists.push_back(std::move(entries));
+    }
+    std::vector<LayoutEntry>& entries = plan.lists[static_cast<size_t>(options.groupNo)];
+    entries.clear();
+    std::vector<bool> matched(scene.objects.size(), false);
+    std::vector<size_t> materials;
+    for (size_t o = 0; o < objects.size(); ++o) {
+        if (!matches[o]) {
+            ++summary.removed;
+            continue;
+        }
+        const ModelObject& object = scene.objects[*matches[o]];
+        matched[*matches[o]] = true;
+        addMaterials(object, materials);
+        const OriginalObject& was = objects[o];
+        const int64_t offset = group.entries[o][0];
+        const ObjectFrame frame =
+            frameOf(was.mesh, options.scale, groupNormalLength, texCoordRange);
+        if (sameAsOriginal(object, scene, was.mesh, frame)) {
+            ++summary.kept;
+            entries.push_back({group.entries[o], offset, 0});
+            continue;
+        }
+        const std::string what = file + ": object row " + std::to_string(o + 1);
+        plan.records.push_back(
+            {layOutObject(rebuildObject(object, scene, &was, was.mesh.nameField, frame, what),
+                          what),
+             offset});
+        entries.push_back({group.entries[o], std::nullopt, plan.records.size() - 1});
+        ++summary.replaced;
+    }
+    ObjectFrame newFrame;
+    newFrame.scale = options.scale;
+    newFrame.newTexCoordRange = texCoordRange;
+    newFrame.normalLength = groupNormalLength;
+    for (size_t m = 0; m < scene.objects.size(); ++m) {
+        const ModelObject& object = scene.objects[m];
+        if (matched[m] || !object.hasMesh) {
+            continue;  // an empty node that names no object is no object
+        }
+        const std::string what = modelName.string() + ": node \"" + object.name + "\"";
+        addMaterials(object, materials);
+        plan.records.push_back(
+            {layOutObject(rebuildObject(object, scene, nullptr, newNameField(object.name, what),
+                                        newFrame, what),
+                          what),
+             std::nullopt});
+        entries.push_back({{}, std::nullopt, plan.records.size() - 1});
+        ++summary.added;
+    }
+
+    TexturePlan textures = planTextures(pak, original.textures, scene, materials);
+    summary.textures = textures.counts;
+    if (textures.changed) {
+        std::string list;
+        appendInt32(list, static_cast<int32_t>(textures.entries.size()));
+        for (const std::string& entry : textures.entries) {
+            list += entry;
+        }
+        plan.textureList = std::move(list);
+    }
+    std::string bytes = layOutPackage(pak, original, plan);
+    verifyPackage(options.original, bytes, options.groupNo, textures.changedEntries);
+    return bytes;
+}
+
+PackSummary packModel(const PackOptions& options) {
+    const fs::path out = options.out.value_or(defaultPackedPath(options.model));
+    std::error_code error;
+    if (fs::equivalent(out, options.original, error) ||
+        fs::weakly_canonical(out, error) == fs::weakly_canonical(options.original, error)) {
+        throw PackRequestError(out.string() + ": the new package cannot replace the original");
+    }
+    if (!options.out && fs::exists(fs::symlink_status(out, error))) {
+        throw PackRequestError(out.string() +
+                               ": the file exists; it is never replaced without --out");
+    }
+    PackSummary summary;
+    const std::string bytes =
+        packedBytes(options.model, readModelFile(options.model), options, summary);
+    OutputFile file(out, options.out ? OutputFile::Mode::Replace : OutputFile::Mode::CreateNew);
+    file.write(bytes);
+    if (!file.close()) {
+        throw PackRequestError(out.string() + ": the file appeared meanwhile; it is not replaced");
+    }
+    summary.written = out;
+    return summary;
+}
