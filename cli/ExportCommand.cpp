@@ -133,13 +133,7 @@ PackageResult exportModernGroup(const ExportOptions& options, const ViewerState&
     if (!outcome.finished) {
         return {kExitFailed, outcome.error, false, {}, outcome.warnings};
     }
-    return {kExitOk,
-            {},
-            false,
-            std::to_string(outcome.objects) + " objects, " + std::to_string(outcome.triangles) +
-                " triangles, " + std::to_string(outcome.images) + " textures -> " +
-                outcome.mainFile.string(),
-            outcome.warnings};
+    return {kExitOk, {}, false, modernRunSummary(outcome), outcome.warnings};
 }
 
 // `beforeWriting`, when given, is called with the model folder before the run begins.
