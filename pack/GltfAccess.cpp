@@ -93,9 +93,13 @@ std::vector<std::array<float, 3>> GltfAccess::readVec3(int index) const {
         fail(accessorName(index), "positions and normals must be floats");
     }
     const Span span = locate(index, TINYGLTF_TYPE_VEC3, sizeof(float));
-    std::vector<std::array<float, 3>> values(span.count);
+    // Filled in place: room made zero first would cost as much as the copy.
+    std::vector<std::array<float, 3>> values;
+    values.reserve(span.count);
     for (size_t i = 0; i < span.count; ++i) {
-        std::memcpy(values[i].data(), span.first + i * span.stride, sizeof values[i]);
+        std::array<float, 3> value;
+        std::memcpy(value.data(), span.first + i * span.stride, sizeof value);
+        values.push_back(value);
     }
     return values;
 }

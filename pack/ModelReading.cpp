@@ -1,10 +1,13 @@
 #include "pack/ModelReading.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <functional>
+#include <string_view>
 #include <system_error>
 
 #include "pack/GltfAccess.h"
@@ -16,42 +19,55 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Reads a regular file whole; a special file (also behind a link) or one that is too large is
-// refused before anything of it is read.
-std::string readRegularFile(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        throw FileError(path.string() + ": cannot open: " +
-                        std::error_code(errno, std::generic_category()).message());
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        throw FileError(path.string() + ": not a regular file");
-    }
-    if (static_cast<uint64_t>(status.st_size) > kMaxModelFileBytes) {
-        throw FileError(path.string() + ": the file has " + std::to_string(status.st_size) +
-                        " bytes, more than the 2 GiB a model may have");
-    }
-    std::string bytes(static_cast<size_t>(status.st_size), '\0');
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR) {
-            continue;
+// A regular file mapped for reading; a special file (also behind a link) or one that is too
+// large is refused before anything of it is read.
+class MappedFile {
+  public:
+    explicit MappedFile(const fs::path& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            throw FileError(path.string() + ": cannot open: " +
+                            std::error_code(errno, std::generic_category()).message());
         }
-        if (got <= 0) {
-            throw FileError(path.string() + ": cannot read: " +
-                            (got < 0 ? std::error_code(errno, std::generic_category()).message()
-                                     : std::string("the file shrank")));
+        struct Closer {
+            int fd;
+            ~Closer() { ::close(fd); }
+        } closer{fd};
+        struct stat status {};
+        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+            throw FileError(path.string() + ": not a regular file");
         }
-        done += static_cast<size_t>(got);
+        if (static_cast<uint64_t>(status.st_size) > kMaxModelFileBytes) {
+            throw FileError(path.string() + ": the file has " + std::to_string(status.st_size) +
+                            " bytes, more than the 2 GiB a model may have");
+        }
+        size_ = static_cast<size_t>(status.st_size);
+        if (size_ > 0) {
+            void* at = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (at == MAP_FAILED) {
+                throw FileError(path.string() + ": cannot read: " +
+                                std::error_code(errno, std::generic_category()).message());
+            }
+            data_ = static_cast<const char*>(at);
+        }
     }
-    return bytes;
-}
+    ~MappedFile() { release(); }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    std::string_view bytes() const { return {data_ ? data_ : "", size_}; }
+    void release() {
+        if (data_) {
+            ::munmap(const_cast<char*>(data_), size_);
+            data_ = nullptr;
+            size_ = 0;
+        }
+    }
+
+  private:
+    const char* data_ = nullptr;
+    size_t size_ = 0;
+};
 
 // The glTF reader's file access: only regular files inside the model's folder (links
 // resolved), never a write.
@@ -90,8 +106,8 @@ bool readWholeFile(std::vector<unsigned char>* out, std::string* err, const std:
         return false;
     }
     try {
-        const std::string bytes = readRegularFile(resolved);
-        out->assign(bytes.begin(), bytes.end());
+        const MappedFile file(resolved);
+        out->assign(file.bytes().begin(), file.bytes().end());
         return true;
     } catch (const PakError& error) {
         *err = error.what();
@@ -129,7 +145,10 @@ bool loadImage(tinygltf::Image* image, const int index, std::string* err, std::s
     }
 }
 
-ModelScene load(const fs::path& file, std::string bytes) {
+// Reads the model from `bytes`, which `release` may give back once the glTF reader has copied
+// what it needs of them.
+ModelScene load(const fs::path& file, std::string_view bytes,
+                const std::function<void()>& release) {
     const std::string name = file.string();
     Folder folder;
     std::error_code error;
@@ -142,7 +161,7 @@ ModelScene load(const fs::path& file, std::string bytes) {
     tinygltf::Model model;
     std::string problem, warning;
     const std::string base = folder.root.string();
-    const bool binary = bytes.size() >= 4 && bytes.compare(0, 4, "glTF") == 0;
+    const bool binary = bytes.starts_with("glTF");
     const bool loaded =
         binary ? loader.LoadBinaryFromMemory(&model, &problem, &warning,
                                              reinterpret_cast<const unsigned char*>(bytes.data()),
@@ -150,7 +169,7 @@ ModelScene load(const fs::path& file, std::string bytes) {
                : loader.LoadASCIIFromString(&model, &problem, &warning, bytes.data(),
                                             static_cast<unsigned int>(bytes.size()), base);
     // The reader has copied the binary chunk: the file's bytes are no longer needed.
-    std::string().swap(bytes);
+    release();
     if (!loaded) {
         while (!problem.empty() && (problem.back() == '\n' || problem.back() == ' ')) {
             problem.pop_back();
@@ -164,17 +183,14 @@ ModelScene load(const fs::path& file, std::string bytes) {
 
 }  // namespace
 
-ModelScene readModelBytes(const fs::path& file, std::string bytes) {
+ModelScene readModelBytes(const fs::path& file, std::string_view bytes) {
     if (bytes.size() > kMaxModelFileBytes) {
         throw FileError(file.string() + ": more than the 2 GiB a model may have");
     }
-    return load(file, std::move(bytes));
-}
-
-std::string readModelFile(const fs::path& file) {
-    return readRegularFile(file);
+    return load(file, bytes, [] {});
 }
 
 ModelScene readModel(const fs::path& file) {
-    return load(file, readRegularFile(file));
+    MappedFile mapped(file);
+    return load(file, mapped.bytes(), [&mapped] { mapped.release(); });
 }

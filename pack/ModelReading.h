@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 #include "pack/ModelScene.h"
 
@@ -14,10 +15,6 @@ inline constexpr uint64_t kMaxModelFileBytes = uint64_t{2} * 1024 * 1024 * 1024;
 // PakError naming the model and the part at fault; memory stays bounded by the files' sizes.
 ModelScene readModel(const std::filesystem::path& file);
 
-// The same from the file's bytes already read (readModelFile), or bytes made elsewhere as if
-// they were that file's.
-ModelScene readModelBytes(const std::filesystem::path& file, std::string bytes);
-
-// The bytes of the model file: a regular file (also behind a link) of at most
-// kMaxModelFileBytes, else a FileError.
-std::string readModelFile(const std::filesystem::path& file);
+// The same from bytes made elsewhere, as if they were the file's (a .gltf then can name only
+// data URIs and files beside `file`).
+ModelScene readModelBytes(const std::filesystem::path& file, std::string_view bytes);

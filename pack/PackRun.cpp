@@ -27,9 +27,9 @@ std::string rawBytes(PakReader& pak, int64_t from, int64_t count) {
     return bytes;
 }
 
-OriginalObject readOriginalObject(PakReader& pak, int64_t offset, int row) {
+OriginalObject readOriginalObject(PakReader& pak, int64_t offset, const std::string& label) {
     OriginalObject object;
-    object.mesh = readObjectMesh(pak, offset, "object row " + std::to_string(row));
+    object.mesh = readObjectMesh(pak, offset, label);
     const ObjectMesh& mesh = object.mesh;
     object.leading = rawBytes(pak, offset, 8);
     object.textureTable =
@@ -51,6 +51,34 @@ OriginalObject readOriginalObject(PakReader& pak, int64_t offset, int row) {
         object.blockOrder[b] = blocks[b].second;
     }
     return object;
+}
+
+struct GroupDefaults {
+    double normalLength = kDefaultNormalLength;  // the median of the objects' medians
+    int64_t texCoordRange = 255;                 // the largest range of an object's coordinates
+};
+
+GroupDefaults groupDefaultsOf(PakReader& pak, const OriginalList& group) {
+    GroupDefaults defaults;
+    std::vector<double> lengths;
+    int64_t range = 0;
+    ObjectMesh mesh;
+    for (size_t e = 0; e < group.entries.size(); ++e) {
+        readObjectMesh(pak, group.entries[e][0], "object row " + std::to_string(e + 1), mesh);
+        if (const double length = medianNormalLength(mesh); length > 0) {
+            lengths.push_back(length);
+        }
+        const TextureRange of = TextureRange::of(mesh.vertices);
+        range = std::max({range, of.rangeU, of.rangeV});
+    }
+    if (!lengths.empty()) {
+        std::sort(lengths.begin(), lengths.end());
+        defaults.normalLength = lengths[lengths.size() / 2];
+    }
+    if (range > 0) {
+        defaults.texCoordRange = range;
+    }
+    return defaults;
 }
 
 // A new object's name field: its node's name in Latin-1, a numbered suffix dropped where the
@@ -91,9 +119,8 @@ fs::path defaultPackedPath(const fs::path& model) {
     return model.parent_path() / (model.stem().string() + "-packed.pak");
 }
 
-std::string packedBytes(const fs::path& modelName, std::string modelBytes,
-                        const PackOptions& options, PackSummary& summary) {
-    const ModelScene scene = readModelBytes(modelName, std::move(modelBytes));
+std::string packedBytes(const fs::path& modelName, ModelScene scene, const PackOptions& options,
+                        PackSummary& summary) {
     PakReader pak(options.original);
     pak.setStrict(true);
     const OriginalPackage original = readOriginalPackage(pak);
@@ -105,30 +132,25 @@ std::string packedBytes(const fs::path& modelName, std::string modelBytes,
     }
     const OriginalList& group = original.lists[static_cast<size_t>(options.groupNo)];
 
-    std::vector<OriginalObject> objects;
+    // The group's names first: the objects themselves are read one at a time below.
     std::vector<std::string> fields;
-    std::vector<double> lengths;
-    int64_t texCoordRange = 0;
-    for (size_t e = 0; e < group.entries.size(); ++e) {
-        objects.push_back(readOriginalObject(pak, group.entries[e][0], static_cast<int>(e + 1)));
-        fields.push_back(objects.back().mesh.nameField);
-        if (const double length = medianNormalLength(objects.back().mesh); length > 0) {
-            lengths.push_back(length);
-        }
-        const TextureRange range = TextureRange::of(objects.back().mesh.vertices);
-        texCoordRange = std::max({texCoordRange, range.rangeU, range.rangeV});
-    }
-    std::sort(lengths.begin(), lengths.end());
-    const double groupNormalLength =
-        lengths.empty() ? kDefaultNormalLength : lengths[lengths.size() / 2];
-    if (texCoordRange <= 0) {
-        texCoordRange = 255;
+    for (const auto& entry : group.entries) {
+        fields.push_back(rawBytes(pak, entry[0] + pak::kObjectNameOffset, pak::kObjectNameSize));
     }
     std::vector<std::string> modelNames;
     for (const ModelObject& object : scene.objects) {
         modelNames.push_back(object.name);
     }
     const std::vector<std::optional<size_t>> matches = matchObjectsByName(fields, modelNames);
+    // What a new object, or an axis of texture coordinates an object lacks, takes from the
+    // group; reckoned only when something needs it.
+    std::optional<GroupDefaults> defaults;
+    auto groupDefaults = [&]() -> const GroupDefaults& {
+        if (!defaults) {
+            defaults = groupDefaultsOf(pak, group);
+        }
+        return *defaults;
+    };
 
     LayoutPlan plan;
     for (const OriginalList& list : original.lists) {
@@ -142,35 +164,41 @@ std::string packedBytes(const fs::path& modelName, std::string modelBytes,
     entries.clear();
     std::vector<bool> matched(scene.objects.size(), false);
     std::vector<size_t> materials;
-    for (size_t o = 0; o < objects.size(); ++o) {
+    ObjectMesh mesh;  // one object at a time, its room kept
+    for (size_t o = 0; o < group.entries.size(); ++o) {
         if (!matches[o]) {
             ++summary.removed;
             continue;
         }
-        const ModelObject& object = scene.objects[*matches[o]];
+        ModelObject& object = scene.objects[*matches[o]];
         matched[*matches[o]] = true;
         addMaterials(object, materials);
-        const OriginalObject& was = objects[o];
         const int64_t offset = group.entries[o][0];
-        const ObjectFrame frame =
-            frameOf(was.mesh, options.scale, groupNormalLength, texCoordRange);
-        if (sameAsOriginal(object, scene, was.mesh, frame)) {
+        const std::string label = "object row " + std::to_string(o + 1);
+        readObjectMesh(pak, offset, label, mesh);
+        ObjectFrame frame = frameOf(mesh, options.scale, 0, 0);
+        if (frame.normalLength == 0 || frame.range.rangeU == 0 || frame.range.rangeV == 0) {
+            frame = frameOf(mesh, options.scale, groupDefaults().normalLength,
+                            groupDefaults().texCoordRange);
+        }
+        if (sameAsOriginal(object, scene, mesh, frame)) {
             ++summary.kept;
             entries.push_back({group.entries[o], offset, 0});
-            continue;
+        } else {
+            const OriginalObject was = readOriginalObject(pak, offset, label);
+            const std::string what = file + ": " + label;
+            plan.records.push_back(
+                {layOutObject(rebuildObject(object, scene, &was, was.mesh.nameField, frame, what),
+                              what),
+                 offset});
+            entries.push_back({group.entries[o], std::nullopt, plan.records.size() - 1});
+            ++summary.replaced;
         }
-        const std::string what = file + ": object row " + std::to_string(o + 1);
-        plan.records.push_back(
-            {layOutObject(rebuildObject(object, scene, &was, was.mesh.nameField, frame, what),
-                          what),
-             offset});
-        entries.push_back({group.entries[o], std::nullopt, plan.records.size() - 1});
-        ++summary.replaced;
+        // The model's arrays are done with: their memory goes back before the next object's.
+        std::vector<ModelPrimitive>().swap(object.primitives);
     }
     ObjectFrame newFrame;
     newFrame.scale = options.scale;
-    newFrame.newTexCoordRange = texCoordRange;
-    newFrame.normalLength = groupNormalLength;
     for (size_t m = 0; m < scene.objects.size(); ++m) {
         const ModelObject& object = scene.objects[m];
         if (matched[m] || !object.hasMesh) {
@@ -178,6 +206,8 @@ std::string packedBytes(const fs::path& modelName, std::string modelBytes,
         }
         const std::string what = modelName.string() + ": node \"" + object.name + "\"";
         addMaterials(object, materials);
+        newFrame.newTexCoordRange = groupDefaults().texCoordRange;
+        newFrame.normalLength = groupDefaults().normalLength;
         plan.records.push_back(
             {layOutObject(rebuildObject(object, scene, nullptr, newNameField(object.name, what),
                                         newFrame, what),
@@ -215,7 +245,7 @@ PackSummary packModel(const PackOptions& options) {
     }
     PackSummary summary;
     const std::string bytes =
-        packedBytes(options.model, readModelFile(options.model), options, summary);
+        packedBytes(options.model, readModel(options.model), options, summary);
     OutputFile file(out, options.out ? OutputFile::Mode::Replace : OutputFile::Mode::CreateNew);
     file.write(bytes);
     if (!file.close()) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "pack/ModelScene.h"
 #include "pack/TexturePlan.h"
 #include "util/Errors.h"
 
@@ -49,7 +50,7 @@ std::filesystem::path defaultPackedPath(const std::filesystem::path& model);
 // cannot be rewritten throws a PakError before anything is written.
 PackSummary packModel(const PackOptions& options);
 
-// The new package's bytes, without writing them (packModel's work; the fuzzer calls it with
-// the model's bytes in memory).
-std::string packedBytes(const std::filesystem::path& modelName, std::string modelBytes,
+// The new package's bytes for the model read as `scene` (pack/ModelReading.h), without writing
+// them: packModel's work, which the fuzzer does in memory.
+std::string packedBytes(const std::filesystem::path& modelName, ModelScene scene,
                         const PackOptions& options, PackSummary& summary);

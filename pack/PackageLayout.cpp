@@ -222,14 +222,19 @@ std::string layOutPackage(PakReader& pak, const OriginalPackage& original, const
 
     std::string bytes;
     bytes.reserve(static_cast<size_t>(at));
+    std::vector<char> chunk(1 << 20);
     for (const Piece& piece : pieces) {
         if (piece.bytes) {
             bytes += *piece.bytes;
         } else if (piece.to > piece.from) {
-            const size_t start = bytes.size();
-            bytes.resize(start + static_cast<size_t>(piece.to - piece.from));
+            // Through a small buffer: growing the string first would clear every byte of it.
             pak.setPosition(piece.from);
-            pak.readBytes(bytes.data() + start, static_cast<size_t>(piece.to - piece.from));
+            for (int64_t left = piece.to - piece.from; left > 0;) {
+                const size_t now = static_cast<size_t>(std::min<int64_t>(left, chunk.size()));
+                pak.readBytes(chunk.data(), now);
+                bytes.append(chunk.data(), now);
+                left -= static_cast<int64_t>(now);
+            }
         }
     }
     std::copy(header.begin(), header.end(), bytes.begin());

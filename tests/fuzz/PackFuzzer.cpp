@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "model/MemoryPackage.h"
+#include "pack/ModelReading.h"
 #include "pack/PackRun.h"
 #include "util/Errors.h"
 
@@ -117,8 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.original = kOriginal;
     PackSummary summary;
     try {
-        packedBytes(kModel, isModel ? std::move(input) : glbFrom(std::move(input)), options,
-                    summary);
+        const std::string model = isModel ? std::move(input) : glbFrom(std::move(input));
+        packedBytes(kModel, readModelBytes(kModel, model), options, summary);
     } catch (const PakError&) {
         // Refused with a message: what a hostile model must get.
     }
