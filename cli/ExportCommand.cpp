@@ -108,6 +108,8 @@ struct PackageResult {
     std::vector<std::string> warnings;  // for the error stream; the export went on
 };
 
+}  // namespace
+
 std::optional<double> parseScale(const std::string& text) {
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -117,6 +119,8 @@ std::optional<double> parseScale(const std::string& text) {
     }
     return value;
 }
+
+namespace {
 
 // One group in a modern format; its summary line, or the error that stopped it.
 PackageResult exportModernGroup(const ExportOptions& options, const ViewerState& state,

@@ -44,3 +44,6 @@ int exportPackages(const ExportOptions& options, std::ostream& out, std::ostream
 // A size of --max-output: a whole number of bytes, or of KiB, MiB, GiB or TiB with the suffix
 // K, M, G or T ("64G"). nullopt when it is none or does not fit 63 bits.
 std::optional<int64_t> parseSize(std::string_view text);
+
+// The value of --scale: a finite number greater than 0; none otherwise.
+std::optional<double> parseScale(const std::string& text);

@@ -1,25 +1,11 @@
 #include "cli/PackCommand.h"
 
 #include <charconv>
-#include <cmath>
 #include <ostream>
 
 #include "cli/ExitStatus.h"
+#include "cli/ExportCommand.h"
 #include "util/SafeName.h"
-
-namespace {
-
-std::optional<double> positiveNumber(const std::string& text) {
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !(value > 0) ||
-        !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-}  // namespace
 
 std::optional<PackOptions> parsePackOptions(const std::vector<std::string>& args,
                                             std::string& problem) {
@@ -53,7 +39,7 @@ std::optional<PackOptions> parsePackOptions(const std::vector<std::string>& args
         } else if (word == "--out") {
             options.out = value;
         } else if (word == "--scale") {
-            std::optional<double> scale = positiveNumber(value);
+            std::optional<double> scale = parseScale(value);
             if (!scale) {
                 problem = "--scale takes a number greater than 0, not " + value;
                 return std::nullopt;

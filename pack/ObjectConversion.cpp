@@ -50,27 +50,10 @@ std::optional<std::string> slotNameOrNone(const ModelScene& scene,
     }
 }
 
-using Corner = std::array<int32_t, 5>;  // x, y, z, u, v
-
-// The corners of a model triangle in package integers.
-std::array<Corner, 3> cornersOf(const ModelPrimitive& primitive, size_t triangle,
-                                const ObjectFrame& frame, std::string_view what) {
-    std::array<Corner, 3> corners{};
-    for (size_t c = 0; c < 3; ++c) {
-        const uint32_t index = primitive.indices[3 * triangle + c];
-        const std::array<int32_t, 3> p = frame.position(primitive.positions[index], what);
-        std::array<int32_t, 2> uv{0, 0};
-        if (!primitive.texCoords.empty()) {
-            uv = frame.texCoord(primitive.texCoords[index], what);
-        }
-        corners[c] = {p[0], p[1], p[2], uv[0], uv[1]};
-    }
-    return corners;
-}
-
 // The turn of `model`'s corners (either winding) that meets `original`'s; -1 when none does.
 // 0-2 keep the winding, 3-5 turn it over.
-int turnOf(const std::array<Corner, 3>& model, const std::array<Corner, 3>& original) {
+int turnOf(const std::array<PackageCorner, 3>& model,
+           const std::array<PackageCorner, 3>& original) {
     for (int turn = 0; turn < 6; ++turn) {
         bool same = true;
         for (int c = 0; c < 3 && same; ++c) {
@@ -115,6 +98,21 @@ std::array<int32_t, 3> ObjectFrame::normal(const std::array<float, 3>& n,
     const double by = length > 0 ? normalLength / length : 0;
     return {whole(-n[0] * by, what, "normal"), whole(n[2] * by, what, "normal"),
             whole(n[1] * by, what, "normal")};
+}
+
+std::array<PackageCorner, 3> packageCorners(const ModelPrimitive& primitive, size_t triangle,
+                                            const ObjectFrame& frame, std::string_view what) {
+    std::array<PackageCorner, 3> corners{};
+    for (size_t c = 0; c < 3; ++c) {
+        const uint32_t index = primitive.indices[3 * triangle + c];
+        const std::array<int32_t, 3> p = frame.position(primitive.positions[index], what);
+        std::array<int32_t, 2> uv{0, 0};
+        if (!primitive.texCoords.empty()) {
+            uv = frame.texCoord(primitive.texCoords[index], what);
+        }
+        corners[c] = {p[0], p[1], p[2], uv[0], uv[1]};
+    }
+    return corners;
 }
 
 double medianNormalLength(const ObjectMesh& mesh) {
@@ -175,13 +173,13 @@ bool sameAsOriginal(const ModelObject& object, const ModelScene& scene, const Ob
                 if (name ? *name != slotTexture : !slotTexture.empty()) {
                     return false;
                 }
-                std::array<Corner, 3> corners{};
+                std::array<PackageCorner, 3> corners{};
                 for (size_t c = 0; c < 3; ++c) {
                     const VertexRecord& v =
                         original.vertices[static_cast<size_t>(polygon.vertices[c])];
                     corners[c] = {v.x, v.y, v.z, v.u, v.v};
                 }
-                const int turn = turnOf(cornersOf(primitive, t, frame, ""), corners);
+                const int turn = turnOf(packageCorners(primitive, t, frame, ""), corners);
                 if (turn < 0) {
                     return false;
                 }

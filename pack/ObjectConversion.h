@@ -46,6 +46,13 @@ struct ObjectFrame {
 std::optional<std::string> slotName(const ModelScene& scene, const ModelPrimitive& primitive,
                                     std::string_view what);
 
+// A corner in the package's integers: x, y, z, u, v.
+using PackageCorner = std::array<int32_t, 5>;
+
+// The corners of triangle `triangle` of `primitive` through `frame`.
+std::array<PackageCorner, 3> packageCorners(const ModelPrimitive& primitive, size_t triangle,
+                                            const ObjectFrame& frame, std::string_view what);
+
 // The frame of `original`: its texture range and its normals' median length (`fallback` when it
 // has no normal that is not zero).
 ObjectFrame frameOf(const ObjectMesh& original, double scale, double fallbackNormalLength,

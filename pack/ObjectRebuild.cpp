@@ -74,7 +74,7 @@ class RecordTable {
     std::string bytes_;
 };
 
-using Corner = std::array<int32_t, 5>;  // x, y, z, u, v
+using Corner = PackageCorner;
 using PolygonKey = std::array<int32_t, 15>;
 
 // The corners of a polygon in an order of their own, so that any turn or winding meets.
@@ -162,16 +162,10 @@ PackedObject rebuildObject(const ModelObject& object, const ModelScene& scene,
         const int32_t textureRef = slotFor(packed.textureTable, slotName(scene, primitive, what));
         for (size_t t = 0; t < primitive.indices.size() / 3; ++t) {
             std::array<int32_t, 3> vertexRefs{}, normalRefs{};
-            std::array<Corner, 3> corners{};
+            const std::array<Corner, 3> corners = packageCorners(primitive, t, frame, what);
             std::optional<std::array<float, 3>> faceNormal;
             for (size_t c = 0; c < 3; ++c) {
                 const uint32_t index = primitive.indices[3 * t + c];
-                const std::array<int32_t, 3> p = frame.position(primitive.positions[index], what);
-                std::array<int32_t, 2> uv{0, 0};
-                if (!primitive.texCoords.empty()) {
-                    uv = frame.texCoord(primitive.texCoords[index], what);
-                }
-                corners[c] = {p[0], p[1], p[2], uv[0], uv[1]};
                 vertexRefs[c] = vertices.referenceTo(corners[c], what);
                 std::array<float, 3> n{0, 0, 0};
                 if (!primitive.normals.empty()) {

@@ -38,37 +38,7 @@ struct Corner {
 };
 using Triangle = std::array<Corner, 3>;
 
-struct Group {
-    std::vector<ObjectMesh> objects;
-    std::vector<std::string> textureNames;
-    std::vector<TextureImage> textures;
-
-    const ObjectMesh* object(std::string_view name) const {
-        auto found = std::find_if(objects.begin(), objects.end(),
-                                  [&](const ObjectMesh& o) { return o.name() == name; });
-        return found == objects.end() ? nullptr : &*found;
-    }
-    const TextureImage* texture(std::string_view name) const {
-        auto found = std::find(textureNames.begin(), textureNames.end(), name);
-        return found == textureNames.end() ? nullptr : &textures[found - textureNames.begin()];
-    }
-};
-
-Group readGroup(const fs::path& file) {
-    PakReader pak(file);
-    pak.setStrict(true);
-    const PakHeader header = readPakHeader(pak).header;
-    Group group;
-    for (int64_t offset : groupObjectOffsets(pak, header, 0)) {
-        group.objects.push_back(readObjectMesh(pak, offset));
-    }
-    const TextureList list = TextureList::read(pak, header.textureListOffset);
-    for (const TextureListEntry& entry : list.entries()) {
-        group.textureNames.push_back(entry.name);
-        group.textures.push_back(readTexture(pak, entry));
-    }
-    return group;
-}
+using Group = PackageGroup;
 
 // The object's triangles, each with its corners in order of position, in order of positions;
 // positions moved through `move` first.
@@ -239,7 +209,7 @@ TEST(PackThroughBlender, EachEditLandsAndNothingElseChanges) {
     }
     TempDir dir;
     const fs::path glb = exportForPacking(kDemo, dir.path() / "export", ExportFormat::Glb);
-    const Group before = readGroup(kDemo);
+    const Group before = readPackageGroup(kDemo);
     for (const BlenderEdit& edit : blenderEdits()) {
         SCOPED_TRACE(edit.name);
         const fs::path edited = dir.path() / (edit.name + ".glb");
@@ -248,12 +218,8 @@ TEST(PackThroughBlender, EachEditLandsAndNothingElseChanges) {
                                     edit.name + " > '" + dir.file(edit.name + ".log") + "' 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         const fs::path packed = dir.path() / (edit.name + ".pak");
-        PackOptions options;
-        options.model = edited;
-        options.original = kDemo;
-        options.out = packed;
-        packModel(options);
-        const Group after = readGroup(packed);
+        packInto(edited, kDemo, packed);
+        const Group after = readPackageGroup(packed);
         for (const ObjectMesh& object : before.objects) {
             const bool changes = std::count(edit.changedObjects.begin(), edit.changedObjects.end(),
                                             std::string(object.name())) > 0;

@@ -27,36 +27,7 @@ using nlohmann::json;
 
 const fs::path kDemo = fs::path(PAK_SAMPLES_DIR) / "demo.pak";
 
-struct Package {
-    std::vector<ObjectMesh> objects;  // of group 0
-    std::vector<TextureImage> textures;
-    std::vector<std::string> textureNames;
-};
-
-Package readPackage(const fs::path& file) {
-    PakReader pak(file);
-    pak.setStrict(true);
-    const PakHeader header = readPakHeader(pak).header;
-    Package package;
-    for (int64_t offset : groupObjectOffsets(pak, header, 0)) {
-        package.objects.push_back(readObjectMesh(pak, offset));
-    }
-    const TextureList list = TextureList::read(pak, header.textureListOffset);
-    for (const TextureListEntry& entry : list.entries()) {
-        package.textures.push_back(readTexture(pak, entry));
-        package.textureNames.push_back(entry.name);
-    }
-    return package;
-}
-
-const ObjectMesh* objectNamed(const Package& package, std::string_view name) {
-    for (const ObjectMesh& object : package.objects) {
-        if (object.name() == name) {
-            return &object;
-        }
-    }
-    return nullptr;
-}
+using Package = PackageGroup;
 
 bool sameObject(const ObjectMesh& a, const ObjectMesh& b) {
     auto vertex = [](const VertexRecord& v) { return std::array{v.x, v.y, v.z, v.u, v.v}; };
@@ -97,11 +68,7 @@ struct EditedDemo {
     }
     PackSummary pack(const fs::path& out) {
         std::ofstream(model, std::ios::trunc) << document.dump();
-        PackOptions options;
-        options.model = model;
-        options.original = kDemo;
-        options.out = out;
-        return packModel(options);
+        return packInto(model, kDemo, out);
     }
 };
 
@@ -121,7 +88,7 @@ std::string counts(const PackSummary& summary) {
 }
 
 TEST(PackEdits, EachEditLandsInThePackageAndNothingElseChanges) {
-    const Package before = readPackage(kDemo);
+    const Package before = readPackageGroup(kDemo);
     const std::vector<Edit> edits{
         {"move an object",
          [](EditedDemo& d) {
@@ -132,8 +99,8 @@ TEST(PackEdits, EachEditLandsInThePackageAndNothingElseChanges) {
          "objects 3 kept, 1 replaced, 0 added, 0 removed; textures 3 kept, 0 replaced, 0 added",
          [](const Package& was, const Package& now) {
              // The frame's +X is the package's -x.
-             const ObjectMesh& a = *objectNamed(was, "WING_L");
-             const ObjectMesh& b = *objectNamed(now, "WING_L");
+             const ObjectMesh& a = *was.object("WING_L");
+             const ObjectMesh& b = *now.object("WING_L");
              ASSERT_EQ(a.polygons.size(), b.polygons.size());
              for (const VertexRecord& v : b.vertices) {
                  EXPECT_TRUE(
@@ -151,8 +118,8 @@ TEST(PackEdits, EachEditLandsInThePackageAndNothingElseChanges) {
          {},
          "objects 3 kept, 1 replaced, 0 added, 0 removed; textures 3 kept, 0 replaced, 0 added",
          [](const Package& was, const Package& now) {
-             const ObjectMesh& a = *objectNamed(was, "ENGINES");
-             const ObjectMesh& b = *objectNamed(now, "ENGINES");
+             const ObjectMesh& a = *was.object("ENGINES");
+             const ObjectMesh& b = *now.object("ENGINES");
              EXPECT_EQ(b.polygons.size(), a.polygons.size());
              EXPECT_EQ(b.vertices.front().x, 2 * a.vertices.front().x);
          }},
@@ -166,7 +133,7 @@ TEST(PackEdits, EachEditLandsInThePackageAndNothingElseChanges) {
          "objects 3 kept, 0 replaced, 0 added, 1 removed; textures 3 kept, 0 replaced, 0 added",
          [](const Package&, const Package& now) {
              EXPECT_EQ(now.objects.size(), 3u);
-             EXPECT_EQ(objectNamed(now, "WING_R"), nullptr);
+             EXPECT_EQ(now.object("WING_R"), nullptr);
          }},
         {"add an object",
          [](EditedDemo& d) {
@@ -184,13 +151,13 @@ TEST(PackEdits, EachEditLandsInThePackageAndNothingElseChanges) {
              const ObjectMesh& added = now.objects.back();
              // "ENGINES.001" does not fit in 8 bytes; without Blender's suffix it does.
              EXPECT_EQ(added.nameField, std::string("ENGINES\0", 8));
-             EXPECT_EQ(added.polygons.size(), objectNamed(was, "ENGINES")->polygons.size());
+             EXPECT_EQ(added.polygons.size(), was.object("ENGINES")->polygons.size());
              EXPECT_EQ(added.textureName(0), "HULL.PCX");
              EXPECT_EQ(added.headerValue(1), 0);  // fields it cannot know are zero
          }},
         {"paint into a paletted texture",
          [](EditedDemo& d) {
-             TextureImage canopy = readPackage(kDemo).textures[1];
+             TextureImage canopy = readPackageGroup(kDemo).textures[1];
              for (int y = 4; y < 12; ++y) {
                  for (int x = 4; x < 12; ++x) {
                      canopy.pixels[static_cast<size_t>(y * canopy.width + x)] = 7;
@@ -206,7 +173,7 @@ TEST(PackEdits, EachEditLandsInThePackageAndNothingElseChanges) {
          [](const Package&, const Package& now) { EXPECT_EQ(now.textures[1].index(5, 5), 7); }},
         {"paint into a texture as RGBA",
          [](EditedDemo& d) {
-             const TextureImage engine = readPackage(kDemo).textures[2];
+             const TextureImage engine = readPackageGroup(kDemo).textures[2];
              std::vector<uint8_t> rgba;
              for (int y = 0; y < engine.height; ++y) {
                  for (int x = 0; x < engine.width; ++x) {
@@ -239,9 +206,9 @@ TEST(PackEdits, EachEditLandsInThePackageAndNothingElseChanges) {
         edit.make(demo);
         const fs::path out = demo.dir.path() / "edited.pak";
         EXPECT_EQ(counts(demo.pack(out)), edit.summary);
-        const Package after = readPackage(out);
+        const Package after = readPackageGroup(out);
         for (const ObjectMesh& object : before.objects) {
-            const ObjectMesh* now = objectNamed(after, object.name());
+            const ObjectMesh* now = after.object(object.name());
             const bool changed = std::find(edit.changedObjects.begin(), edit.changedObjects.end(),
                                            object.name()) != edit.changedObjects.end();
             if (!changed) {

@@ -18,17 +18,6 @@ namespace fs = std::filesystem;
 
 const fs::path kDemo = fs::path(PAK_SAMPLES_DIR) / "demo.pak";
 
-PackSummary pack(const fs::path& model, const fs::path& original, const fs::path& out,
-                 int16_t groupNo = 0, double scale = 1.0) {
-    PackOptions options;
-    options.model = model;
-    options.original = original;
-    options.groupNo = groupNo;
-    options.scale = scale;
-    options.out = out;
-    return packModel(options);
-}
-
 struct RoundTrip {
     std::string name;
     fs::path package;
@@ -59,7 +48,7 @@ TEST(PackRoundTrip, AnUneditedModelGivesTheOriginalPackageBack) {
         const fs::path model =
             exportForPacking(c.package, folder, c.format, c.groupNo, c.scale, &leftOut);
         const fs::path packed = dir.path() / (c.name + ".packed.pak");
-        const PackSummary summary = pack(model, c.package, packed, c.groupNo, c.scale);
+        const PackSummary summary = packInto(model, c.package, packed, c.groupNo, c.scale);
         if (leftOut > 0) {
             continue;
         }
