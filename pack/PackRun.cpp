@@ -228,7 +228,13 @@ std::string packedBytes(const fs::path& modelName, ModelScene scene, const PackO
         plan.textureList = std::move(list);
     }
     std::string bytes = layOutPackage(pak, original, plan);
-    verifyPackage(options.original, bytes, options.groupNo, textures.changedEntries);
+    std::vector<size_t> rowsMade;
+    for (size_t row = 0; row < entries.size(); ++row) {
+        if (!entries[row].originalRecord) {
+            rowsMade.push_back(row);
+        }
+    }
+    verifyPackage(options.original, bytes, options.groupNo, rowsMade, textures.changedEntries);
     return bytes;
 }
 

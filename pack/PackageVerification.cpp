@@ -9,7 +9,7 @@
 #include "util/Errors.h"
 
 void verifyPackage(const std::filesystem::path& original, const std::string& bytes, int16_t groupNo,
-                   const std::vector<size_t>& texturesMade) {
+                   const std::vector<size_t>& rowsMade, const std::vector<size_t>& texturesMade) {
     const std::filesystem::path packed = original.string() + " (new)";
     MemoryPackage memory(packed, bytes);
     try {
@@ -18,8 +18,8 @@ void verifyPackage(const std::filesystem::path& original, const std::string& byt
         const OriginalPackage reread = readOriginalPackage(pak);
         const std::vector<int64_t> offsets = groupObjectOffsets(pak, reread.fields, groupNo);
         ObjectMesh mesh;
-        for (size_t row = 0; row < offsets.size(); ++row) {
-            readObjectMesh(pak, offsets[row], "object row " + std::to_string(row + 1), mesh);
+        for (size_t row : rowsMade) {
+            readObjectMesh(pak, offsets.at(row), "object row " + std::to_string(row + 1), mesh);
         }
         for (size_t t : texturesMade) {
             readTexture(pak, reread.textures.entries().at(t));
