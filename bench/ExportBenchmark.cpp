@@ -2,7 +2,8 @@
 // through the viewer window, against the floor of plain buffered I/O; and the peak memory of a
 // pakexport process.
 // Also times pakexport over 400 copies of the demo package with -j 1 and -j 2 (--only many) and
-// the software renderer (--only render); either alone times nothing else.
+// the software renderer (--only render), and pakexport pack of the package's own GLB (--only
+// pack); each alone times nothing else.
 // Usage: pak_bench [--repetitions N] [--objects N] [--only RUN]
 
 #include <sys/resource.h>
@@ -21,6 +22,7 @@
 
 #include "bench/IoFloor.h"
 #include "bench/ManyPackages.h"
+#include "bench/PackBenchmark.h"
 #include "bench/PeakMemory.h"
 #include "bench/RenderBenchmark.h"
 #include "bench/WindowExport.h"
@@ -306,6 +308,12 @@ void runBenchmark(const Settings& settings) {
         return;
     }
     const LargePackageShape& shape = settings.shape;
+    if (settings.only == "pack") {
+        TempDir work;
+        makePackage(work.path() / "freighter.pak", shape);
+        runPackBenchmark(settings.repetitions, work.path() / "freighter.pak", work.path());
+        return;
+    }
     LargePackageShape smallShape = shape;
     smallShape.objects = kSmallPackageObjects;
     TempDir work;
@@ -364,6 +372,8 @@ void runBenchmark(const Settings& settings) {
     runManyPackagesBenchmark(settings.repetitions, DEMO_PACKAGE_PATH, work.path());
     std::printf("\n");
     runRenderBenchmark(kRenderFrames);
+    std::printf("\n");
+    runPackBenchmark(settings.repetitions, package, work.path());
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ std::optional<int16_t> parseGroupNo(const std::string& text) {
     return static_cast<int16_t>(value);
 }
 
+}  // namespace
+
 std::optional<double> parseScale(const std::string& text) {
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -27,8 +29,6 @@ std::optional<double> parseScale(const std::string& text) {
     }
     return value;
 }
-
-}  // namespace
 
 std::optional<int64_t> parseSize(std::string_view text) {
     int64_t value = -1;

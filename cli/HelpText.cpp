@@ -10,6 +10,9 @@ constexpr const char* kExportUsage =
 constexpr const char* kRenderUsage =
     "pakexport render PACKAGE... [--group N] [--size WxH] [--out FILE.png|DIR]\n";
 
+constexpr const char* kPackUsage =
+    "pakexport pack MODEL --into ORIGINAL.pak [--group N] [--scale F] [--out NEW.pak]\n";
+
 constexpr const char* kIntro = "Reads the model packages (.pak) of \"Zarnith: The Velmar\".\n";
 
 constexpr const char* kInfoHelp =
@@ -67,6 +70,18 @@ constexpr const char* kRenderOptions =
     "                    name ending in \"/\") for <package name>_lod<N>.png of each package;\n"
     "                    missing folders are created (default: the current folder)\n";
 
+constexpr const char* kPackHelp =
+    "  pack MODEL        put an edited .glb or .gltf MODEL back into a package: a copy of the\n"
+    "                    original whose group is made of the model's objects, matched by name\n";
+
+constexpr const char* kPackOptions =
+    "Options of pack:\n"
+    "  --into ORIGINAL.pak  the package the model was exported from; it is never changed\n"
+    "  --group N         the group the model replaces (default 0)\n"
+    "  --scale F         the --scale the model was exported with (default 1)\n"
+    "  --out NEW.pak     the new package (never ORIGINAL); by default <model name>-packed.pak\n"
+    "                    beside the model, never over an existing file\n";
+
 constexpr const char* kCommonHelp =
     "Options:\n"
     "  -h, --help        show this help (after a command: that command's) and exit\n"
@@ -74,7 +89,8 @@ constexpr const char* kCommonHelp =
     "\n"
     "Exit status: 0 when every package was read or exported, 1 when any was refused, damaged\n"
     "or failed (the others are still done), 2 on a wrong call (also a group the package does\n"
-    "not have), 130 or 143 when SIGINT or SIGTERM stopped the run (its unfinished files are\n"
+    "not have; for pack, an output that names the original, or exists without --out), 130 or 143 "
+    "when SIGINT or SIGTERM stopped the run (its unfinished files are\n"
     "removed).\n";
 
 std::string usage(const char* command, bool first) {
@@ -85,12 +101,13 @@ std::string usage(const char* command, bool first) {
 
 std::string usageText() {
     return usage(kInfoUsage, true) + usage(kExportUsage, false) + usage(kRenderUsage, false) +
-           "       pakexport --help | --version\n";
+           usage(kPackUsage, false) + "       pakexport --help | --version\n";
 }
 
 std::string helpText() {
     return usageText() + "\n" + kIntro + "\nCommands:\n" + kInfoHelp + kExportHelp + kRenderHelp +
-           "\n" + kExportOptions + "\n" + kRenderOptions + "\n" + kCommonHelp;
+           kPackHelp + "\n" + kExportOptions + "\n" + kRenderOptions + "\n" + kPackOptions + "\n" +
+           kCommonHelp;
 }
 
 std::optional<std::string> commandHelp(std::string_view command) {
@@ -103,6 +120,10 @@ std::optional<std::string> commandHelp(std::string_view command) {
     }
     if (command == "render") {
         return usage(kRenderUsage, true) + "\n" + kRenderHelp + "\n" + kRenderOptions + "\n" +
+               kCommonHelp;
+    }
+    if (command == "pack") {
+        return usage(kPackUsage, true) + "\n" + kPackHelp + "\n" + kPackOptions + "\n" +
                kCommonHelp;
     }
     return std::nullopt;

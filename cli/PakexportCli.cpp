@@ -7,6 +7,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/ExportCommand.h"
 #include "cli/HelpText.h"
+#include "cli/PackCommand.h"
 #include "cli/RefusalText.h"
 #include "cli/RenderCommand.h"
 #include "cli/StreamingDisplay.h"
@@ -121,6 +122,16 @@ int runPakexport(const std::vector<std::string>& args, std::ostream& out, std::o
             return kExitUsage;
         }
         return renderPackages(*options, out, err);
+    }
+    if (command == "pack") {
+        std::string problem;
+        std::optional<PackOptions> options =
+            parsePackOptions({args.begin() + 1, args.end()}, problem);
+        if (!options) {
+            err << "pakexport: " << problem << '\n' << usageText();
+            return kExitUsage;
+        }
+        return packCommand(*options, out, err);
     }
     err << "pakexport: unknown command " << command << '\n' << usageText();
     return kExitUsage;

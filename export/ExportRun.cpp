@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr std::string_view kFinishedStatus = "Finished!";
 constexpr std::string_view kFailedStatus = "Export failed";
 constexpr std::string_view kCancelledStatus = "Export cancelled";
 

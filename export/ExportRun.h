@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "export/ExportMode.h"
 #include "export/ViewerState.h"
@@ -12,6 +13,9 @@ class ViewerDisplay;
 // The size above which an export asks before it writes: far above the output of any real model
 // (hundreds of MB; the bound counts every number at its longest, about 3.5 times what is
 // written), far below a disk, so a package whose counts would fill one is stopped.
+// The status line at the end of a finished export.
+inline constexpr std::string_view kFinishedStatus = "Finished!";
+
 inline constexpr int64_t kDefaultMaxOutputBytes = int64_t{16} << 30;
 
 struct RunOutcome {

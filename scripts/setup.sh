@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 packages=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev
           libgmock-dev clang libclang-rt-14-dev imagemagick assimp-utils fonts-liberation2
           desktop-file-utils appstream shared-mime-info groff-base dpkg-dev libspng-dev
-          nlohmann-json3-dev blender python3-numpy pngcheck ccache)
+          nlohmann-json3-dev blender python3-numpy pngcheck ccache libtinygltf-dev
+          libmagick++-6.q16-dev)
 # The glTF validator runs on Node; Debian's nodejs and npm only where no node is installed (an
 # installed Node comes with its own npm, which Debian's npm package conflicts with).
 if ! command -v node > /dev/null; then

@@ -105,6 +105,10 @@ Form1::Form1(std::filesystem::path programFolder, std::filesystem::path userShip
     createTabs();
     createViewMenu();
     createStatusBar();
+    // Menus are windows of their own and do not take the window's font by themselves.
+    for (QWidget* menu : std::initializer_list<QWidget*>{menuBar(), mnuFile, mnuView}) {
+        menu->setFont(font());
+    }
     setAcceptDrops(true);
     arrangeTabOrder();
     setFixedSize(clientSize(kFullLayout) + QSize(0, menuBar()->sizeHint().height()));
@@ -128,6 +132,7 @@ void Form1::createMenu() {
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFileOpen = mnuFile->addAction(QStringLiteral("&Open"));
     mnuFileExportGltf = mnuFile->addAction(QStringLiteral("Export as &glTF..."));
+    mnuFilePackGltf = mnuFile->addAction(QStringLiteral("&Pack from glTF..."));
     mnuFileDebug = mnuFile->addAction(QStringLiteral("&Debug Mode"));
     mnuFileDebug->setCheckable(true);
     mnuFileDebug->setChecked(true);
@@ -136,6 +141,7 @@ void Form1::createMenu() {
 
     connect(mnuFileOpen, &QAction::triggered, this, &Form1::mnuFileOpen_Click);
     connect(mnuFileExportGltf, &QAction::triggered, this, &Form1::mnuFileExportGltf_Click);
+    connect(mnuFilePackGltf, &QAction::triggered, this, &Form1::mnuFilePackGltf_Click);
     connect(mnuFileDebug, &QAction::triggered, this, &Form1::mnuFileDebug_Click);
     connect(mnuFileExit, &QAction::triggered, this, &Form1::mnuFileExit_Click);
 }
@@ -464,10 +470,7 @@ void Form1::cmdGo_Click() {
     mnuViewOutputFolder->setEnabled(lastRun_.finished);
     if (lastRun_.finished) {
         RunOutcome shown = lastRun_;
-        shown.modelFolder = lastRun_.modelFolder.lexically_relative(programFolder_);
-        if (shown.modelFolder.empty() || *shown.modelFolder.begin() == "..") {
-            shown.modelFolder = lastRun_.modelFolder;
-        }
+        shown.modelFolder = shownPath(lastRun_.modelFolder);
         setStatusBarText(runSummary(shown));
     } else if (!lastRun_.error.empty() && !lastRun_.outputRefused) {
         // The message box goes away; the reason stays in view, in the status bar without the
@@ -482,6 +485,14 @@ void Form1::cmdGo_Click() {
     }
     endActivity();
     refreshPreview();
+}
+
+std::string Form1::shownPath(const std::filesystem::path& path) const {
+    const std::filesystem::path relative = path.lexically_relative(programFolder_);
+    if (relative.empty() || *relative.begin() == "..") {
+        return path.string();
+    }
+    return relative.string();
 }
 
 void Form1::mnuFileExit_Click() {

@@ -57,8 +57,16 @@ class Form1 : public QMainWindow, public ViewerDisplay {
     void mnuFileOpen_Click();
     void mnuFileExit_Click();
     void cmdGo_Click();
-    // File > Export as glTF...: the chosen group as GLB into the model folder.
+    // File > Export as glTF...: the chosen group as GLB into the model folder; the status bar
+    // then shows the export's summary line.
     void mnuFileExportGltf_Click();
+    // File > Pack from glTF...: asks for an edited model and where to save the new package,
+    // then packFromGltf.
+    void mnuFilePackGltf_Click();
+    // Packs `model` into the open package's chosen group, writes the new package to `out`,
+    // opens it (so the preview shows it) and shows the packing's summary line in the status
+    // bar; a failure is said there instead, and the open package stays. True when written.
+    bool packFromGltf(const std::filesystem::path& model, const std::filesystem::path& out);
     // File > Open once the dialog has given `path`.
     void openPackage(const QString& path);
     // View > Preview: shows the preview window, which then follows the package and the
@@ -118,6 +126,7 @@ class Form1 : public QMainWindow, public ViewerDisplay {
     QMenu* mnuFile = nullptr;
     QAction* mnuFileOpen = nullptr;
     QAction* mnuFileExportGltf = nullptr;
+    QAction* mnuFilePackGltf = nullptr;
     QAction* mnuFileDebug = nullptr;
     QAction* mnuFileSep = nullptr;
     QAction* mnuFileExit = nullptr;
@@ -148,6 +157,8 @@ class Form1 : public QMainWindow, public ViewerDisplay {
     enum class Activity { Idle, Inspecting, Exporting };
 
     void createMenu();
+    // `path` as the status bar shows it: relative to the program folder when it lies in it.
+    std::string shownPath(const std::filesystem::path& path) const;
     void createViewMenu();
     // After a refused or failed inspection nothing can be exported: options and Go disabled.
     void disableExport();

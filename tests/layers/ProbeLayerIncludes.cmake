@@ -28,7 +28,17 @@ set(cases
     "pakcore_render|render/SoftwareRenderer.h|found"
     "pakcore_render|export/ExportRun.h|missing"
     "pakcore_render|ui/Form1.h|missing"
-    "pakcore_render|<QtGui/QImage>|missing")
+    "pakcore_render|<QtGui/QImage>|missing"
+    "pakcore_render|pack/PackRun.h|missing"
+    "pakcore_export|pack/PackRun.h|missing"
+    "pakcore_model|pack/PackRun.h|missing"
+    "pakcore_pack|pack/PackRun.h|found"
+    "pakcore_pack|model/PakReader.h|found"
+    "pakcore_pack|util/OutputFile.h|found"
+    "pakcore_pack|export/ExportRun.h|missing"
+    "pakcore_pack|render/SoftwareRenderer.h|missing"
+    "pakcore_pack|cli/PakexportCli.h|missing"
+    "pakcore_pack|<QtCore/QString>|missing")
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})

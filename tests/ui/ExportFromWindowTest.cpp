@@ -371,7 +371,9 @@ class ExportFromWindowTest : public QObject {
         form->mnuFileExportGltf->trigger();
         QVERIFY(barsShown);
         const fs::path written = form->shipsFolder() / "Tug" / "Tug_lod1.glb";
-        verifyIdleAfterTheRun(QString::fromStdString("Wrote " + written.string()));
+        // As after Go: the status line says it finished, the status bar what was written.
+        verifyIdleAfterTheRun(QStringLiteral("Finished!"));
+        const std::string shown = form->statusBarText().toStdString();
 
         std::ostringstream output, errors;
         fs::path out = dir->path() / "cli";
@@ -382,6 +384,14 @@ class ExportFromWindowTest : public QObject {
         const std::string expected = readFileBytes(out / "Tug" / "Tug_lod1.glb");
         QVERIFY(!expected.empty());
         QVERIFY(readFileBytes(written) == expected);
+        // pakexport's summary line, with the file as the window names it.
+        const std::string line = output.str();
+        const size_t counts = line.find(": ") + 2;
+        QCOMPARE(shown.substr(0, shown.find(" -> ")),
+                 line.substr(counts, line.find(" -> ") - counts));
+        QVERIFY2(shown.ends_with(" -> ships/Tug/Tug_lod1.glb") ||
+                     shown.ends_with(" -> " + written.string()),
+                 shown.c_str());
     }
 
     // A package that opens but whose chosen group cannot be read whole: Go writes nothing, so

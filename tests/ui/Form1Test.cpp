@@ -170,7 +170,8 @@ class Form1Test : public QObject {
             menu << (action->isSeparator() ? QStringLiteral("-") : action->text());
         }
         QCOMPARE(form->mnuFile->title(), QStringLiteral("&File"));
-        QCOMPARE(menu, (QStringList{"&Open", "Export as &glTF...", "&Debug Mode", "-", "E&xit"}));
+        QCOMPARE(menu, (QStringList{"&Open", "Export as &glTF...", "&Pack from glTF...",
+                                    "&Debug Mode", "-", "E&xit"}));
         QVERIFY(form->mnuFileDebug->isCheckable());
     }
 

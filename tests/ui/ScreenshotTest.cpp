@@ -3,6 +3,7 @@
 // each has the window's size.
 
 #include <QDir>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -72,6 +73,41 @@ class ScreenshotTest : public QObject {
         QVERIFY(preview != nullptr);
         save(*preview, QStringLiteral("preview.png"));
         save(*preview->textureStrip(), QStringLiteral("texture-strip.png"));
+    }
+
+    // File > Pack from glTF... after File > Export as glTF...: the new package is opened and
+    // shown, the status bar says what the packing did, and the menus share the window's font.
+    void packFromGltf() {
+        TempDir programFolder;
+        Form1 form(programFolder.path());
+        form.load();
+        QCOMPARE(form.mnuFile->font(), form.font());
+        QCOMPARE(form.menuBar()->font(), form.font());
+        form.openPackage(kSamplePackage);
+        form.mnuFileExportGltf->trigger();
+        const std::filesystem::path glb = form.shipsFolder() / "Demo Skiff" / "Demo Skiff_lod0.glb";
+        QVERIFY(std::filesystem::exists(glb));
+        QVERIFY2(form.statusBarText().endsWith(QStringLiteral("Demo Skiff_lod0.glb")),
+                 qPrintable(form.statusBarText()));
+        save(form, QStringLiteral("export-as-gltf.png"));
+
+        const std::filesystem::path packed = programFolder.path() / "packed.pak";
+        QVERIFY(form.packFromGltf(glb, packed));
+        QCOMPARE(form.packagePath(), packed.string());
+        QCOMPARE(form.header().objName, std::string("Demo Skiff"));
+        QCOMPARE(form.statusBarText(),
+                 QStringLiteral("objects 4 kept, 0 replaced, 0 added, 0 removed; textures 3 kept, "
+                                "0 replaced, 0 added -> packed.pak"));
+        QVERIFY(form.preview() != nullptr && form.preview()->isVisible());
+        save(form, QStringLiteral("pack-from-gltf.png"));
+        save(*form.preview(), QStringLiteral("pack-from-gltf-preview.png"));
+
+        // A model that cannot be packed leaves the open package and says why.
+        QVERIFY(!form.packFromGltf(programFolder.path() / "missing.glb",
+                                   programFolder.path() / "other.pak"));
+        QCOMPARE(form.packagePath(), packed.string());
+        QVERIFY(form.statusBarText().startsWith(QStringLiteral("Not packed: ")));
+        QVERIFY(!std::filesystem::exists(programFolder.path() / "other.pak"));
     }
 };
 

@@ -1,0 +1,89 @@
+#include "cli/PackCommand.h"
+
+#include <charconv>
+#include <ostream>
+
+#include "cli/ExitStatus.h"
+#include "cli/ExportOptions.h"
+#include "util/SafeName.h"
+
+std::optional<PackOptions> parsePackOptions(const std::vector<std::string>& args,
+                                            std::string& problem) {
+    PackOptions options;
+    std::vector<std::string> models;
+    std::optional<std::string> into;
+    bool optionsEnded = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (optionsEnded || word.size() < 2 || word[0] != '-') {
+            models.push_back(word);
+            continue;
+        }
+        if (word == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const bool takesValue =
+            word == "--into" || word == "--group" || word == "--out" || word == "--scale";
+        if (!takesValue) {
+            problem = "unknown option " + word;
+            return std::nullopt;
+        }
+        if (i + 1 == args.size()) {
+            problem = word + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        if (word == "--into") {
+            into = value;
+        } else if (word == "--out") {
+            options.out = value;
+        } else if (word == "--scale") {
+            std::optional<double> scale = parseScale(value);
+            if (!scale) {
+                problem = "--scale takes a number greater than 0, not " + value;
+                return std::nullopt;
+            }
+            options.scale = *scale;
+        } else {
+            int groupNo = -1;
+            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), groupNo);
+            if (error != std::errc() || end != value.data() + value.size() || groupNo < 0 ||
+                groupNo > 32767) {
+                problem = "--group takes a group number from 0 to 32767, not " + value;
+                return std::nullopt;
+            }
+            options.groupNo = static_cast<int16_t>(groupNo);
+        }
+    }
+    if (models.size() != 1) {
+        problem = models.empty() ? "pack needs the model (.glb or .gltf) to pack"
+                                 : "pack takes one model";
+        return std::nullopt;
+    }
+    if (!into) {
+        problem = "pack needs --into ORIGINAL.pak, the package the model was exported from";
+        return std::nullopt;
+    }
+    options.model = models.front();
+    options.original = *into;
+    return options;
+}
+
+int packCommand(const PackOptions& options, std::ostream& out, std::ostream& err) {
+    const std::string model = options.model.string();
+    try {
+        const PackSummary summary = packModel(options);
+        out << terminalText(model + ": " + summary.line()) << '\n';
+        return kExitOk;
+    } catch (const PackRequestError& error) {
+        err << "pakexport: " << terminalText(error.what()) << '\n';
+        return kExitUsage;
+    } catch (const PakError& error) {
+        const std::string message = error.what();
+        const bool named =
+            message.starts_with(model) || message.starts_with(options.original.string());
+        err << "pakexport: " << terminalText((named ? "" : model + ": ") + message) << '\n';
+        return kExitFailed;
+    }
+}

@@ -1,0 +1,196 @@
+#include "pack/ModelReading.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <functional>
+#include <string_view>
+#include <system_error>
+
+#include "pack/GltfAccess.h"
+#include "pack/GltfScene.h"
+#include "pack/PngImages.h"
+#include "util/Errors.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A regular file mapped for reading; a special file (also behind a link) or one that is too
+// large is refused before anything of it is read.
+class MappedFile {
+  public:
+    explicit MappedFile(const fs::path& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            throw FileError(path.string() + ": cannot open: " +
+                            std::error_code(errno, std::generic_category()).message());
+        }
+        struct Closer {
+            int fd;
+            ~Closer() { ::close(fd); }
+        } closer{fd};
+        struct stat status {};
+        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+            throw FileError(path.string() + ": not a regular file");
+        }
+        if (static_cast<uint64_t>(status.st_size) > kMaxModelFileBytes) {
+            throw FileError(path.string() + ": the file has " + std::to_string(status.st_size) +
+                            " bytes, more than the 2 GiB a model may have");
+        }
+        size_ = static_cast<size_t>(status.st_size);
+        if (size_ > 0) {
+            void* at = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (at == MAP_FAILED) {
+                throw FileError(path.string() + ": cannot read: " +
+                                std::error_code(errno, std::generic_category()).message());
+            }
+            data_ = static_cast<const char*>(at);
+        }
+    }
+    ~MappedFile() { release(); }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    std::string_view bytes() const { return {data_ ? data_ : "", size_}; }
+    void release() {
+        if (data_) {
+            ::munmap(const_cast<char*>(data_), size_);
+            data_ = nullptr;
+            size_ = 0;
+        }
+    }
+
+  private:
+    const char* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+// The glTF reader's file access: only regular files inside the model's folder (links
+// resolved), never a write.
+struct Folder {
+    fs::path root;  // canonical
+    std::string refused;
+
+    bool inside(const std::string& name, fs::path& resolved) {
+        std::error_code error;
+        resolved = fs::weakly_canonical(fs::path(name), error);
+        if (error) {
+            return false;
+        }
+        auto [rootEnd, pathAt] =
+            std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
+        return rootEnd == root.end();
+    }
+};
+
+bool fileExists(const std::string& name, void* user) {
+    fs::path resolved;
+    return static_cast<Folder*>(user)->inside(name, resolved) && fs::is_regular_file(resolved);
+}
+
+std::string expandFilePath(const std::string& name, void*) {
+    return name;
+}
+
+bool readWholeFile(std::vector<unsigned char>* out, std::string* err, const std::string& name,
+                   void* user) {
+    auto* folder = static_cast<Folder*>(user);
+    fs::path resolved;
+    if (!folder->inside(name, resolved)) {
+        folder->refused = name;
+        *err = name + " lies outside the model's folder";
+        return false;
+    }
+    try {
+        const MappedFile file(resolved);
+        out->assign(file.bytes().begin(), file.bytes().end());
+        return true;
+    } catch (const PakError& error) {
+        *err = error.what();
+        return false;
+    }
+}
+
+bool refuseWrite(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+    *err = "the packer writes no files of the model";
+    return false;
+}
+
+struct Images {
+    std::vector<std::optional<ModelImage>> decoded;
+    std::string file;
+};
+
+bool loadImage(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
+               const unsigned char* bytes, int size, void* user) {
+    auto* images = static_cast<Images*>(user);
+    try {
+        ModelImage decoded = decodePngImage(
+            images->file + ": image " + std::to_string(index) + " (" + image->name + ")",
+            {bytes, static_cast<size_t>(std::max(size, 0))});
+        image->width = decoded.width;
+        image->height = decoded.height;
+        if (static_cast<size_t>(index) >= images->decoded.size()) {
+            images->decoded.resize(static_cast<size_t>(index) + 1);
+        }
+        images->decoded[static_cast<size_t>(index)] = std::move(decoded);
+        return true;
+    } catch (const PakError& error) {
+        *err = error.what();
+        return false;
+    }
+}
+
+// Reads the model from `bytes`, which `release` may give back once the glTF reader has copied
+// what it needs of them.
+ModelScene load(const fs::path& file, std::string_view bytes,
+                const std::function<void()>& release) {
+    const std::string name = file.string();
+    Folder folder;
+    std::error_code error;
+    folder.root = fs::weakly_canonical(fs::absolute(file, error).parent_path(), error);
+    Images images;
+    images.file = name;
+    tinygltf::TinyGLTF loader;
+    loader.SetFsCallbacks({&fileExists, &expandFilePath, &readWholeFile, &refuseWrite, &folder});
+    loader.SetImageLoader(&loadImage, &images);
+    tinygltf::Model model;
+    std::string problem, warning;
+    const std::string base = folder.root.string();
+    const bool binary = bytes.starts_with("glTF");
+    const bool loaded =
+        binary ? loader.LoadBinaryFromMemory(&model, &problem, &warning,
+                                             reinterpret_cast<const unsigned char*>(bytes.data()),
+                                             static_cast<unsigned int>(bytes.size()), base)
+               : loader.LoadASCIIFromString(&model, &problem, &warning, bytes.data(),
+                                            static_cast<unsigned int>(bytes.size()), base);
+    // The reader has copied the binary chunk: the file's bytes are no longer needed.
+    release();
+    if (!loaded) {
+        while (!problem.empty() && (problem.back() == '\n' || problem.back() == ' ')) {
+            problem.pop_back();
+        }
+        throw PakError(name + ": not a glTF model that can be read: " +
+                       (problem.empty() ? std::string("unknown fault") : problem));
+    }
+    images.decoded.resize(model.images.size());
+    return sceneOfModel(model, std::move(images.decoded), GltfAccess(model, name));
+}
+
+}  // namespace
+
+ModelScene readModelBytes(const fs::path& file, std::string_view bytes) {
+    if (bytes.size() > kMaxModelFileBytes) {
+        throw FileError(file.string() + ": more than the 2 GiB a model may have");
+    }
+    return load(file, bytes, [] {});
+}
+
+ModelScene readModel(const fs::path& file) {
+    MappedFile mapped(file);
+    return load(file, mapped.bytes(), [&mapped] { mapped.release(); });
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+// A glTF model as the packer takes it: every mesh node's triangles in the output frame of the
+// modern exports (the node's world transform applied), its materials and their images. Nothing
+// of the glTF reader shows through; the arrays are checked against their buffers once, when the
+// scene is made.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A base-colour image: either the indices and palette of a paletted PNG, kept as they are, or
+// four bytes (red, green, blue, alpha) per pixel. Rows from the top.
+struct ModelImage {
+    std::string name;  // UTF-8, as the model names it
+    int width = 0;
+    int height = 0;
+    bool paletted = false;
+    std::vector<uint8_t> indices;  // paletted: one per pixel
+    std::vector<uint8_t> palette;  // paletted: three bytes per colour, at most 256 colours
+    std::vector<uint8_t> rgba;     // otherwise
+};
+
+struct ModelMaterial {
+    std::string name;  // UTF-8
+    std::optional<size_t> image;
+};
+
+// One triangle list of a node: the vertices attribute by attribute, three indices a triangle,
+// wound counter-clockwise seen from the front.
+struct ModelPrimitive {
+    std::optional<size_t> material;
+    std::vector<std::array<float, 3>> positions;
+    std::vector<std::array<float, 3>> normals;    // unit length; empty when the model has none
+    std::vector<std::array<float, 2>> texCoords;  // origin top left; empty when none
+    std::vector<uint32_t> indices;
+};
+
+struct ModelObject {
+    std::string name;  // UTF-8: the node's name, or its mesh's when the node has none
+    bool hasMesh = false;
+    std::vector<ModelPrimitive> primitives;
+
+    size_t triangles() const {
+        size_t count = 0;
+        for (const ModelPrimitive& primitive : primitives) {
+            count += primitive.indices.size() / 3;
+        }
+        return count;
+    }
+};
+
+struct ModelScene {
+    std::vector<ModelObject> objects;  // in the order of the scene's nodes, depth first
+    std::vector<ModelMaterial> materials;
+    std::vector<ModelImage> images;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+// Packing an edited model back into a package: the original with one level-of-detail group
+// made of the model's objects, written as a new package. The original is never changed.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "pack/ModelScene.h"
+#include "pack/TexturePlan.h"
+#include "util/Errors.h"
+
+struct PackOptions {
+    std::filesystem::path model;     // .glb or .gltf
+    std::filesystem::path original;  // the package the model was exported from
+    int16_t groupNo = 0;
+    double scale = 1.0;  // the --scale the model was exported with
+    // None: <model name>-packed.pak beside the model, never over an existing file. A named file
+    // is replaced, unless it is the original.
+    std::optional<std::filesystem::path> out;
+};
+
+struct PackSummary {
+    int kept = 0;
+    int replaced = 0;
+    int added = 0;
+    int removed = 0;
+    TextureCounts textures;
+    std::filesystem::path written;
+
+    // "objects 4 kept, 1 replaced, 1 added, 0 removed; textures 2 kept, 1 replaced, 1 added
+    // -> ship-packed.pak"
+    std::string line() const;
+};
+
+// A call that cannot be carried out as asked: a group the package lacks, an output that names
+// the original or exists already.
+class PackRequestError : public PakError {
+  public:
+    using PakError::PakError;
+};
+
+// Where the new package goes without --out: "<model name>-packed.pak" beside the model.
+std::filesystem::path defaultPackedPath(const std::filesystem::path& model);
+
+// Packs `options.model` into a copy of `options.original` and writes it whole through
+// OutputFile. Anything the format cannot hold, a model that cannot be read, or a package that
+// cannot be rewritten throws a PakError before anything is written.
+PackSummary packModel(const PackOptions& options);
+
+// The new package's bytes for the model read as `scene` (pack/ModelReading.h), without writing
+// them: packModel's work, which the fuzzer does in memory.
+std::string packedBytes(const std::filesystem::path& modelName, ModelScene scene,
+                        const PackOptions& options, PackSummary& summary);

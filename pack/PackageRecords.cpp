@@ -1,0 +1,96 @@
+#include "pack/PackageRecords.h"
+
+#include <cstring>
+
+#include "util/Errors.h"
+
+void appendInt32(std::string& bytes, int32_t value) {
+    const auto bits = static_cast<uint32_t>(value);
+    const char le[4] = {static_cast<char>(bits), static_cast<char>(bits >> 8),
+                        static_cast<char>(bits >> 16), static_cast<char>(bits >> 24)};
+    bytes.append(le, 4);
+}
+
+void putInt32(std::string& bytes, size_t at, int32_t value) {
+    const auto bits = static_cast<uint32_t>(value);
+    for (size_t i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<char>(bits >> (8 * i));
+    }
+}
+
+int32_t int32At(std::string_view bytes, size_t at) {
+    uint32_t bits = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        bits |= uint32_t{static_cast<uint8_t>(bytes[at + i])} << (8 * i);
+    }
+    return static_cast<int32_t>(bits);
+}
+
+std::string textField(std::string_view name, size_t size) {
+    std::string field(name.substr(0, size));
+    field.resize(size, '\0');
+    return field;
+}
+
+std::string objectTextureSlot(std::string_view name) {
+    return textField(name, pak::kTextureNameSize) +
+           std::string(pak::kObjectTextureEntrySize - pak::kTextureNameSize, '\0');
+}
+
+int32_t encodeEntryCount(int64_t count) {
+    // Up to 255 a count is stored as it is; above, as count x 256, whose reversed hexadecimal
+    // pairs begin with "00" and decode to the count's own digits.
+    if (count < 0 || count >= (int64_t{1} << 23)) {
+        throw LimitError("a group of " + std::to_string(count) +
+                         " objects cannot be stored: an object list holds at most 8388607");
+    }
+    return static_cast<int32_t>(count <= 255 ? count : count << 8);
+}
+
+std::string layOutObject(const PackedObject& object, std::string_view what) {
+    const uint64_t size = pak::kObjectTextureTableOffset + uint64_t{object.textureTable.size()} +
+                          object.vertices.size() + object.normals.size() + object.polygons.size();
+    if (size > INT32_MAX) {
+        throw LimitError(std::string(what) + ": the object record would have " +
+                         std::to_string(size) + " bytes, beyond the 32-bit offsets of a package");
+    }
+    std::array<int32_t, pak::kObjectHeaderValues> values = object.headerValues;
+    auto set = [&values](int k, size_t value) {
+        values[static_cast<size_t>(k - 1)] = static_cast<int32_t>(value);
+    };
+    set(pak::kNoOfObjTextures, object.textureTable.size() / pak::kObjectTextureEntrySize);
+    set(pak::kNoOfVerts, object.vertices.size() / pak::kVertexRecordSize);
+    set(pak::kNoOfNormals, object.normals.size() / pak::kNormalRecordSize);
+    set(pak::kNoOfPolys, object.polygons.size() / pak::kPolygonRecordSize);
+    size_t at = pak::kObjectTextureTableOffset + object.textureTable.size();
+    for (PackedObject::Block block : object.blockOrder) {
+        switch (block) {
+            case PackedObject::Vertices:
+                set(pak::kVertexOffset, at);
+                at += object.vertices.size();
+                break;
+            case PackedObject::Normals:
+                set(pak::kNormalOffset, at);
+                at += object.normals.size();
+                break;
+            case PackedObject::Polygons:
+                set(pak::kPolyOffset, at);
+                at += object.polygons.size();
+                break;
+        }
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(size));
+    bytes += textField(object.leading, 8);
+    bytes += textField(object.nameField, pak::kObjectNameSize);
+    for (int32_t value : values) {
+        appendInt32(bytes, value);
+    }
+    bytes += object.textureTable;
+    for (PackedObject::Block block : object.blockOrder) {
+        bytes += block == PackedObject::Vertices  ? object.vertices
+                 : block == PackedObject::Normals ? object.normals
+                                                  : object.polygons;
+    }
+    return bytes;
+}

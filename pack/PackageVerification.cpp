@@ -1,0 +1,31 @@
+#include "pack/PackageVerification.h"
+
+#include "model/GroupObjects.h"
+#include "model/MemoryPackage.h"
+#include "model/ObjectMesh.h"
+#include "model/PakReader.h"
+#include "model/TextureImage.h"
+#include "pack/OriginalPackage.h"
+#include "util/Errors.h"
+
+void verifyPackage(const std::filesystem::path& original, const std::string& bytes, int16_t groupNo,
+                   const std::vector<size_t>& rowsMade, const std::vector<size_t>& texturesMade) {
+    const std::filesystem::path packed = original.string() + " (new)";
+    MemoryPackage memory(packed, bytes);
+    try {
+        PakReader pak(packed);
+        pak.setStrict(true);
+        const OriginalPackage reread = readOriginalPackage(pak);
+        const std::vector<int64_t> offsets = groupObjectOffsets(pak, reread.fields, groupNo);
+        ObjectMesh mesh;
+        for (size_t row : rowsMade) {
+            readObjectMesh(pak, offsets.at(row), "object row " + std::to_string(row + 1), mesh);
+        }
+        for (size_t t : texturesMade) {
+            readTexture(pak, reread.textures.entries().at(t));
+        }
+    } catch (const PakError& error) {
+        throw PakError(original.string() +
+                       ": the new package would not read back: " + error.what());
+    }
+}

@@ -1,0 +1,207 @@
+// Models that must be refused with a message naming the fault, before anything is written.
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "pack/PackRun.h"
+#include "tests/support/TempDir.h"
+#include "util/Errors.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kDemo = fs::path(PAK_SAMPLES_DIR) / "demo.pak";
+
+std::string base64(const std::string& bytes) {
+    static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t n = static_cast<uint8_t>(bytes[i]) << 16;
+        n |= i + 1 < bytes.size() ? static_cast<uint8_t>(bytes[i + 1]) << 8 : 0;
+        n |= i + 2 < bytes.size() ? static_cast<uint8_t>(bytes[i + 2]) : 0;
+        text += digits[n >> 18 & 63];
+        text += digits[n >> 12 & 63];
+        text += i + 1 < bytes.size() ? digits[n >> 6 & 63] : '=';
+        text += i + 2 < bytes.size() ? digits[n & 63] : '=';
+    }
+    return text;
+}
+
+// One triangle "TRI" with positions and indices in a data URI: a model that packs.
+json triangleModel() {
+    const float positions[9] = {0, 0, 0, 10, 0, 0, 0, 10, 0};
+    const uint16_t indices[4] = {0, 1, 2, 0};
+    std::string bytes(reinterpret_cast<const char*>(positions), sizeof positions);
+    bytes.append(reinterpret_cast<const char*>(indices), sizeof indices);
+    return {
+        {"asset", {{"version", "2.0"}}},
+        {"scene", 0},
+        {"scenes", {{{"nodes", {0}}}}},
+        {"nodes", {{{"name", "TRI"}, {"mesh", 0}}}},
+        {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}}}, {"indices", 1}}}}}}},
+        {"buffers",
+         {{{"byteLength", bytes.size()},
+           {"uri", "data:application/octet-stream;base64," + base64(bytes)}}}},
+        {"bufferViews",
+         {{{"buffer", 0}, {"byteOffset", 0}, {"byteLength", 36}},
+          {{"buffer", 0}, {"byteOffset", 36}, {"byteLength", 6}}}},
+        {"accessors",
+         {{{"bufferView", 0},
+           {"componentType", 5126},
+           {"count", 3},
+           {"type", "VEC3"},
+           {"min", {0, 0, 0}},
+           {"max", {10, 10, 0}}},
+          {{"bufferView", 1}, {"componentType", 5123}, {"count", 3}, {"type", "SCALAR"}}}},
+    };
+}
+
+// A PNG header (signature and IHDR) claiming `width` x `height` 8-bit RGBA pixels.
+std::string pngClaiming(uint32_t width, uint32_t height) {
+    auto be = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
+    };
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be(13) + "IHDR" + be(width) + be(height) +
+           std::string("\x08\x06\x00\x00\x00", 5) + be(0);
+}
+
+struct Hostile {
+    std::string name;
+    std::function<void(const fs::path& folder)> write;  // writes model.gltf or model.glb
+    std::string message;                                // a part of the error's message
+};
+
+void writeText(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::function<void(const fs::path&)> edited(std::function<void(json&)> edit) {
+    return [edit](const fs::path& folder) {
+        json model = triangleModel();
+        edit(model);
+        writeText(folder / "model.gltf", model.dump());
+    };
+}
+
+TEST(PackHostileModels, AreRefusedWithAMessageAndNothingIsWritten) {
+    const std::vector<Hostile> cases{
+        {"not a model", [](const fs::path& f) { writeText(f / "model.gltf", "hello"); },
+         "not a glTF model"},
+        {"a GLB longer than its file",
+         [](const fs::path& f) {
+             writeText(f / "model.glb",
+                       std::string("glTF\x02\0\0\0\xff\xff\xff\x7f", 12) + std::string(20, '\0'));
+         },
+         "not a glTF model"},
+        {"an accessor of a billion elements",
+         edited([](json& m) { m["accessors"][0]["count"] = 1000000000; }), "do not fit"},
+        {"an index past the vertices", edited([](json& m) { m["accessors"][0]["count"] = 2; }),
+         "lies beyond"},
+        {"a stride shorter than an element",
+         edited([](json& m) { m["bufferViews"][0]["byteStride"] = 4; }), ""},
+        {"a buffer view beyond its buffer",
+         edited([](json& m) { m["bufferViews"][0]["byteLength"] = 4000; }), ""},
+        {"a broken data URI", edited([](json& m) {
+             m["buffers"][0]["uri"] = "data:application/octet-stream;base64,@@@@";
+         }),
+         ""},
+        {"a buffer outside the model's folder",
+         edited([](json& m) { m["buffers"][0]["uri"] = "../outside.bin"; }), ""},
+        {"a buffer at an absolute path",
+         edited([](json& m) { m["buffers"][0]["uri"] = "/etc/hostname"; }), ""},
+        {"an image of a billion pixels",
+         [](const fs::path& f) {
+             json model = triangleModel();
+             model["images"] = {
+                 {{"uri", "data:image/png;base64," + base64(pngClaiming(32000, 32000))}}};
+             model["textures"] = {{{"source", 0}}};
+             model["materials"] = {
+                 {{"name", "BIG.PCX"},
+                  {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}};
+             model["meshes"][0]["primitives"][0]["material"] = 0;
+             writeText(f / "model.gltf", model.dump());
+         },
+         "more than"},
+        {"points", edited([](json& m) { m["meshes"][0]["primitives"][0]["mode"] = 0; }), "points"},
+        {"lines", edited([](json& m) { m["meshes"][0]["primitives"][0]["mode"] = 1; }), "lines"},
+        {"a node that is its own child", edited([](json& m) { m["nodes"][0]["children"] = {0}; }),
+         "reached twice"},
+        {"a mesh that does not exist", edited([](json& m) { m["nodes"][0]["mesh"] = 7; }),
+         "does not exist"},
+        {"a sparse accessor", edited([](json& m) {
+             m["accessors"][0]["sparse"] = {
+                 {"count", 1},
+                 {"indices", {{"bufferView", 1}, {"componentType", 5123}}},
+                 {"values", {{"bufferView", 0}}}};
+         }),
+         "sparse"},
+        {"a new object's name longer than 8 characters",
+         edited([](json& m) { m["nodes"][0]["name"] = "TRIANGLES"; }), "1 to 8"},
+        {"a material name no texture can have", edited([](json& m) {
+             m["materials"] = {{{"name", "A_VERY_LONG_NAME.PCX"}}};
+             m["meshes"][0]["primitives"][0]["material"] = 0;
+         }),
+         "1 to 12"},
+        {"a position beyond 32 bits",
+         [](const fs::path& f) {
+             json model = triangleModel();
+             model["nodes"][0]["scale"] = {1e10, 1, 1};
+             writeText(f / "model.gltf", model.dump());
+         },
+         "32 bits"},
+        {"a FIFO", [](const fs::path& f) { mkfifo((f / "model.gltf").c_str(), 0600); },
+         "not a regular file"},
+        {"a link to a device",
+         [](const fs::path& f) { fs::create_symlink("/dev/zero", f / "model.glb"); },
+         "not a regular file"},
+    };
+    for (const Hostile& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path folder = dir.path() / "model";
+        fs::create_directories(folder);
+        writeText(dir.path() / "outside.bin", std::string(64, '\0'));
+        c.write(folder);
+        const fs::path model = fs::exists(fs::symlink_status(folder / "model.glb"))
+                                   ? folder / "model.glb"
+                                   : folder / "model.gltf";
+        PackOptions options;
+        options.model = model;
+        options.original = kDemo;
+        try {
+            packModel(options);
+            ADD_FAILURE() << "packed";
+        } catch (const PakError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+        EXPECT_FALSE(fs::exists(defaultPackedPath(model)));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    }
+}
+
+// The model every hostile case starts from packs: the refusals come from the faults.
+TEST(PackHostileModels, TheirUndamagedModelPacks) {
+    TempDir dir;
+    writeText(dir.path() / "model.gltf", triangleModel().dump());
+    PackOptions options;
+    options.model = dir.path() / "model.gltf";
+    options.original = kDemo;
+    const PackSummary summary = packModel(options);
+    EXPECT_EQ(summary.added, 1);
+    EXPECT_EQ(summary.removed, 4);
+    EXPECT_TRUE(fs::exists(dir.path() / "model-packed.pak"));
+}
+
+}  // namespace
