@@ -5,11 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "inspect/Conversions.h"
+#include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
 #include "util/Folders.h"
 #include "util/Narrow.h"
-#include "util/RecordingDisplay.h"
 
 namespace {
 
