@@ -355,7 +355,8 @@ void runBenchmark(const Settings& settings) {
         printRatio(mode, "core", "floor", "2x");
         printRatio(mode, "window", "core", "1.2x");
         printRatio(mode, "window+details", "core", "1.2x");
-        printRatio(mode, "glb", "classic", "2x");
+        printRatio(mode, "glb", "classic", "2.5x");
+        printRatio(mode, "obj", "classic", "2x");
     }
 
     std::printf(

@@ -1,6 +1,7 @@
 #include "export/GlbContainer.h"
 
 #include <limits>
+#include <string_view>
 
 #include "util/Errors.h"
 
@@ -20,7 +21,10 @@ void appendWord(std::string& bytes, uint64_t value) {
     }
 }
 
-std::string makeHead(const std::string& json, uint64_t jsonChunk, uint64_t binLength) {
+}  // namespace
+
+std::string glbHead(const std::string& json, uint64_t binLength) {
+    const uint64_t jsonChunk = padded(json.size());
     const uint64_t total = 12 + 8 + jsonChunk + (binLength > 0 ? 8 + padded(binLength) : 0);
     if (total > std::numeric_limits<uint32_t>::max()) {
         throw LimitError("the GLB file would have " + std::to_string(total) +
@@ -42,21 +46,24 @@ std::string makeHead(const std::string& json, uint64_t jsonChunk, uint64_t binLe
     return head;
 }
 
-}  // namespace
-
-std::string glbHead(const std::string& json, uint64_t binLength) {
-    return makeHead(json, padded(json.size()), binLength);
-}
-
-std::optional<std::string> glbHeadOfLength(const std::string& json, uint64_t binLength,
-                                           uint64_t length) {
-    const uint64_t around = 12 + 8 + (binLength > 0 ? 8 : 0);
-    if (length % 4 != 0 || length < around + padded(json.size())) {
-        return std::nullopt;
-    }
-    return makeHead(json, length - around, binLength);
-}
-
 std::string glbTail(uint64_t binLength) {
     return std::string(padded(binLength) - binLength, '\0');
+}
+
+void GlbChunkSink::write(std::string_view bytes) {
+    const uint64_t size = file_.size() + bytes.size();
+    if (size > std::numeric_limits<uint32_t>::max()) {
+        glbHead(std::string(), size);  // throws the GLB's size limit
+    }
+    file_.write(bytes);
+}
+
+void writeGlbAround(const std::filesystem::path& path, const std::string& json,
+                    OutputFile& chunkFile) {
+    const uint64_t chunkLength = chunkFile.size();
+    OutputFile glb(path, OutputFile::Mode::Replace);
+    glb.write(glbHead(json, chunkLength));
+    glb.writeFrom(chunkFile);
+    glb.write(glbTail(chunkLength));
+    glb.close();
 }

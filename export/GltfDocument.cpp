@@ -57,12 +57,6 @@ size_t GltfDocument::addBufferView(std::string_view bytes, std::optional<int> ta
     return view;
 }
 
-size_t GltfDocument::addCountedView(uint64_t length, std::optional<int> target) {
-    size_t view = beginView(length, target);
-    sink_.count(length);
-    return view;
-}
-
 size_t GltfDocument::addAccessor(size_t bufferView, int componentType, size_t count,
                                  const char* type, const nlohmann::json* min,
                                  const nlohmann::json* max) {
@@ -94,33 +88,24 @@ void GltfDocument::addObject(const std::string& name, const OutputMesh& mesh,
         nlohmann::json primitives = nlohmann::json::array();
         for (size_t i = 0; i < mesh.primitives.size(); ++i) {
             const OutputPrimitive& primitive = mesh.primitives[i];
-            const size_t count = primitive.vertexCount;
+            const size_t count = primitive.positions.size();
             nlohmann::json min = vec3(primitive.min), max = vec3(primitive.max);
             const bool shortIndices = count <= 0xFFFF;
             const int indexType = shortIndices ? kUnsignedShort : kUnsignedInt;
-            size_t positionView, normalView, texCoordView, indexView;
-            if (!sink_.keepsBytes()) {
-                // Only the lengths count.
-                positionView = addCountedView(12 * count, kArrayBuffer);
-                normalView = addCountedView(12 * count, kArrayBuffer);
-                texCoordView = addCountedView(8 * count, kArrayBuffer);
-                indexView = addCountedView((shortIndices ? 2 : 4) * primitive.indexCount,
-                                           kElementArrayBuffer);
+            const size_t positionView = addBufferView(bytesOf(primitive.positions), kArrayBuffer);
+            const size_t normalView = addBufferView(bytesOf(primitive.normals), kArrayBuffer);
+            const size_t texCoordView = addBufferView(bytesOf(primitive.texCoords), kArrayBuffer);
+            size_t indexView;
+            if (shortIndices) {
+                shortIndices_.assign(primitive.indices.begin(), primitive.indices.end());
+                indexView = addBufferView(bytesOf(shortIndices_), kElementArrayBuffer);
             } else {
-                positionView = addBufferView(bytesOf(primitive.positions), kArrayBuffer);
-                normalView = addBufferView(bytesOf(primitive.normals), kArrayBuffer);
-                texCoordView = addBufferView(bytesOf(primitive.texCoords), kArrayBuffer);
-                if (shortIndices) {
-                    shortIndices_.assign(primitive.indices.begin(), primitive.indices.end());
-                    indexView = addBufferView(bytesOf(shortIndices_), kElementArrayBuffer);
-                } else {
-                    indexView = addBufferView(bytesOf(primitive.indices), kElementArrayBuffer);
-                }
+                indexView = addBufferView(bytesOf(primitive.indices), kElementArrayBuffer);
             }
             size_t position = addAccessor(positionView, kFloat, count, "VEC3", &min, &max);
             size_t normal = addAccessor(normalView, kFloat, count, "VEC3");
             size_t texCoord = addAccessor(texCoordView, kFloat, count, "VEC2");
-            size_t indices = addAccessor(indexView, indexType, primitive.indexCount, "SCALAR");
+            size_t indices = addAccessor(indexView, indexType, primitive.indices.size(), "SCALAR");
             nlohmann::json entry = {
                 {"attributes",
                  {{"POSITION", position}, {"NORMAL", normal}, {"TEXCOORD_0", texCoord}}},

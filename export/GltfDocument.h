@@ -18,21 +18,6 @@ class BinarySink {
   public:
     virtual ~BinarySink() = default;
     virtual void write(std::string_view bytes) = 0;
-    // False for a sink that only counts: the document then hands it lengths, not bytes.
-    virtual bool keepsBytes() const { return true; }
-    virtual void count(uint64_t length) { write(std::string(length, '\0')); }
-};
-
-// Counts the bytes and keeps none.
-class CountingSink : public BinarySink {
-  public:
-    void write(std::string_view bytes) override { count_ += bytes.size(); }
-    bool keepsBytes() const override { return false; }
-    void count(uint64_t length) override { count_ += length; }
-    uint64_t count() const { return count_; }
-
-  private:
-    uint64_t count_ = 0;
 };
 
 class GltfDocument {
@@ -43,8 +28,7 @@ class GltfDocument {
     // plain one (for faces drawn untextured) is light grey.
     size_t addMaterial(const std::string& name, bool plain);
     // One node named `name` (UTF-8) and, when it has triangles, one mesh of the same name with
-    // a primitive per entry of `mesh.primitives`, whose material is `materials[i]`. For a sink
-    // that only counts, a measured mesh (measureOutputMesh) is enough.
+    // a primitive per entry of `mesh.primitives`, whose material is `materials[i]`.
     void addObject(const std::string& name, const OutputMesh& mesh,
                    const std::vector<size_t>& materials);
     // Gives material `material` the PNG `png` as base colour: in the buffer when `uri` is
@@ -59,8 +43,6 @@ class GltfDocument {
   private:
     // Writes `bytes` as a buffer view (at a 4-byte boundary); gives the view's index.
     size_t addBufferView(std::string_view bytes, std::optional<int> target);
-    // A view of `length` bytes that the sink only counts.
-    size_t addCountedView(uint64_t length, std::optional<int> target);
     size_t beginView(uint64_t length, std::optional<int> target);
     size_t addAccessor(size_t bufferView, int componentType, size_t count, const char* type,
                        const nlohmann::json* min = nullptr, const nlohmann::json* max = nullptr);

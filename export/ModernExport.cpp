@@ -3,7 +3,6 @@
 #include <array>
 #include <bit>
 #include <deque>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -11,8 +10,6 @@
 #include <system_error>
 
 #include "export/GlbContainer.h"
-#include "export/GlbFile.h"
-#include "export/GlbHeadRoom.h"
 #include "export/GltfDocument.h"
 #include "export/ModernMaterials.h"
 #include "export/OutputMesh.h"
@@ -69,12 +66,10 @@ class GroupSource {
     PakReader& pak() { return pak_; }
     const TextureList& textures() const { return textures_; }
     size_t objectCount() const { return offsets_.size(); }
-    const std::vector<int64_t>& objectOffsets() const { return offsets_; }
 
-    // Object `i` (0-based), read and built; only measured when `countsOnly`. A walk asks for the
-    // objects in order, from 0, all with the same `countsOnly`; the result stays valid until the
-    // next call.
-    const OutputMesh& object(size_t i, WarningList& problems, bool countsOnly = false) {
+    // Object `i` (0-based), read and built. The objects are asked for in order, from 0; the
+    // result stays valid until the next call.
+    const OutputMesh& object(size_t i, WarningList& problems) {
         display_.setStatus("Object " + std::to_string(i + 1) + " of " +
                            std::to_string(offsets_.size()));
         if (i == 0) {
@@ -82,13 +77,13 @@ class GroupSource {
         } else if (i != taken_) {
             throw std::logic_error("the objects of a group are walked in order");
         }
-        readAheadTo(i + 1, countsOnly);
+        readAheadTo(i + 1);
         Slot& slot = slots_[i % slots_.size()];
         ahead_.skipSection();  // object i is read and built, or its fault is thrown here
         taken_ = i + 1;
         // Slack for the caller, who may take longer over some objects than the reading does.
         if (bytesHeld(slot) <= kSmallObjectBytes) {
-            readAheadTo(i + 2, countsOnly);
+            readAheadTo(i + 2);
         }
         problems.append(slot.problems);
         current_ = &slot;
@@ -129,23 +124,19 @@ class GroupSource {
 
     // Hands the objects up to `last` (if there are so many) that are not yet handed over to the
     // second thread.
-    void readAheadTo(size_t last, bool countsOnly) {
+    void readAheadTo(size_t last) {
         for (; nextToRead_ <= last && nextToRead_ < offsets_.size(); ++nextToRead_) {
-            readAhead(nextToRead_, countsOnly);
+            readAhead(nextToRead_);
         }
     }
 
-    void readAhead(size_t i, bool countsOnly) {
+    void readAhead(size_t i) {
         Slot& slot = slots_[i % slots_.size()];
         ahead_.submit(
-            [this, i, countsOnly, &slot](ChunkWriter& out) {
+            [this, i, &slot](ChunkWriter& out) {
                 slot.problems = WarningList();
                 readObjectMesh(pak_, offsets_[i], "object row " + std::to_string(i + 1), slot.mesh);
-                if (countsOnly) {
-                    measureOutputMesh(slot.mesh, &textures_, scale_, slot.built, slot.problems);
-                } else {
-                    buildOutputMesh(slot.mesh, &textures_, scale_, slot.built, slot.problems);
-                }
+                buildOutputMesh(slot.mesh, &textures_, scale_, slot.built, slot.problems);
                 out.endSection();
             },
             // A small package is read on the caller's thread.
@@ -191,31 +182,6 @@ std::vector<const TextureListEntry*> texturesToEncodeAfter(const ModernMaterials
     return following;
 }
 
-// The PNGs of the first walk of a GLB walked twice, kept for the second up to a budget (encoding
-// is most of a walk's work); beyond it they are encoded again, so memory stays bounded. A walk
-// that is the only one keeps none.
-class PngCache {
-  public:
-    explicit PngCache(bool keeps) : budget_(keeps ? kBudget : 0) {}
-
-    const std::string* find(size_t material) const {
-        auto kept = pngs_.find(material);
-        return kept == pngs_.end() ? nullptr : &kept->second;
-    }
-    void keep(size_t material, const std::string& png) {
-        if (bytes_ + png.size() <= budget_) {
-            bytes_ += png.size();
-            pngs_.emplace(material, png);
-        }
-    }
-
-  private:
-    static constexpr size_t kBudget = size_t{32} << 20;
-    size_t budget_;
-    std::map<size_t, std::string> pngs_;
-    size_t bytes_ = 0;
-};
-
 struct GltfBuild {
     std::string json;
     int64_t triangles = 0;
@@ -225,26 +191,24 @@ struct GltfBuild {
 // Walks the group into a glTF document whose buffer goes to `sink`, with the PNGs in files
 // beside it (`pngFiles`) or, without, in the buffer.
 GltfBuild buildGltf(GroupSource& source, BinarySink& sink, TexturePngFiles* pngFiles,
-                    const std::string& bufferUri, PngCache& pngs, WarningList& problems,
-                    ViewerDisplay& display) {
+                    const std::string& bufferUri, WarningList& problems, ViewerDisplay& display) {
     GltfDocument document(sink);
     ModernMaterials materials;
     TexturePngs encoder(source.pak());
     std::deque<const TextureListEntry*> toEncode;  // met in the walk, not encoded yet
     GltfBuild build;
     for (size_t i = 0; i < source.objectCount(); ++i) {
-        const OutputMesh& mesh = source.object(i, problems, !sink.keepsBytes());
+        const OutputMesh& mesh = source.object(i, problems);
         size_t known = materials.materials().size();
         std::vector<size_t> slots = primitiveMaterials(mesh, materials);
         for (size_t m = known; m < materials.materials().size(); ++m) {
             const ModernMaterial& material = materials.materials()[m];
             document.addMaterial(latin1ToUtf8(material.name), !material.texture);
-            if (material.texture && !pngs.find(m)) {
+            if (material.texture) {
                 toEncode.push_back(material.texture);
             }
         }
         document.addObject(objectOutputName(source.lastMesh().nameField), mesh, slots);
-        releaseOutputMesh(mesh);
         build.triangles += mesh.triangles;
         // The time this thread would wait for the next object goes to the textures.
         while (!toEncode.empty() && !source.nextObjectReady() &&
@@ -252,11 +216,9 @@ GltfBuild buildGltf(GroupSource& source, BinarySink& sink, TexturePngFiles* pngF
             toEncode.pop_front();
         }
     }
-    const std::vector<const TextureListEntry*> following =
-        texturesToEncodeAfter(materials, [&](size_t m) {
-            return pngs.find(m) != nullptr ||
-                   encoder.encodedAhead(*materials.materials()[m].texture);
-        });
+    const std::vector<const TextureListEntry*> following = texturesToEncodeAfter(
+        materials,
+        [&](size_t m) { return encoder.encodedAhead(*materials.materials()[m].texture); });
     for (size_t m = 0; m < materials.materials().size(); ++m) {
         const ModernMaterial& material = materials.materials()[m];
         if (!material.texture) {
@@ -265,15 +227,9 @@ GltfBuild buildGltf(GroupSource& source, BinarySink& sink, TexturePngFiles* pngF
         display.setStatus("Texture " + latin1ToUtf8(material.name));
         display.advanceProgress(ProgressBar::Bar2);
         display.pumpEvents();
-        std::optional<std::string> png;
-        if (const std::string* kept = pngs.find(m)) {
-            png = *kept;
-        } else {
-            png = encoder.png(*material.texture, following[m], problems);
-            if (!png) {
-                continue;
-            }
-            pngs.keep(m, *png);
+        std::optional<std::string> png = encoder.png(*material.texture, following[m], problems);
+        if (!png) {
+            continue;
         }
         std::string uri;
         if (pngFiles) {
@@ -312,22 +268,12 @@ class LazyFileSink : public BinarySink {
     std::unique_ptr<OutputFile> file_;
 };
 
-class FileSink : public BinarySink {
-  public:
-    explicit FileSink(OutputFile& file) : file_(file) {}
-    void write(std::string_view bytes) override { file_.write(bytes); }
-
-  private:
-    OutputFile& file_;
-};
-
 void exportGltf(GroupSource& source, const fs::path& folder, const std::string& binName,
                 ModernOutcome& outcome, WarningList& warnings, ViewerDisplay& display) {
     LazyFileSink bin(folder / binName);
     try {
-        PngCache once(false);
         TexturePngFiles pngFiles(folder);
-        GltfBuild build = buildGltf(source, bin, &pngFiles, binName, once, warnings, display);
+        GltfBuild build = buildGltf(source, bin, &pngFiles, binName, warnings, display);
         bin.close();
         OutputFile gltf(outcome.mainFile, OutputFile::Mode::Replace);
         gltf.write(build.json);
@@ -340,55 +286,16 @@ void exportGltf(GroupSource& source, const fs::path& folder, const std::string& 
     }
 }
 
-// The JSON must come before the binary chunk. The group is walked once, the buffer written into
-// the GLB file behind `headRoom` bytes kept for the head.
-void exportGlbInPlace(GroupSource& source, ModernOutcome& outcome, WarningList& warnings,
-                      ViewerDisplay& display, uint64_t headRoom) {
-    GlbFile glb(outcome.mainFile, headRoom);
-    PngCache none(false);
-    GltfBuild built = buildGltf(source, glb.binaryChunk(), nullptr, {}, none, warnings, display);
-    glb.finish(built.json);
-    outcome.triangles = built.triangles;
-    outcome.images = built.images;
-}
-
-// The same with the buffer set aside in `spool`, which is then copied in after the JSON.
+// The JSON must come before the binary chunk, and is known only at the end: the buffer is set
+// aside beside the GLB and copied in behind the JSON.
 void exportGlb(GroupSource& source, ModernOutcome& outcome, WarningList& warnings,
-               ViewerDisplay& display, OutputFile& spool) {
-    GlbChunkSink sink(spool);
-    PngCache none(false);
-    GltfBuild built = buildGltf(source, sink, nullptr, {}, none, warnings, display);
-    writeGlbAround(outcome.mainFile, built.json, spool, 0);
+               ViewerDisplay& display) {
+    std::unique_ptr<OutputFile> aside = OutputFile::setAsideFor(outcome.mainFile);
+    GlbChunkSink sink(*aside);
+    GltfBuild built = buildGltf(source, sink, nullptr, {}, warnings, display);
+    writeGlbAround(outcome.mainFile, built.json, *aside);
     outcome.triangles = built.triangles;
     outcome.images = built.images;
-}
-
-// Without a place to set the buffer aside, the group is walked twice: once to learn the JSON and
-// the buffer's length (keeping only the PNGs, within their budget), once to stream the buffer
-// into the file.
-void exportGlbInTwoWalks(GroupSource& source, ModernOutcome& outcome, WarningList& warnings,
-                         ViewerDisplay& display) {
-    CountingSink counter;
-    PngCache pngs(true);
-    GltfBuild sizing = buildGltf(source, counter, nullptr, {}, pngs, warnings, display);
-    OutputFile glb(outcome.mainFile, OutputFile::Mode::Replace);
-    try {
-        glb.write(glbHead(sizing.json, counter.count()));
-        FileSink sink(glb);
-        WarningList repeated(0);  // the same problems again, only counted
-        GltfBuild written = buildGltf(source, sink, nullptr, {}, pngs, repeated, display);
-        if (written.json != sizing.json) {
-            throw DamagedPackageError(outcome.mainFile.string() +
-                                      ": the package changed while it was exported");
-        }
-        glb.write(glbTail(counter.count()));
-        glb.close();
-        outcome.triangles = written.triangles;
-        outcome.images = written.images;
-    } catch (...) {
-        glb.discard();
-        throw;
-    }
 }
 
 void writeMaterialLibrary(GroupSource& source, const ModernMaterials& materials,
@@ -489,7 +396,6 @@ void exportObj(GroupSource& source, const fs::path& folder, const std::string& b
                 }
                 base += primitive.positions.size();
             }
-            releaseOutputMesh(mesh);
             outcome.triangles += mesh.triangles;
             if (objectFile) {
                 objectFile->close();
@@ -529,24 +435,10 @@ void runExport(const ModernExportRequest& request, ViewerDisplay& display, Moder
     outcome.mainFile = outcome.modelFolder / (baseName + extension);
     outcome.objects = static_cast<int>(source.objectCount());
 
-    // A large GLB's buffer is written in place behind room for its head. Otherwise it is set
-    // aside where the file system allows, and where not, the group is walked twice.
-    const bool glb = request.format == ExportFormat::Glb || request.format == ExportFormat::Classic;
-    std::optional<uint64_t> headRoom;
-    std::unique_ptr<OutputFile> spool;
-    if (glb) {
-        headRoom = glbHeadRoom(source.pak(), source.objectOffsets());
-    }
-    if (glb && !headRoom) {
-        spool = OutputFile::unnamedBeside(outcome.mainFile);
-    }
-    const bool twoWalks = glb && !headRoom && !spool;
-    const int passes = twoWalks ? 2 : 1;
     display.setProgressMax(ProgressBar::Bar1,
-                           static_cast<float>(passes * std::max<size_t>(source.objectCount(), 1)));
-    display.setProgressMax(
-        ProgressBar::Bar2,
-        static_cast<float>(passes * std::max<size_t>(source.textures().entries().size(), 1)));
+                           static_cast<float>(std::max<size_t>(source.objectCount(), 1)));
+    display.setProgressMax(ProgressBar::Bar2, static_cast<float>(std::max<size_t>(
+                                                  source.textures().entries().size(), 1)));
 
     switch (request.format) {
         case ExportFormat::Obj:
@@ -561,13 +453,7 @@ void runExport(const ModernExportRequest& request, ViewerDisplay& display, Moder
             break;
         case ExportFormat::Glb:
         case ExportFormat::Classic:
-            if (headRoom) {
-                exportGlbInPlace(source, outcome, warnings, display, *headRoom);
-            } else if (spool) {
-                exportGlb(source, outcome, warnings, display, *spool);
-            } else {
-                exportGlbInTwoWalks(source, outcome, warnings, display);
-            }
+            exportGlb(source, outcome, warnings, display);
             break;
     }
 }

@@ -153,3 +153,40 @@ std::string shortText(float value) {
     }
     return (negative ? "-" : " ") + text;
 }
+
+char* writeShortestFloat(char* out, float value) {
+    value += 0.0f;                              // -0 becomes 0
+    constexpr float kWholeLimit = 16777216.0f;  // 2^24: every whole float below is exact
+    if (!(std::fabs(value) < kWholeLimit && std::trunc(value) == value)) {
+        return std::to_chars(out, out + kShortestFloatTextMax, value).ptr;
+    }
+    // Within half a unit of its last place no other number of as few digits lies, so the
+    // shortest digits are the value's own without its trailing zeros.
+    const auto whole = static_cast<int32_t>(value);
+    if (whole < 0) {
+        *out++ = '-';
+    }
+    char* end = numbertext::writeBelowHundredMillion(out, static_cast<uint32_t>(std::abs(whole)));
+    const auto length = static_cast<int>(end - out);
+    int significant = length;
+    while (significant > 1 && out[significant - 1] == '0') {
+        --significant;
+    }
+    // "d.ddde+XX": the point only with more than one digit, an exponent of two digits.
+    const int scientificLength = significant + (significant > 1 ? 1 : 0) + 4;
+    if (length <= scientificLength) {
+        return end;
+    }
+    std::memmove(out + 2, out + 1, static_cast<size_t>(significant - 1));
+    char* at = out + 1;
+    if (significant > 1) {
+        *at = '.';
+        at += significant;
+    }
+    const int exponent = length - 1;  // at most 7
+    *at++ = 'e';
+    *at++ = '+';
+    *at++ = static_cast<char>('0' + exponent / 10);
+    *at++ = static_cast<char>('0' + exponent % 10);
+    return at;
+}

@@ -5,7 +5,6 @@
 
 #include "model/ObjectMesh.h"
 #include "model/PolygonPlacement.h"
-#include "util/CacheRelease.h"
 
 namespace {
 
@@ -42,12 +41,8 @@ void widenBounds(OutputPrimitive& primitive, uint32_t vertexNo, const FrameVecto
 
 }  // namespace
 
-namespace {
-
-enum class Making { Vertices, CountsOnly };
-
-void makeOutputMesh(const ObjectMesh& mesh, const TextureList* textures, double scale,
-                    OutputMesh& out, WarningList& problems, Making making) {
+void buildOutputMesh(const ObjectMesh& mesh, const TextureList* textures, double scale,
+                     OutputMesh& out, WarningList& problems) {
     // The primitives of the last object keep their room for this one's.
     for (OutputPrimitive& primitive : out.primitives) {
         primitive.positions.clear();
@@ -68,16 +63,12 @@ void makeOutputMesh(const ObjectMesh& mesh, const TextureList* textures, double 
     for (const NormalRecord& normal : mesh.normals) {
         room.normals.push_back(normalInOutputFrame(normal));
     }
-    const bool makeVertices = making == Making::Vertices;
     room.texCoords.clear();
-    if (makeVertices) {
-        texCoordsInOutputFrame(mesh.vertices, room.texCoords);
-    }
+    texCoordsInOutputFrame(mesh.vertices, room.texCoords);
 
     // The untextured primitive's place comes after the slots'.
     const size_t untexturedPlace = mesh.textures.size();
     room.primitiveOfSlot.assign(mesh.textures.size() + 1, kNone);
-    room.cornersOfPrimitive.clear();
     const PolygonPlacement placement(mesh, textures);
     PolygonFaults faults;
     for (size_t p = 0; p < mesh.polygons.size(); ++p) {
@@ -98,13 +89,12 @@ void makeOutputMesh(const ObjectMesh& mesh, const TextureList* textures, double 
             cornerNormals[c] = normal.value_or(FrameVector{});
         }
         std::array<size_t, 3> order{0, 1, 2};
-        if (makeVertices &&
-            windsAgainstNormals(corners[0], corners[1], corners[2], cornerNormals)) {
+        if (windsAgainstNormals(corners[0], corners[1], corners[2], cornerNormals)) {
             order = {0, 2, 1};
         }
         // Only a corner without a normal of its own needs the face's.
         std::optional<FrameVector> ownNormal;
-        if (makeVertices && (!hasNormal[0] || !hasNormal[1] || !hasNormal[2])) {
+        if ((!hasNormal[0] || !hasNormal[1] || !hasNormal[2])) {
             ownNormal = faceNormal(corners[order[0]], corners[order[1]], corners[order[2]]);
         }
         const size_t slot =
@@ -120,7 +110,6 @@ void makeOutputMesh(const ObjectMesh& mesh, const TextureList* textures, double 
             }
             out.primitives.back().materialSlot = placed.slot;
             out.primitives.back().texture = placement.texture(placed.slot);
-            room.cornersOfPrimitive.push_back(0);
             if (room.shared.size() <= place) {
                 room.shared.emplace_back();
             }
@@ -129,7 +118,6 @@ void makeOutputMesh(const ObjectMesh& mesh, const TextureList* textures, double 
         }
         OutputPrimitive& primitive = out.primitives[place];
         SharedCorners& shared = room.shared[place];
-        room.cornersOfPrimitive[place] += 3;
         for (size_t c : order) {
             const int32_t vertexNo = placed.vertices[c];
             const uint32_t normalKey = hasNormal[c] ? static_cast<uint32_t>(placed.normals[c])
@@ -137,11 +125,6 @@ void makeOutputMesh(const ObjectMesh& mesh, const TextureList* textures, double 
             auto [made, isNew] = shareCorner(shared, vertexNo, normalKey);
             if (isNew) {
                 widenBounds(primitive, made, corners[c]);
-            }
-            if (!makeVertices) {
-                continue;
-            }
-            if (isNew) {
                 primitive.positions.push_back(corners[c]);
                 primitive.normals.push_back(
                     hasNormal[c] ? cornerNormals[c] : ownNormal.value_or(FrameVector{0, 1, 0}));
@@ -150,10 +133,6 @@ void makeOutputMesh(const ObjectMesh& mesh, const TextureList* textures, double 
             primitive.indices.push_back(made);
         }
         ++out.triangles;
-    }
-    for (size_t place = 0; place < out.primitives.size(); ++place) {
-        out.primitives[place].vertexCount = room.shared[place].made.size();
-        out.primitives[place].indexCount = room.cornersOfPrimitive[place];
     }
     // Slot order keeps the primitives in the order the object's texture table gives, the
     // untextured one last.
@@ -164,29 +143,5 @@ void makeOutputMesh(const ObjectMesh& mesh, const TextureList* textures, double 
               });
     for (std::string& line : faults.lines(mesh)) {
         problems.add(std::move(line));
-    }
-}
-
-}  // namespace
-
-void buildOutputMesh(const ObjectMesh& mesh, const TextureList* textures, double scale,
-                     OutputMesh& out, WarningList& problems) {
-    makeOutputMesh(mesh, textures, scale, out, problems, Making::Vertices);
-}
-
-void measureOutputMesh(const ObjectMesh& mesh, const TextureList* textures, double scale,
-                       OutputMesh& out, WarningList& problems) {
-    makeOutputMesh(mesh, textures, scale, out, problems, Making::CountsOnly);
-}
-
-void releaseOutputMesh(const OutputMesh& mesh) {
-    auto release = [](const auto& values) {
-        releaseFromCache(values.data(), values.size() * sizeof(values[0]));
-    };
-    for (const OutputPrimitive& primitive : mesh.primitives) {
-        release(primitive.positions);
-        release(primitive.normals);
-        release(primitive.texCoords);
-        release(primitive.indices);
     }
 }

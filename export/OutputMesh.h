@@ -27,8 +27,6 @@ struct OutputPrimitive {
     std::vector<FrameVector> normals;      // unit length
     std::vector<FrameTexCoord> texCoords;  // origin top left
     std::vector<uint32_t> indices;         // three per triangle
-    size_t vertexCount = 0;                // positions.size(), also where they are not made
-    size_t indexCount = 0;                 // indices.size(), likewise
     FrameVector min, max;                  // of the positions
 };
 
@@ -57,7 +55,6 @@ struct OutputMeshRoom {
     std::vector<FrameTexCoord> texCoords;
     std::vector<uint32_t> primitiveOfSlot;
     // By primitive, in the order they are made:
-    std::vector<size_t> cornersOfPrimitive;
     std::vector<SharedCorners> shared;
 };
 
@@ -75,13 +72,3 @@ struct OutputMesh {
 // normal; a face without area and without normals takes +Y.
 void buildOutputMesh(const ObjectMesh& mesh, const TextureList* textures, double scale,
                      OutputMesh& out, WarningList& problems);
-
-// The same without making the vertices and indices: the primitives with their material slot,
-// counts and bounds only, and the same problems. Cheaper, for a walk that only needs sizes.
-void measureOutputMesh(const ObjectMesh& mesh, const TextureList* textures, double scale,
-                       OutputMesh& out, WarningList& problems);
-
-// For the thread that has read `mesh` while another builds the next objects into the same room:
-// drops the primitives' arrays from this thread's processor cache, so that the builder's
-// writes need not take them back from it first (which made building half as fast again).
-void releaseOutputMesh(const OutputMesh& mesh);

@@ -1,7 +1,8 @@
 #include "export/StandardObjWriter.h"
 
-#include <charconv>
 #include <string>
+
+#include "export/NumberText.h"
 
 namespace {
 
@@ -9,11 +10,11 @@ constexpr size_t kLineRoom = 256;
 
 char* put(char* out, float value) {
     *out++ = ' ';
-    return std::to_chars(out, out + 32, value + 0.0f).ptr;  // -0 is written as 0
+    return writeShortestFloat(out, value);
 }
 
 char* put(char* out, uint64_t value) {
-    return std::to_chars(out, out + 24, value).ptr;
+    return writeDecimal(out, static_cast<int64_t>(value));
 }
 
 }  // namespace

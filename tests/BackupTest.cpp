@@ -1,4 +1,4 @@
-#include "util/Backup.h"
+#include "inspect/Backup.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -8,8 +8,8 @@
 
 #include "tests/support/FileText.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
-#include "util/RecordingDisplay.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "model/DebugDump.h"
+#include "inspect/DebugDump.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include "model/PakReader.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
-#include "util/RecordingDisplay.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "export/ExportRun.h"
 #include "model/PakInfo.h"
 #include "tests/support/FileText.h"
+#include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
-#include "util/RecordingDisplay.h"
 
 namespace {
 

@@ -9,11 +9,12 @@
 #include <thread>
 #include <vector>
 
+#include "inspect/Conversions.h"
+#include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
 #include "util/Folders.h"
 #include "util/Narrow.h"
-#include "util/RecordingDisplay.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
-#include "util/RecordingDisplay.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "tests/support/FileText.h"
 #include "tests/support/ModernCases.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
-#include "util/RecordingDisplay.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "model/PakInfo.h"
 #include "tests/support/FileText.h"
 #include "tests/support/LargePackage.h"
+#include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
-#include "util/RecordingDisplay.h"
 
 namespace {
 

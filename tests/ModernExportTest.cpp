@@ -23,9 +23,9 @@
 #include "tests/support/LargePackage.h"
 #include "tests/support/ModernCases.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 #include "util/MemoryOutput.h"
-#include "util/RecordingDisplay.h"
 
 namespace {
 
@@ -118,9 +118,9 @@ class ModernExportTest : public ::testing::Test {
     RecordingDisplay display;
 };
 
-// A GLB is written in one walk where its buffer can be set aside on disk, and in two walks where
-// it cannot (in memory, for one). Both give a file of the same length; the bar counts the walks.
-TEST_F(ModernExportTest, AGlbInOneWalkAndInTwoWalksHasTheSameLength) {
+// A GLB's buffer is set aside on disk, or in memory for the fuzzer, the same way: both give a
+// file of the same length, in one walk over the objects.
+TEST_F(ModernExportTest, AGlbOnDiskAndInMemoryHasTheSameLength) {
     std::vector<ModernOutcome> outcomes;
     std::vector<uint64_t> lengths;
     for (bool inMemory : {false, true}) {
@@ -134,18 +134,16 @@ TEST_F(ModernExportTest, AGlbInOneWalkAndInTwoWalksHasTheSameLength) {
         ASSERT_TRUE(outcome.finished) << outcome.error;
         lengths.push_back(inMemory ? memory->files().at(outcome.mainFile)
                                    : fs::file_size(outcome.mainFile));
-        const int walks = inMemory ? 2 : 1;
-        EXPECT_EQ(display.bar(ProgressBar::Bar1).max, static_cast<float>(walks * outcome.objects));
+        EXPECT_EQ(display.bar(ProgressBar::Bar1).max, static_cast<float>(outcome.objects));
     }
     EXPECT_EQ(lengths[0], lengths[1]);
     EXPECT_EQ(outcomes[0].triangles, outcomes[1].triangles);
     EXPECT_EQ(outcomes[0].images, outcomes[1].images);
 }
 
-// A large GLB keeps room for its head and writes its buffer in place behind it (the JSON chunk
-// then ends in more spaces than its 4-byte padding). It holds what the glTF of the same group
-// holds: the same nodes, meshes and accessors over the same bytes, and the same PNGs.
-TEST_F(ModernExportTest, ALargeGlbWrittenInPlaceHoldsWhatItsGltfHolds) {
+// A large GLB holds what the glTF of the same group holds: the same nodes, meshes and accessors
+// over the same bytes, and the same PNGs; its JSON chunk is padded to 4 bytes, no more.
+TEST_F(ModernExportTest, ALargeGlbHoldsWhatItsGltfHolds) {
     LargePackageShape shape;
     shape.objects = 8;
     shape.textures = 6;
@@ -158,7 +156,7 @@ TEST_F(ModernExportTest, ALargeGlbWrittenInPlaceHoldsWhatItsGltfHolds) {
     const std::string bytes = readFileBytes(glbOutcome.mainFile);
     const Glb glb = readGlb(glbOutcome.mainFile);
     const std::string jsonChunk = bytes.substr(20, word(bytes, 12));
-    EXPECT_GT(jsonChunk.size() - (jsonChunk.rfind('}') + 1), 3u) << "not written in place";
+    EXPECT_LE(jsonChunk.size() - (jsonChunk.rfind('}') + 1), 3u);
     EXPECT_EQ(namesIn(glbOutcome.modelFolder), std::vector<std::string>{"Freighter_lod0.glb"});
 
     const ModernOutcome gltfOutcome = runFile(path, ExportFormat::Gltf);

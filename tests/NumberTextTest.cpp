@@ -13,6 +13,19 @@
 
 namespace {
 
+// Every 9973rd bit pattern of the finite floats, of either sign.
+std::vector<float> spreadOfFloats() {
+    std::vector<float> values;
+    for (uint64_t bits = 0; bits < 0x7f800000; bits += 9973) {
+        float value;
+        uint32_t pattern = static_cast<uint32_t>(bits);
+        std::memcpy(&value, &pattern, sizeof value);
+        values.push_back(value);
+        values.push_back(-value);
+    }
+    return values;
+}
+
 TEST(NumberText, TextureCoordinatesAreFixedPointRoundedToSixDecimalsHalfToEven) {
     const std::pair<float, const char*> cases[] = {
         {0.0f, "0"},
@@ -55,16 +68,9 @@ std::string referenceTextureCoordinate(float value) {
 }
 
 TEST(NumberText, TextureCoordinatesRoundLikeTheStandardConversionOverTheWholeFloatRange) {
-    // Every 9973rd bit pattern of the finite floats of either sign, and the floats on both sides
-    // of exact halves at the seventh decimal.
-    std::vector<float> values;
-    for (uint64_t bits = 0; bits < 0x7f800000; bits += 9973) {
-        float value;
-        uint32_t pattern = static_cast<uint32_t>(bits);
-        std::memcpy(&value, &pattern, sizeof value);
-        values.push_back(value);
-        values.push_back(-value);
-    }
+    // Every 9973rd finite float of either sign, and the floats on both sides of exact halves at
+    // the seventh decimal.
+    std::vector<float> values = spreadOfFloats();
     for (int numerator = 1; numerator < 128; numerator += 2) {
         float half = static_cast<float>(numerator / 128.0);
         values.push_back(half);
@@ -73,6 +79,46 @@ TEST(NumberText, TextureCoordinatesRoundLikeTheStandardConversionOverTheWholeFlo
     }
     for (float value : values) {
         ASSERT_EQ(textureCoordinateText(value), referenceTextureCoordinate(value)) << value;
+    }
+}
+
+std::string shortestFloat(float value) {
+    char buffer[kShortestFloatTextMax + 8];  // the digit code stores 8 bytes at a time
+    return std::string(buffer, writeShortestFloat(buffer, value));
+}
+
+std::string referenceShortestFloat(float value) {
+    char buffer[64];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value + 0.0f).ptr);
+}
+
+// The standard OBJ's coordinates: the standard conversion's text, whichever way it is made.
+TEST(NumberText, ShortestFloatsAreTheStandardConversion) {
+    const std::pair<float, const char*> cases[] = {{0.0f, "0"},
+                                                   {-0.0f, "0"},
+                                                   {7.0f, "7"},
+                                                   {-10000.0f, "-10000"},
+                                                   {100000.0f, "1e+05"},
+                                                   {-120000.0f, "-120000"},
+                                                   {1200000.0f, "1200000"},
+                                                   {12000000.0f, "1.2e+07"},
+                                                   {16777215.0f, "16777215"},
+                                                   {16777216.0f, "16777216"},
+                                                   {0.5f, "0.5"},
+                                                   {0.1f, "0.1"}};
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(shortestFloat(value), text) << value;
+    }
+    // Every whole value at the lengths where the form changes, and every 9973rd finite float.
+    std::vector<float> values;
+    for (int32_t whole = 0; whole <= 16777216; whole += whole < 2000000 ? 1 : 7) {
+        values.push_back(static_cast<float>(whole));
+        values.push_back(-static_cast<float>(whole));
+    }
+    const std::vector<float> spread = spreadOfFloats();
+    values.insert(values.end(), spread.begin(), spread.end());
+    for (float value : values) {
+        ASSERT_EQ(shortestFloat(value), referenceShortestFloat(value)) << value;
     }
 }
 

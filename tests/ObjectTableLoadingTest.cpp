@@ -12,9 +12,9 @@
 #include "tests/support/FaultKind.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RawHeader.h"
+#include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
-#include "util/RecordingDisplay.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -156,8 +155,6 @@ TEST(OutputFile, InMemoryOnlyTheNamesAndSizesOfWholeFilesAreKept) {
                                                    {dir.path() / "t.pcx", 10}};
     EXPECT_EQ(memory.files(), expected);
     EXPECT_TRUE(namesIn(dir.path()).empty());
-    // Bytes are set aside on disk only: in memory the caller writes its file another way.
-    EXPECT_EQ(OutputFile::unnamedBeside(dir.path() / "a.glb"), nullptr);
 }
 
 // The bytes of a pattern that no two pieces of it share at the same place.
@@ -169,90 +166,82 @@ std::string pattern(size_t size, char seed) {
     return bytes;
 }
 
-TEST(OutputFile, BytesSetAsideComeInAfterWhatIsWrittenAndNeverShowInTheFolder) {
-    TempDir dir;
-    const fs::path path = dir.path() / "model.glb";
-    std::unique_ptr<OutputFile> spool = OutputFile::unnamedBeside(path);
-    ASSERT_NE(spool, nullptr);
+// Bytes set aside come in after what is written. An unnamed file never shows in the folder; a
+// named one only under a hidden temporary name, gone once it is discarded; in memory they only
+// count. Either way nothing but the file itself is left.
+TEST(OutputFile, BytesSetAsideComeInAfterWhatIsWrittenAndLeaveNothingElse) {
     // Small pieces that stay buffered, and a piece larger than the buffer.
     const std::string aside = pattern(1000, 'a') + pattern(700000, 'b') + pattern(3, 'c');
-    spool->write(aside.substr(0, 1000));
-    spool->write(aside.substr(1000, 700000));
-    spool->write(aside.substr(701000));
-    EXPECT_EQ(spool->size(), aside.size());
-    EXPECT_TRUE(namesIn(dir.path()).empty());
-
-    OutputFile file(path, OutputFile::Mode::Replace);
-    file.write("head");
-    file.writeFrom(*spool);
-    file.write("tail");
-    ASSERT_TRUE(file.close());
-    spool.reset();
-    EXPECT_EQ(readFileBytes(path), "head" + aside + "tail");
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"model.glb"});
-}
-
-// A head made at the end goes into room kept for it at the start; what follows the room can be
-// copied from the file, not yet closed, into another. In memory only the sizes count.
-TEST(OutputFile, AHeadGoesIntoRoomKeptForItAndTheRestCanBeCopiedFromAnOffset) {
-    TempDir dir;
-    const std::string body = pattern(700000, 'b') + pattern(5, 'c');
-    const fs::path roomy = dir.path() / "roomy.glb";
-    const fs::path copy = dir.path() / "copy.glb";
-    for (bool inMemory : {false, true}) {
-        SCOPED_TRACE(inMemory ? "in memory" : "on disk");
+    for (int variant = 0; variant < 3; ++variant) {
+        const bool named = variant == 1;
+        const bool inMemory = variant == 2;
+        SCOPED_TRACE(named ? "named" : inMemory ? "in memory" : "unnamed");
+        TempDir dir;
+        const fs::path path = dir.path() / "model.glb";
         std::optional<MemoryOutput> memory;
         if (inMemory) {
             memory.emplace();
         }
-        OutputFile file(roomy, OutputFile::Mode::Replace);
-        file.write(std::string(16, '\0'));
-        file.write(body);
-        EXPECT_THROW(file.writeAtStart(std::string(file.size() + 1, 'h')), std::logic_error);
-        file.writeAtStart("head of sixteen!");
-        OutputFile other(copy, OutputFile::Mode::Replace);
-        other.write("new head");
-        other.writeFrom(file, 16);
-        EXPECT_EQ(other.size(), 8 + body.size());
-        ASSERT_TRUE(other.close());
-        ASSERT_TRUE(file.close());
-        if (inMemory) {
-            const std::map<fs::path, uint64_t> expected = {{roomy, 16 + body.size()},
-                                                           {copy, 8 + body.size()}};
-            EXPECT_EQ(memory->files(), expected);
+        std::unique_ptr<OutputFile> spool = OutputFile::setAsideFor(
+            path, named ? OutputFile::Aside::Named : OutputFile::Aside::UnnamedWherePossible);
+        spool->write(aside.substr(0, 1000));
+        spool->write(aside.substr(1000, 700000));
+        spool->write(aside.substr(701000));
+        EXPECT_EQ(spool->size(), aside.size());
+        const std::vector<std::string> whileWritten = namesIn(dir.path());
+        if (named) {
+            ASSERT_EQ(whileWritten.size(), 1u);
+            EXPECT_EQ(whileWritten[0].rfind(".model.glb.", 0), 0u) << whileWritten[0];
         } else {
-            EXPECT_EQ(readFileBytes(roomy), "head of sixteen!" + body);
-            EXPECT_EQ(readFileBytes(copy), "new head" + body);
+            EXPECT_TRUE(whileWritten.empty());
+        }
+
+        OutputFile file(path, OutputFile::Mode::Replace);
+        file.write("head");
+        file.writeFrom(*spool);
+        file.write("tail");
+        ASSERT_TRUE(file.close());
+        EXPECT_FALSE(spool->close());  // it never takes a name
+        spool.reset();
+        if (inMemory) {
+            const std::map<fs::path, uint64_t> expected = {{path, 8 + aside.size()}};
+            EXPECT_EQ(memory->files(), expected);
+            EXPECT_TRUE(namesIn(dir.path()).empty());
+        } else {
+            EXPECT_EQ(readFileBytes(path), "head" + aside + "tail");
+            EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"model.glb"});
         }
     }
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"copy.glb", "roomy.glb"}));
 }
 
 // A size limit makes the writes fail: while the bytes are set aside, and while they are copied
-// into the file. Either names the file and leaves nothing.
+// into the file. Either names the file and leaves nothing, whichever way they were set aside.
 TEST(OutputFile, BytesThatCannotBeSetAsideOrCopiedNameTheFileAndLeaveNothing) {
     TempDir dir;
     const fs::path path = dir.path() / "model.glb";
-    std::vector<std::string> errors;
-    for (size_t asideBytes : {size_t{2} << 20, size_t{900} << 10}) {
-        try {
-            FileSizeLimit limit(1 << 20);
-            std::unique_ptr<OutputFile> spool = OutputFile::unnamedBeside(path);
-            for (size_t written = 0; written < asideBytes; written += 64 * 1024) {
-                spool->write(std::string(64 * 1024, 'x'));
+    for (OutputFile::Aside kind :
+         {OutputFile::Aside::UnnamedWherePossible, OutputFile::Aside::Named}) {
+        std::vector<std::string> errors;
+        for (size_t asideBytes : {size_t{2} << 20, size_t{900} << 10}) {
+            try {
+                FileSizeLimit limit(1 << 20);
+                std::unique_ptr<OutputFile> spool = OutputFile::setAsideFor(path, kind);
+                for (size_t written = 0; written < asideBytes; written += 64 * 1024) {
+                    spool->write(std::string(64 * 1024, 'x'));
+                }
+                OutputFile file(path, OutputFile::Mode::Replace);
+                file.write(std::string(200 * 1024, 'h'));
+                file.writeFrom(*spool);
+                file.close();
+                errors.push_back("none");
+            } catch (const FileError& failure) {
+                errors.push_back(failure.what());
             }
-            OutputFile file(path, OutputFile::Mode::Replace);
-            file.write(std::string(200 * 1024, 'h'));
-            file.writeFrom(*spool);
-            file.close();
-            errors.push_back("none");
-        } catch (const FileError& failure) {
-            errors.push_back(failure.what());
         }
+        const std::string expected = "Cannot write " + path.string() + ": File too large";
+        EXPECT_EQ(errors, (std::vector<std::string>{expected, expected}));
+        EXPECT_TRUE(namesIn(dir.path()).empty());
     }
-    const std::string expected = "Cannot write " + path.string() + ": File too large";
-    EXPECT_EQ(errors, (std::vector<std::string>{expected, expected}));
-    EXPECT_TRUE(namesIn(dir.path()).empty());
 }
 
 }  // namespace

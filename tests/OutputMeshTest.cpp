@@ -58,8 +58,6 @@ void expectSameMesh(const OutputMesh& built, const OutputMesh& fresh) {
         const OutputPrimitive& a = built.primitives[p];
         const OutputPrimitive& b = fresh.primitives[p];
         EXPECT_EQ(a.materialSlot, b.materialSlot);
-        EXPECT_EQ(a.vertexCount, b.vertexCount);
-        EXPECT_EQ(a.indexCount, b.indexCount);
         EXPECT_EQ(a.indices, b.indices);
         expectSameVectors(a.positions, b.positions);
         expectSameVectors(a.normals, b.normals);
@@ -73,8 +71,7 @@ void expectSameMesh(const OutputMesh& built, const OutputMesh& fresh) {
 }
 
 // The room kept from object to object is only room: a mesh built after others of more or fewer
-// slots, vertices and warnings is the mesh built on its own, and so are its counts when only
-// measured.
+// slots, vertices and warnings is the mesh built on its own.
 TEST(OutputMesh, AMeshBuiltIntoUsedRoomIsTheMeshBuiltAlone) {
     const std::vector<ObjectMesh> objects = {fan(3, 40, 0), fan(1, 300, 2), fan(5, 12, 1),
                                              fan(2, 7, 0)};
@@ -89,23 +86,13 @@ TEST(OutputMesh, AMeshBuiltIntoUsedRoomIsTheMeshBuiltAlone) {
             buildOutputMesh(objects[o], nullptr, 2.0, reused, problems);
             expectSameMesh(reused, fresh);
             EXPECT_EQ(problems.lines(), freshProblems.lines());
-
-            OutputMesh measured;
-            WarningList measuredProblems;
-            measureOutputMesh(objects[o], nullptr, 2.0, reused, measuredProblems);
-            EXPECT_EQ(measuredProblems.lines(), freshProblems.lines());
-            ASSERT_EQ(reused.primitives.size(), fresh.primitives.size());
-            for (size_t p = 0; p < fresh.primitives.size(); ++p) {
-                EXPECT_EQ(reused.primitives[p].vertexCount, fresh.primitives[p].vertexCount);
-                EXPECT_EQ(reused.primitives[p].indexCount, fresh.primitives[p].indexCount);
-            }
         }
     }
     // The fans share their hub vertex within a slot, so there is something to share.
     OutputMesh alone;
     WarningList problems;
     buildOutputMesh(objects[0], nullptr, 1.0, alone, problems);
-    EXPECT_LT(alone.primitives[0].vertexCount, alone.primitives[0].indexCount);
+    EXPECT_LT(alone.primitives[0].positions.size(), alone.primitives[0].indices.size());
 }
 
 }  // namespace

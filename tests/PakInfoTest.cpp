@@ -5,9 +5,9 @@
 #include "model/PakReader.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RawHeader.h"
+#include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
-#include "util/RecordingDisplay.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "model/RawReaders.h"
+#include "inspect/RawReaders.h"
 
 #include <gtest/gtest.h>
 

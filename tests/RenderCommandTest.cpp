@@ -12,8 +12,8 @@
 #include "tests/support/CliRun.h"
 #include "tests/support/FileText.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
-#include "util/RecordingDisplay.h"
 
 namespace {
 

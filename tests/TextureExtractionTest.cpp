@@ -17,10 +17,10 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FileText.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
 #include "util/OutputFile.h"
-#include "util/RecordingDisplay.h"
 
 namespace fs = std::filesystem;
 

@@ -16,10 +16,10 @@
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
 #include "util/OutputFile.h"
-#include "util/RecordingDisplay.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "model/PakReader.h"
 #include "model/TextureImage.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
-#include "util/RecordingDisplay.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QRect>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <string>
 
@@ -18,7 +19,7 @@
 #include "model/PakReader.h"
 #include "render/GroupScene.h"
 #include "render/SmoothRender.h"
-#include "util/RecordingDisplay.h"
+#include "render/SoftwareRenderer.h"
 
 namespace {
 
@@ -153,13 +154,15 @@ int main(int argc, char** argv) {
     }
     QGuiApplication::setAttribute(Qt::AA_Use96Dpi);
     try {
-        RecordingDisplay display;
-        const HeaderReading reading = inspectPackage(argv[1], display);
+        PakReader reader(argv[1]);
+        const HeaderReading reading = readPakHeader(reader);
         if (!reading.accepted()) {
             std::cerr << "render_logo: " << argv[1] << ": " << reading.refusal() << '\n';
             return 1;
         }
-        PakReader reader(argv[1]);
+        if (reading.fault) {
+            std::rethrow_exception(reading.fault);
+        }
         reader.setStrict(true);
         const GroupScene group = loadGroupScene(reader, reading.header, 0);
         for (const std::string& problem : group.problems) {

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "util/Errors.h"
-#include "util/ViewerDisplay.h"
 
 namespace {
 
@@ -17,28 +16,6 @@ std::string evenLength(std::string digits) {
         digits.insert(digits.begin(), '0');
     }
     return digits;
-}
-
-std::string reversePairs(std::string_view digits) {
-    std::string reversed;
-    reversed.reserve(digits.size());
-    for (size_t end = digits.size(); end >= 2; end -= 2) {
-        reversed.append(digits.substr(end - 2, 2));
-    }
-    return reversed;
-}
-
-// hexToChars and padReverseHex pad alike: zeros in front up to 2n digits, then to an even count.
-std::string padHex(std::string_view hexText, int16_t n) {
-    if (n < 0) {
-        throw LimitError("byte count " + std::to_string(n) + " is negative");
-    }
-    std::string digits(hexText);
-    size_t wanted = 2 * static_cast<size_t>(n);
-    if (digits.size() < wanted) {
-        digits.insert(0, wanted - digits.size(), '0');
-    }
-    return evenLength(std::move(digits));
 }
 
 bool isHexDigit(char c) {
@@ -55,6 +32,28 @@ void requireHexDigits(std::string_view text) {
 }
 
 }  // namespace
+
+std::string reversedDigitPairs(std::string_view digits) {
+    std::string reversed;
+    reversed.reserve(digits.size());
+    for (size_t end = digits.size(); end >= 2; end -= 2) {
+        reversed.append(digits.substr(end - 2, 2));
+    }
+    return reversed;
+}
+
+std::string paddedHexDigits(std::string_view hexText, int16_t n) {
+    requireHexDigits(hexText);
+    if (n < 0) {
+        throw LimitError("byte count " + std::to_string(n) + " is negative");
+    }
+    std::string digits(hexText);
+    size_t wanted = 2 * static_cast<size_t>(n);
+    if (digits.size() < wanted) {
+        digits.insert(0, wanted - digits.size(), '0');
+    }
+    return evenLength(std::move(digits));
+}
 
 int32_t textToLong(std::string_view text, int16_t base) {
     if (text.empty()) {
@@ -101,7 +100,7 @@ std::string hexText(int32_t value) {
 
 std::string swapHex(int32_t value) {
     std::string digits = evenLength(hexText(value));
-    std::string reversed = reversePairs(digits);
+    std::string reversed = reversedDigitPairs(digits);
     if (reversed.compare(0, 2, "00") == 0) {
         return digits.substr(0, digits.size() - 2);
     }
@@ -109,62 +108,11 @@ std::string swapHex(int32_t value) {
 }
 
 std::string hexToChars(std::string_view hexText, int16_t n) {
-    requireHexDigits(hexText);
-    std::string digits = padHex(hexText, n);
+    std::string digits = paddedHexDigits(hexText, n);
     std::string bytes;
     bytes.reserve(digits.size() / 2);
     for (size_t i = 0; i < digits.size(); i += 2) {
         bytes.push_back(static_cast<char>(textToLong(std::string_view(digits).substr(i, 2), 16)));
     }
     return bytes;
-}
-
-std::string longToText(int32_t value, int16_t base) {
-    if (base < 2 || base > 36) {
-        throw LimitError("base " + std::to_string(base) + " lies outside 2..36");
-    }
-    if (value == std::numeric_limits<int32_t>::min()) {
-        throw LimitError("-2147483648 has no magnitude in 32 bits");
-    }
-    int32_t magnitude = value < 0 ? -value : value;
-    std::string digits;
-    do {
-        int digit = magnitude % base;
-        digits.insert(digits.begin(), static_cast<char>(digit < 10 ? 48 + digit : 55 + digit));
-        magnitude /= base;
-    } while (magnitude != 0);
-    if (value < 0) {
-        digits.insert(digits.begin(), '-');
-    }
-    return digits;
-}
-
-std::string reverseHex(int32_t value) {
-    return reversePairs(evenLength(hexText(value)));
-}
-
-std::string padReverseHex(std::string_view hexText, int16_t n) {
-    requireHexDigits(hexText);
-    return reversePairs(padHex(hexText, n));
-}
-
-std::string longToBinary(int32_t value, int16_t n, ViewerDisplay& display) {
-    if (n < 0 || n > 30) {
-        throw LimitError("bit number " + std::to_string(n) + " lies outside 0..30");
-    }
-    int32_t limit = int32_t{1} << n;
-    if (value > limit) {
-        display.showMessage("Number must be no larger than  " + std::to_string(limit), kAppTitle);
-        return "";
-    }
-    std::string bits = value < 0 ? "1" : "0";
-    auto pattern = static_cast<uint32_t>(value);
-    for (int bit = n; bit >= 0; --bit) {
-        bits.push_back(((pattern >> bit) & 1U) != 0 ? '1' : '0');
-    }
-    return bits;
-}
-
-int32_t hexRoundTrip(int32_t value) {
-    return textToLong(hexText(value), 16);
 }

@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-class ViewerDisplay;
-
 // Conversions between numbers, digit text and bytes. A hex text is upper case without leading
 // zeros ("0" for zero); a negative value gives the eight digits of its two's complement.
 
@@ -24,18 +22,9 @@ std::string swapHex(int32_t value);
 // The digit pairs of `hexText`, padded in front to 2n digits (then to an even count), as bytes.
 std::string hexToChars(std::string_view hexText, int16_t n);
 
-// The digits of `value` in `base` (2..36), "-" before a negative value.
-std::string longToText(int32_t value, int16_t base);
+// The digit pairs of `digits` (an even count) in reverse order.
+std::string reversedDigitPairs(std::string_view digits);
 
-// The hex text made even, its digit pairs reversed.
-std::string reverseHex(int32_t value);
-
-// `hexText` padded as hexToChars pads it, its digit pairs reversed.
-std::string padReverseHex(std::string_view hexText, int16_t n);
-
-// A sign bit then bits n..0 of `value`. A value above 2^n shows a message through `display`
-// and gives the empty text.
-std::string longToBinary(int32_t value, int16_t n, ViewerDisplay& display);
-
-// textToLong of the value's hex text, base 16.
-int32_t hexRoundTrip(int32_t value);
+// `hexText` padded in front with zeros to 2n digits, then to an even count. Text that is not hex
+// throws a LimitError, and so does a negative `n`.
+std::string paddedHexDigits(std::string_view hexText, int16_t n);

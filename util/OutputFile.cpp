@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <random>
-#include <stdexcept>
 
 #include "util/Cancellation.h"
 #include "util/Errors.h"
@@ -75,22 +74,26 @@ OutputFile::OutputFile(const std::filesystem::path& forFile, int fd)
     : path_(forFile),
       mode_(Mode::Replace),
       fd_(fd),
-      unnamed_(true),
       buffer_(std::make_unique_for_overwrite<char[]>(bufferSize_)) {}
 
-std::unique_ptr<OutputFile> OutputFile::unnamedBeside(const std::filesystem::path& forFile) {
-    if (MemoryOutput::current()) {
-        return nullptr;
+std::unique_ptr<OutputFile> OutputFile::setAsideFor(const std::filesystem::path& forFile,
+                                                    Aside kind) {
+    std::unique_ptr<OutputFile> aside;
+    if (kind == Aside::UnnamedWherePossible && !MemoryOutput::current()) {
+        std::filesystem::path folder = forFile.parent_path();
+        if (folder.empty()) {
+            folder = ".";
+        }
+        int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            aside.reset(new OutputFile(forFile, fd));
+        }
     }
-    std::filesystem::path folder = forFile.parent_path();
-    if (folder.empty()) {
-        folder = ".";
+    if (!aside) {
+        aside = std::make_unique<OutputFile>(forFile, Mode::Replace);
     }
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return nullptr;
-    }
-    return std::unique_ptr<OutputFile>(new OutputFile(forFile, fd));
+    aside->setAside_ = true;
+    return aside;
 }
 
 OutputFile::~OutputFile() {
@@ -126,20 +129,17 @@ void OutputFile::writeFormatted(std::string_view bytes) {
     written_ += size + bytes.size();
 }
 
-void OutputFile::writeFrom(OutputFile& aside, uint64_t offset) {
+void OutputFile::writeFrom(OutputFile& aside) {
     aside.flush();
     flush();
     const uint64_t size = aside.size();
-    if (offset > size) {
-        throw std::logic_error("copying from past the end of " + aside.path_.string());
-    }
     if (memory_) {
-        memorySize_ += size - offset;
+        memorySize_ += size;
         return;
     }
     constexpr size_t kPiece = size_t{64} << 20;
-    auto from = static_cast<loff_t>(offset);
-    uint64_t left = size - offset;
+    loff_t from = 0;
+    uint64_t left = size;
     while (left > 0) {
         throwIfCancelled();
         size_t piece = static_cast<size_t>(std::min<uint64_t>(left, kPiece));
@@ -159,27 +159,6 @@ void OutputFile::writeFrom(OutputFile& aside, uint64_t offset) {
         // Where the system cannot copy between these files: through this process.
         copyThroughBuffer(aside.fd_, from, left);
         return;
-    }
-}
-
-void OutputFile::writeAtStart(std::string_view head) {
-    flush();
-    if (head.size() > size()) {
-        throw std::logic_error("a head longer than what is written to " + path_.string());
-    }
-    throwIfCancelled();
-    if (memory_) {
-        return;
-    }
-    for (size_t at = 0; at < head.size();) {
-        ssize_t wrote = ::pwrite(fd_, head.data() + at, head.size() - at, static_cast<off_t>(at));
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            fail("write", path_, wrote < 0 ? errno : EIO);
-        }
-        at += static_cast<size_t>(wrote);
     }
 }
 
@@ -225,7 +204,7 @@ void OutputFile::writeOut(std::string_view bytes) {
 }
 
 bool OutputFile::close() {
-    if (unnamed_) {
+    if (setAside_) {
         discard();  // it has no name to take
         return false;
     }

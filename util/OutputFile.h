@@ -19,9 +19,8 @@ class MemoryOutput;
 // cancellation has been requested (util/Cancellation.h). While a MemoryOutput is in force on the
 // thread, the file goes into it instead (util/MemoryOutput.h).
 //
-// An unnamed file (unnamedBeside) holds bytes set aside for another file, to be copied into it
-// later (writeFrom); it never has a name, so nothing of it is ever seen in its folder, and it is
-// gone once it is discarded or the program ends.
+// A file set aside (setAsideFor) holds bytes for another file, to be copied into it later
+// (writeFrom); it never takes a name of its own.
 class OutputFile {
   public:
     enum class Mode {
@@ -39,10 +38,20 @@ class OutputFile {
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // An unnamed file in the folder of `forFile`, whose failures name `forFile`. Null where the
-    // folder's file system has no files without names, or while a MemoryOutput is in force: the
-    // caller then makes its file another way. It is never closed, only discarded.
-    static std::unique_ptr<OutputFile> unnamedBeside(const std::filesystem::path& forFile);
+    enum class Aside {
+        // A file without a name (O_TMPFILE) where the folder's file system has them: nothing of
+        // it is ever seen in the folder, and it is gone with its descriptor, also when the
+        // program stops. Elsewhere the hidden temporary file that Named makes.
+        UnnamedWherePossible,
+        // A hidden temporary file beside `forFile`, as any OutputFile writes first, removed when
+        // it is discarded.
+        Named,
+    };
+    // A file in the folder of `forFile` for bytes to be copied into it, whose failures name
+    // `forFile`; while a MemoryOutput is in force, only counted like any other. It never takes
+    // a name: close() discards it, as its destructor does.
+    static std::unique_ptr<OutputFile> setAsideFor(const std::filesystem::path& forFile,
+                                                   Aside kind = Aside::UnnamedWherePossible);
 
     const std::filesystem::path& path() const { return path_; }
     // The bytes written so far, buffered or not.
@@ -63,13 +72,9 @@ class OutputFile {
     // buffered, in one write and without a copy into the buffer.
     void writeFormatted(std::string_view bytes);
 
-    // The bytes of `aside` (an unnamed file, or one not yet closed) from `offset` on, after what
-    // is written; copied by the system where it can, without passing through this process.
-    void writeFrom(OutputFile& aside, uint64_t offset = 0);
-
-    // Writes `head` over the first bytes written, for a file that kept room for a head it could
-    // only make at the end. There must be at least as many bytes written.
-    void writeAtStart(std::string_view head);
+    // The bytes of `aside` (set aside, or a file not yet closed) after what is written; copied
+    // by the system where it can (copy_file_range), without passing through this process.
+    void writeFrom(OutputFile& aside);
 
     // For text formatted in place: room for `size` bytes (at most 4 KiB) at the end of what is
     // buffered. The caller writes into it and hands the end of what it wrote to commit(); only
@@ -108,7 +113,7 @@ class OutputFile {
     std::filesystem::path tempPath_;
     Mode mode_;
     int fd_ = -1;
-    bool unnamed_ = false;
+    bool setAside_ = false;
     uint64_t written_ = 0;  // to fd_
     MemoryOutput* memory_ = nullptr;
     uint64_t memorySize_ = 0;

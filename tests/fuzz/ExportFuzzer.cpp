@@ -4,11 +4,12 @@
 // PakError, a display left busy, a file left open, or anything written outside the output folder.
 //
 // Two builds. pak_export_fuzzer reads the input from memory (MemoryPackage), keeps the output
-// files in memory (MemoryOutput) and does one thing with the package, chosen with the group by
-// the input's last byte: the classic export in either mode, a modern export (GLB, glTF, or OBJ in
-// either mode), a small picture of the group, or decoding every texture. That keeps inputs fast.
-// The file-path variant (PAK_FUZZ_REAL_FILES, pak_export_fuzzer_files) writes real files, each
-// run into a fresh folder, and does all of it for up to 16 groups.
+// files in memory (MemoryOutput; a GLB's buffer is set aside there as on disk) and does one thing
+// with the package, chosen with the group by the input's last byte: the classic export in either
+// mode, a modern export (GLB, glTF, or OBJ in either mode), a small picture of the group, or
+// decoding every texture. That keeps inputs fast. The file-path variant (PAK_FUZZ_REAL_FILES,
+// pak_export_fuzzer_files) writes real files, each run into a fresh folder, and does all of it for
+// up to 16 groups.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -31,9 +32,9 @@
 #include "model/TextureImage.h"
 #include "render/GroupScene.h"
 #include "render/SoftwareRenderer.h"
+#include "tests/support/RecordingDisplay.h"
 #include "util/Errors.h"
 #include "util/MemoryOutput.h"
-#include "util/RecordingDisplay.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "model/GroupObjects.h"
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
-#include "util/RecordingDisplay.h"
+#include "tests/support/RecordingDisplay.h"
 
 std::filesystem::path exportForPacking(const std::filesystem::path& package,
                                        const std::filesystem::path& folder, ExportFormat format,

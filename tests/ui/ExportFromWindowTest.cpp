@@ -19,6 +19,7 @@
 #include "tests/support/FileText.h"
 #include "tests/support/OpenFiles.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/support/AtPump.h"
 #include "tests/ui/support/ModalAnswer.h"
@@ -29,7 +30,6 @@
 #include "ui/Form1.h"
 #include "ui/LogPane.h"
 #include "ui/TabControl.h"
-#include "util/RecordingDisplay.h"
 
 namespace {
 

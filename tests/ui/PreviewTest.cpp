@@ -13,13 +13,13 @@
 #include "render/GroupScene.h"
 #include "render/SoftwareRenderer.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/support/WindowFixture.h"
 #include "ui/Form1.h"
 #include "ui/ModelView.h"
 #include "ui/PreviewWindow.h"
 #include "ui/TextureStrip.h"
-#include "util/RecordingDisplay.h"
 
 namespace {
 

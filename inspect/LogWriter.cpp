@@ -1,4 +1,4 @@
-#include "util/LogWriter.h"
+#include "inspect/LogWriter.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "util/RecordingDisplay.h"
+#include "tests/support/RecordingDisplay.h"
 
 #include "util/ProgressSteps.h"
 

@@ -1,4 +1,4 @@
-#include "model/DebugDump.h"
+#include "inspect/DebugDump.h"
 
 #include <string>
 

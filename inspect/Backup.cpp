@@ -1,4 +1,4 @@
-#include "util/Backup.h"
+#include "inspect/Backup.h"
 
 #include <string>
 #include <system_error>
