@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "export/RunSummary.h"
 #include "model/PakReader.h"
 #include "ui/ModelView.h"
 #include "ui/TextureStrip.h"
@@ -56,11 +57,10 @@ void PreviewWindow::showNothing(const QString& reason) {
 }
 
 void PreviewWindow::showScene(GroupScene group, int16_t groupNo) {
-    counts_->setText(QStringLiteral("Group %1: %2 objects, %3 vertices, %4 faces")
-                         .arg(groupNo)
-                         .arg(group.objects)
-                         .arg(group.vertices)
-                         .arg(group.faces));
+    counts_->setText(QString::fromStdString("Group " + std::to_string(groupNo) + ": " +
+                                            countOf(group.objects, "object", "objects") + ", " +
+                                            countOf(group.vertices, "vertex", "vertices") + ", " +
+                                            countOf(group.faces, "face", "faces")));
     QStringList lines;
     for (size_t i = 0; i < group.problems.size() && i < kMaxProblemLines; ++i) {
         lines << fromBytes(group.problems[i]);

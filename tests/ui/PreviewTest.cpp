@@ -106,7 +106,7 @@ class PreviewTest : public QObject {
         QTest::mouseClick(form->Option1[3], Qt::LeftButton);
         QCOMPARE(view()->picture(), corePicture(kDemo, 2, view()->size()));
         QCOMPARE(form->preview()->countsLabel()->text(),
-                 QStringLiteral("Group 2: 1 objects, 10 vertices, 16 faces"));
+                 QStringLiteral("Group 2: 1 object, 10 vertices, 16 faces"));
 
         // The window can be resized; the picture follows its size.
         form->preview()->resize(700, 500);
