@@ -8,11 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/PolygonPlacement.h"
 #include "model/TextureImage.h"
-
-// The name of the plain material, the same in every format, so that users see why those faces
-// have no image.
-inline constexpr std::string_view kUntexturedMaterial = "untextured";
 
 struct ModernMaterial {
     std::string name;  // the texture's name, as stored (Latin-1), or kUntexturedMaterial

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/ObjectMesh.h"
@@ -20,6 +21,10 @@
 
 // The slot of a polygon drawn untextured.
 inline constexpr int32_t kUntexturedSlot = -1;
+
+// The name of the plain material of the polygons drawn untextured, the same in every format, so
+// that users see why those faces have no image. Packing takes it back as no texture.
+inline constexpr std::string_view kUntexturedMaterial = "untextured";
 
 // Why a polygon is not drawn as stored; the order is that of the warning lines.
 enum class PolygonFault : uint8_t {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "model/OutputFrame.h"
+#include "model/PolygonPlacement.h"
 #include "pack/PackNames.h"
 #include "util/Errors.h"
 
@@ -28,7 +29,12 @@ std::optional<std::string> slotName(const ModelScene& scene, const ModelPrimitiv
     if (!primitive.material) {
         return std::nullopt;
     }
-    const std::string& name = scene.materials[*primitive.material].name;
+    const ModelMaterial& material = scene.materials[*primitive.material];
+    // The exports' plain material: polygons drawn untextured, such as those of an empty entry.
+    if (!material.image && material.name == kUntexturedMaterial) {
+        return std::nullopt;
+    }
+    const std::string& name = material.name;
     std::optional<std::string> latin1 = utf8ToLatin1(name);
     if (!latin1 || latin1->empty() || latin1->size() > pak::kTextureNameSize ||
         latin1->find('\0') != std::string::npos) {

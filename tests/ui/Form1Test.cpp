@@ -193,7 +193,7 @@ class Form1Test : public QObject {
                 }
             }
         }
-        QCOMPARE(commands, 6);
+        QCOMPARE(commands, 7);
     }
 
     void focusFollowsTheDesignOrder() {
