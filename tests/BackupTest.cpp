@@ -1,4 +1,4 @@
-#include "inspect/Backup.h"
+#include "diagnostics/Backup.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "inspect/Conversions.h"
+#include "diagnostics/Conversions.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"

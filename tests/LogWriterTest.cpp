@@ -1,4 +1,4 @@
-#include "inspect/LogWriter.h"
+#include "diagnostics/LogWriter.h"
 
 #include <gtest/gtest.h>
 

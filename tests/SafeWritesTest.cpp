@@ -236,10 +236,10 @@ TEST_F(SafeWrites, ASignalLeavesNoEmptyFolderBehind) {
     for (int delayMs : {0, 5, 20, 50, 100, 200}) {
         SCOPED_TRACE(std::to_string(delayMs) + " ms");
         fs::remove_all(fresh);
-        PakexportChild child({"export", large, "--format", "glb", "--out",
-                              (fresh / "a" / "out").string(), "--log-dir",
-                              (fresh / "logs").string()},
-                             dir.file("stdout"), dir.file("stderr"));
+        PakexportChild child(
+            {"export", large, "--format", "glb", "--out", (fresh / "a" / "out").string(),
+             "--log-dir", (fresh / "logs").string()},
+            dir.file("stdout"), dir.file("stderr"));
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         child.signal(SIGINT);
         const int status = child.wait();

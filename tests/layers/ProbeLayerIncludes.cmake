@@ -39,16 +39,16 @@ set(cases
     "pakcore_pack|render/SoftwareRenderer.h|missing"
     "pakcore_pack|cli/PakexportCli.h|missing"
     "pakcore_pack|<QtCore/QString>|missing"
-    "pakcore_render|inspect/RawReaders.h|missing"
-    "pakcore_model|inspect/RawReaders.h|missing"
-    "pakcore_export|inspect/Backup.h|missing"
-    "pakcore_inspect|inspect/DebugDump.h|found"
-    "pakcore_inspect|model/PakReader.h|found"
-    "pakcore_inspect|util/ViewerDisplay.h|found"
-    "pakcore_inspect|export/ExportRun.h|missing"
-    "pakcore_inspect|render/SoftwareRenderer.h|missing"
-    "pakcore_inspect|cli/PakexportCli.h|missing"
-    "pakcore_inspect|<QtCore/QString>|missing")
+    "pakcore_render|diagnostics/RawReaders.h|missing"
+    "pakcore_model|diagnostics/RawReaders.h|missing"
+    "pakcore_export|diagnostics/Backup.h|missing"
+    "pakcore_diagnostics|diagnostics/DebugDump.h|found"
+    "pakcore_diagnostics|model/PakReader.h|found"
+    "pakcore_diagnostics|util/ViewerDisplay.h|found"
+    "pakcore_diagnostics|export/ExportRun.h|missing"
+    "pakcore_diagnostics|render/SoftwareRenderer.h|missing"
+    "pakcore_diagnostics|cli/PakexportCli.h|missing"
+    "pakcore_diagnostics|<QtCore/QString>|missing")
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})

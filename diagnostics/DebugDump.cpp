@@ -1,4 +1,4 @@
-#include "inspect/DebugDump.h"
+#include "diagnostics/DebugDump.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "inspect/Backup.h"
+#include "diagnostics/Backup.h"
 
 #include <string>
 #include <system_error>

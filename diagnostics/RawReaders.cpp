@@ -1,4 +1,4 @@
-#include "inspect/RawReaders.h"
+#include "diagnostics/RawReaders.h"
 
 #include "model/PakReader.h"
 #include "util/Errors.h"

@@ -1,4 +1,4 @@
-#include "inspect/Conversions.h"
+#include "diagnostics/Conversions.h"
 
 #include <limits>
 
