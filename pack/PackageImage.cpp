@@ -27,11 +27,11 @@ size_t pageSize() {
 
 }  // namespace
 
-OriginalBytes::OriginalBytes(const std::filesystem::path& path, int64_t length) {
+OriginalBytes::OriginalBytes(const std::filesystem::path& path, int64_t length) : path_(path) {
     if (const std::optional<std::string_view> memory = MemoryPackage::bytesOf(path)) {
         bytes_ = *memory;
     } else {
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd_ < 0) {
             cannotRead(path, std::error_code(errno, std::generic_category()).message());
         }
@@ -91,6 +91,11 @@ void PackageImage::put(size_t at, std::string_view bytes) {
 
 void PackageImage::putOriginal(size_t at, const OriginalBytes& original, int64_t from,
                                size_t count) {
+    if (from < 0 || static_cast<uint64_t>(from) > original.bytes().size() ||
+        count > original.bytes().size() - static_cast<size_t>(from)) {
+        throw PakError(original.path().string() + ": the bytes at offset " + std::to_string(from) +
+                       " to keep lie beyond the end of the file");
+    }
     const std::string_view source = original.bytes().substr(static_cast<size_t>(from), count);
     const size_t page = pageSize();
     const auto start = reinterpret_cast<uintptr_t>(data_ + at);

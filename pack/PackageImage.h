@@ -20,10 +20,12 @@ class OriginalBytes {
     OriginalBytes(const OriginalBytes&) = delete;
     OriginalBytes& operator=(const OriginalBytes&) = delete;
 
+    const std::filesystem::path& path() const { return path_; }
     std::string_view bytes() const { return bytes_; }
     int fd() const { return fd_; }  // -1 for bytes in memory
 
   private:
+    std::filesystem::path path_;
     std::string_view bytes_;
     void* mapping_ = nullptr;
     int fd_ = -1;
@@ -42,6 +44,7 @@ class PackageImage {
     // Puts `bytes` at `at`.
     void put(size_t at, std::string_view bytes);
     // Puts the original's bytes [from, from + count) at `at`, mapped where the pages allow.
+    // Throws a PakError when they lie beyond the original's end.
     void putOriginal(size_t at, const OriginalBytes& original, int64_t from, size_t count);
 
   private:
