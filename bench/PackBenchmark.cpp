@@ -45,7 +45,7 @@ void runPackBenchmark(int repetitions, const fs::path& package, const fs::path& 
         }
     }
     const fs::path packed = work / "packed.pak";
-    std::vector<double> exportSeconds, packSeconds;
+    std::vector<double> exportSeconds, packSeconds, ratios;
     for (int r = 0; r < repetitions; ++r) {
         fs::remove_all(work / "pack-export-timed");
         exportSeconds.push_back(secondsOf([&] { exportGlb(package, work / "pack-export-timed"); }));
@@ -57,6 +57,8 @@ void runPackBenchmark(int repetitions, const fs::path& package, const fs::path& 
                 throw std::runtime_error("pakexport pack failed");
             }
         }));
+        // Each repetition's own ratio, so that a slow moment of the machine weighs on both sides.
+        ratios.push_back(packSeconds.back() / exportSeconds.back());
     }
     fs::remove(packed);
     ChildRun memory = runChild(PAKEXPORT_PATH, {"pack", glb.string(), "--into", package.string(),
@@ -66,9 +68,9 @@ void runPackBenchmark(int repetitions, const fs::path& package, const fs::path& 
     std::printf("pakexport pack of the package's own GLB (%.1f MiB), medians of %d runs:\n",
                 modelMiB, repetitions);
     std::printf(
-        "  export --format glb %8.3f s\n  pack               %8.3f s  (%.2fx the export; "
-        "target at most 2x)\n",
-        exportTime, packTime, packTime / exportTime);
+        "  export --format glb %8.3f s\n  pack               %8.3f s  (%.2fx the export, the "
+        "median of the repetitions' ratios; target at most 2x)\n",
+        exportTime, packTime, median(ratios));
     std::printf("  peak memory of pack %.1f MiB (target at most 3 x %.1f + 64 = %.1f MiB)\n",
                 memory.peakKiB / 1024.0, modelMiB, 3 * modelMiB + 64);
 }

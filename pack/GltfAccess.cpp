@@ -63,10 +63,10 @@ GltfAccess::Span GltfAccess::locate(int index, int type, size_t componentSize) c
              "it has no buffer view to take its " + std::to_string(span.count) + " elements from");
     }
     const tinygltf::BufferView& view = model_.bufferViews[static_cast<size_t>(accessor.bufferView)];
-    if (view.buffer < 0 || static_cast<size_t>(view.buffer) >= model_.buffers.size()) {
+    if (view.buffer < 0 || static_cast<size_t>(view.buffer) >= buffers_.size()) {
         fail(what, "its buffer view names no buffer");
     }
-    const std::vector<unsigned char>& data = model_.buffers[static_cast<size_t>(view.buffer)].data;
+    const std::string_view data = buffers_[static_cast<size_t>(view.buffer)];
     if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset) {
         fail(what,
              "its buffer view lies beyond its buffer of " + std::to_string(data.size()) + " bytes");
@@ -84,27 +84,40 @@ GltfAccess::Span GltfAccess::locate(int index, int type, size_t componentSize) c
         fail(what, std::to_string(span.count) + " elements do not fit in its buffer view of " +
                        std::to_string(room) + " bytes");
     }
-    span.first = data.data() + view.byteOffset + accessor.byteOffset;
+    span.first =
+        reinterpret_cast<const unsigned char*>(data.data()) + view.byteOffset + accessor.byteOffset;
     return span;
 }
 
-std::vector<std::array<float, 3>> GltfAccess::readVec3(int index) const {
-    if (accessorAt(index).componentType != TINYGLTF_COMPONENT_TYPE_FLOAT) {
-        fail(accessorName(index), "positions and normals must be floats");
+// The values read where they lie when they are packed and aligned as `T`, otherwise copied.
+template <typename T>
+AttributeValues<T> GltfAccess::inPlaceOrCopied(const Span& span) const {
+    static_assert(sizeof(T) == sizeof(float) * std::tuple_size_v<T>);
+    if (span.count == 0) {
+        return {};
     }
-    const Span span = locate(index, TINYGLTF_TYPE_VEC3, sizeof(float));
+    if (span.stride == sizeof(T) && reinterpret_cast<uintptr_t>(span.first) % alignof(T) == 0) {
+        return AttributeValues<T>::inPlace(reinterpret_cast<const T*>(span.first), span.count);
+    }
     // Filled in place: room made zero first would cost as much as the copy.
-    std::vector<std::array<float, 3>> values;
+    std::vector<T> values;
     values.reserve(span.count);
     for (size_t i = 0; i < span.count; ++i) {
-        std::array<float, 3> value;
+        T value;
         std::memcpy(value.data(), span.first + i * span.stride, sizeof value);
         values.push_back(value);
     }
     return values;
 }
 
-std::vector<std::array<float, 2>> GltfAccess::readVec2(int index) const {
+AttributeValues<std::array<float, 3>> GltfAccess::readVec3(int index) const {
+    if (accessorAt(index).componentType != TINYGLTF_COMPONENT_TYPE_FLOAT) {
+        fail(accessorName(index), "positions and normals must be floats");
+    }
+    return inPlaceOrCopied<std::array<float, 3>>(locate(index, TINYGLTF_TYPE_VEC3, sizeof(float)));
+}
+
+AttributeValues<std::array<float, 2>> GltfAccess::readVec2(int index) const {
     const tinygltf::Accessor& accessor = accessorAt(index);
     const int type = accessor.componentType;
     size_t componentSize = sizeof(float);
@@ -118,6 +131,9 @@ std::vector<std::array<float, 2>> GltfAccess::readVec2(int index) const {
              "texture coordinates must be floats or normalized unsigned bytes or shorts");
     }
     const Span span = locate(index, TINYGLTF_TYPE_VEC2, componentSize);
+    if (componentSize == sizeof(float)) {
+        return inPlaceOrCopied<std::array<float, 2>>(span);
+    }
     std::vector<std::array<float, 2>> values(span.count);
     for (size_t i = 0; i < span.count; ++i) {
         const unsigned char* at = span.first + i * span.stride;
@@ -152,7 +168,8 @@ std::vector<uint32_t> GltfAccess::readIndices(int index, size_t vertexCount) con
             fail(accessorName(index), "indices must be unsigned bytes, shorts or ints");
     }
     const Span span = locate(index, TINYGLTF_TYPE_SCALAR, componentSize);
-    std::vector<uint32_t> values(span.count);
+    std::vector<uint32_t> values;
+    values.reserve(span.count);
     for (size_t i = 0; i < span.count; ++i) {
         const unsigned char* at = span.first + i * span.stride;
         const uint32_t value = componentSize == 1   ? at[0]
@@ -162,7 +179,7 @@ std::vector<uint32_t> GltfAccess::readIndices(int index, size_t vertexCount) con
             fail(accessorName(index), "index " + std::to_string(value) + " lies beyond the " +
                                           std::to_string(vertexCount) + " vertices");
         }
-        values[i] = value;
+        values.push_back(value);
     }
     return values;
 }

@@ -10,16 +10,23 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "pack/ModelScene.h"
 
 class GltfAccess {
   public:
-    GltfAccess(const tinygltf::Model& model, std::string file) : model_(model), file_(file) {}
+    // `buffers` holds the bytes of each of the model's buffers, which the values read in place
+    // point into.
+    GltfAccess(const tinygltf::Model& model, std::vector<std::string_view> buffers,
+               std::string file)
+        : model_(model), buffers_(std::move(buffers)), file_(std::move(file)) {}
 
     // A VEC3 of floats per element.
-    std::vector<std::array<float, 3>> readVec3(int accessor) const;
+    AttributeValues<std::array<float, 3>> readVec3(int accessor) const;
     // A VEC2 per element: floats, or normalized unsigned bytes or shorts.
-    std::vector<std::array<float, 2>> readVec2(int accessor) const;
+    AttributeValues<std::array<float, 2>> readVec2(int accessor) const;
     // Unsigned indices, each below `vertexCount`.
     std::vector<uint32_t> readIndices(int accessor, size_t vertexCount) const;
 
@@ -35,8 +42,11 @@ class GltfAccess {
         size_t count = 0;
     };
     Span locate(int accessor, int type, size_t componentSize) const;
+    template <typename T>
+    AttributeValues<T> inPlaceOrCopied(const Span& span) const;
     const tinygltf::Accessor& accessorAt(int accessor) const;
 
     const tinygltf::Model& model_;
+    std::vector<std::string_view> buffers_;
     std::string file_;
 };

@@ -101,7 +101,7 @@ void place(const Placement& placement, ModelPrimitive& primitive) {
         return;
     }
     const Matrix& m = placement.matrix;
-    for (std::array<float, 3>& p : primitive.positions) {
+    for (std::array<float, 3>& p : primitive.positions.own()) {
         const double x = p[0], y = p[1], z = p[2];
         for (int row = 0; row < 3; ++row) {
             p[static_cast<size_t>(row)] =
@@ -109,7 +109,7 @@ void place(const Placement& placement, ModelPrimitive& primitive) {
         }
     }
     const std::array<double, 9>& c = placement.normalMatrix;
-    for (std::array<float, 3>& n : primitive.normals) {
+    for (std::array<float, 3>& n : primitive.normals.own()) {
         const double x = c[0] * n[0] + c[1] * n[1] + c[2] * n[2];
         const double y = c[3] * n[0] + c[4] * n[1] + c[5] * n[2];
         const double z = c[6] * n[0] + c[7] * n[1] + c[8] * n[2];
@@ -127,13 +127,13 @@ void place(const Placement& placement, ModelPrimitive& primitive) {
 }
 
 // The corners of a strip or fan as a triangle list.
-std::vector<uint32_t> triangleList(int mode, const std::vector<uint32_t>& corners) {
-    std::vector<uint32_t> list;
+std::vector<uint32_t> triangleList(int mode, std::vector<uint32_t> corners) {
     const size_t n = corners.size();
     if (mode == TINYGLTF_MODE_TRIANGLES) {
-        list.assign(corners.begin(), corners.begin() + static_cast<std::ptrdiff_t>(n - n % 3));
-        return list;
+        corners.resize(n - n % 3);
+        return corners;
     }
+    std::vector<uint32_t> list;
     if (n < 3) {
         return list;
     }
@@ -257,7 +257,7 @@ class SceneBuilder {
                 corners[i] = static_cast<uint32_t>(i);
             }
         }
-        primitive.indices = triangleList(mode, corners);
+        primitive.indices = triangleList(mode, std::move(corners));
         return primitive;
     }
 

@@ -119,8 +119,8 @@ fs::path defaultPackedPath(const fs::path& model) {
     return model.parent_path() / (model.stem().string() + "-packed.pak");
 }
 
-std::string packedBytes(const fs::path& modelName, ModelScene scene, const PackOptions& options,
-                        PackSummary& summary) {
+PackageImage packedBytes(const fs::path& modelName, ModelScene scene, const PackOptions& options,
+                         PackSummary& summary) {
     PakReader pak(options.original);
     pak.setStrict(true);
     const OriginalPackage original = readOriginalPackage(pak);
@@ -227,14 +227,15 @@ std::string packedBytes(const fs::path& modelName, ModelScene scene, const PackO
         }
         plan.textureList = std::move(list);
     }
-    std::string bytes = layOutPackage(pak, original, plan);
+    PackageImage bytes = layOutPackage(pak, original, plan);
     std::vector<size_t> rowsMade;
     for (size_t row = 0; row < entries.size(); ++row) {
         if (!entries[row].originalRecord) {
             rowsMade.push_back(row);
         }
     }
-    verifyPackage(options.original, bytes, options.groupNo, rowsMade, textures.changedEntries);
+    verifyPackage(options.original, bytes.bytes(), options.groupNo, rowsMade,
+                  textures.changedEntries);
     return bytes;
 }
 
@@ -250,10 +251,11 @@ PackSummary packModel(const PackOptions& options) {
                                ": the file exists; it is never replaced without --out");
     }
     PackSummary summary;
-    const std::string bytes =
+    const PackageImage bytes =
         packedBytes(options.model, readModel(options.model), options, summary);
     OutputFile file(out, options.out ? OutputFile::Mode::Replace : OutputFile::Mode::CreateNew);
-    file.write(bytes);
+    // In one write, straight from the pages that hold it.
+    file.writeFormatted(bytes.bytes());
     if (!file.close()) {
         throw PackRequestError(out.string() + ": the file appeared meanwhile; it is not replaced");
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "pack/ModelScene.h"
+#include "pack/PackageImage.h"
 #include "pack/TexturePlan.h"
 #include "util/Errors.h"
 
@@ -52,5 +53,5 @@ PackSummary packModel(const PackOptions& options);
 
 // The new package's bytes for the model read as `scene` (pack/ModelReading.h), without writing
 // them: packModel's work, which the fuzzer does in memory.
-std::string packedBytes(const std::filesystem::path& modelName, ModelScene scene,
-                        const PackOptions& options, PackSummary& summary);
+PackageImage packedBytes(const std::filesystem::path& modelName, ModelScene scene,
+                         const PackOptions& options, PackSummary& summary);

@@ -62,7 +62,8 @@ int32_t storedOffset(int64_t offset, const char* what) {
 
 }  // namespace
 
-std::string layOutPackage(PakReader& pak, const OriginalPackage& original, const LayoutPlan& plan) {
+PackageImage layOutPackage(PakReader& pak, const OriginalPackage& original,
+                           const LayoutPlan& plan) {
     std::map<int64_t, int> stillNamed;
     for (const auto& list : plan.lists) {
         for (const LayoutEntry& entry : list) {
@@ -220,23 +221,17 @@ std::string layOutPackage(PakReader& pak, const OriginalPackage& original, const
     }
     storedOffset(at, "its end");
 
-    std::string bytes;
-    bytes.reserve(static_cast<size_t>(at));
-    std::vector<char> chunk(1 << 20);
+    PackageImage image(static_cast<size_t>(at));
+    const OriginalBytes source(pak.path(), original.length);
+    size_t placed = 0;
     for (const Piece& piece : pieces) {
         if (piece.bytes) {
-            bytes += *piece.bytes;
+            image.put(placed, *piece.bytes);
         } else if (piece.to > piece.from) {
-            // Through a small buffer: growing the string first would clear every byte of it.
-            pak.setPosition(piece.from);
-            for (int64_t left = piece.to - piece.from; left > 0;) {
-                const size_t now = static_cast<size_t>(std::min<int64_t>(left, chunk.size()));
-                pak.readBytes(chunk.data(), now);
-                bytes.append(chunk.data(), now);
-                left -= static_cast<int64_t>(now);
-            }
+            image.putOriginal(placed, source, piece.from, piece.size());
         }
+        placed += piece.size();
     }
-    std::copy(header.begin(), header.end(), bytes.begin());
-    return bytes;
+    image.put(0, header);
+    return image;
 }

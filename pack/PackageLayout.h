@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pack/OriginalPackage.h"
+#include "pack/PackageImage.h"
 
 class PakReader;
 
@@ -35,6 +36,7 @@ struct LayoutPlan {
     std::optional<std::string> textureList;  // the whole new list, or none to keep the original
 };
 
-// The new package's bytes. Throws a LimitError when an offset, the first object list's place
+// The new package's bytes, the original's kept structures read from its file (`pak`'s path)
+// again. Throws a LimitError when an offset, the first object list's place
 // (read in 16 bits) or a count does not fit where the format stores it.
-std::string layOutPackage(PakReader& pak, const OriginalPackage& original, const LayoutPlan& plan);
+PackageImage layOutPackage(PakReader& pak, const OriginalPackage& original, const LayoutPlan& plan);

@@ -8,7 +8,7 @@
 #include "pack/OriginalPackage.h"
 #include "util/Errors.h"
 
-void verifyPackage(const std::filesystem::path& original, const std::string& bytes, int16_t groupNo,
+void verifyPackage(const std::filesystem::path& original, std::string_view bytes, int16_t groupNo,
                    const std::vector<size_t>& rowsMade, const std::vector<size_t>& texturesMade) {
     const std::filesystem::path packed = original.string() + " (new)";
     MemoryPackage memory(packed, bytes);

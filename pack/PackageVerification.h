@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <string>
+#include <string_view>
 #include <vector>
 
 // Reads a new package's bytes back with the package reader before they are written: the
@@ -11,5 +11,5 @@
 // `texturesMade` (indices in the list) decoded. What kept its bytes was read before.
 // A fault means the packer laid out something the reader would not take; it throws a PakError
 // naming `original` ("the new package would not read back: ...").
-void verifyPackage(const std::filesystem::path& original, const std::string& bytes, int16_t groupNo,
+void verifyPackage(const std::filesystem::path& original, std::string_view bytes, int16_t groupNo,
                    const std::vector<size_t>& rowsMade, const std::vector<size_t>& texturesMade);

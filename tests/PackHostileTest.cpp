@@ -38,12 +38,18 @@ std::string base64(const std::string& bytes) {
     return text;
 }
 
-// One triangle "TRI" with positions and indices in a data URI: a model that packs.
-json triangleModel() {
+// The bytes of the triangle's buffer: 9 floats of positions, then 3 (and one padding) indices.
+std::string triangleBytes() {
     const float positions[9] = {0, 0, 0, 10, 0, 0, 0, 10, 0};
     const uint16_t indices[4] = {0, 1, 2, 0};
     std::string bytes(reinterpret_cast<const char*>(positions), sizeof positions);
     bytes.append(reinterpret_cast<const char*>(indices), sizeof indices);
+    return bytes;
+}
+
+// One triangle "TRI" with positions and indices in a data URI: a model that packs.
+json triangleModel() {
+    const std::string bytes = triangleBytes();
     return {
         {"asset", {{"version", "2.0"}}},
         {"scene", 0},
@@ -85,6 +91,40 @@ struct Hostile {
 
 void writeText(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string word(uint32_t value) {
+    return std::string(reinterpret_cast<const char*>(&value), 4);
+}
+
+// A GLB of `model` with `bin` as its binary chunk (buffer 0).
+std::string glbOf(json model, std::string bin) {
+    std::string text = model.dump();
+    text.append((4 - text.size() % 4) % 4, ' ');
+    bin.append((4 - bin.size() % 4) % 4, '\0');
+    const size_t length = 12 + 8 + text.size() + 8 + bin.size();
+    return "glTF" + word(2) + word(static_cast<uint32_t>(length)) +
+           word(static_cast<uint32_t>(text.size())) + "JSON" + text +
+           word(static_cast<uint32_t>(bin.size())) + std::string("BIN\0", 4) + bin;
+}
+
+// The triangle as a GLB, its buffer in the binary chunk, behind `lead` bytes of padding.
+json triangleGlbModel(size_t lead = 0) {
+    json model = triangleModel();
+    model["buffers"][0].erase("uri");
+    model["buffers"][0]["byteLength"] = lead + triangleBytes().size();
+    model["bufferViews"][0]["byteOffset"] = lead;
+    model["bufferViews"][1]["byteOffset"] = lead + 36;
+    return model;
+}
+
+std::function<void(const fs::path&)> editedGlb(std::function<void(json&, std::string&)> edit) {
+    return [edit](const fs::path& folder) {
+        json model = triangleGlbModel();
+        std::string bin = triangleBytes();
+        edit(model, bin);
+        writeText(folder / "model.glb", glbOf(model, bin));
+    };
 }
 
 std::function<void(const fs::path&)> edited(std::function<void(json&)> edit) {
@@ -161,6 +201,29 @@ TEST(PackHostileModels, AreRefusedWithAMessageAndNothingIsWritten) {
              writeText(f / "model.gltf", model.dump());
          },
          "32 bits"},
+        {"a GLB accessor beyond its binary chunk",
+         editedGlb([](json& m, std::string&) { m["bufferViews"][0]["byteLength"] = 4000; }),
+         "beyond its buffer"},
+        {"a GLB image beyond its binary chunk", editedGlb([](json& m, std::string&) {
+             m["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", 40}, {"byteLength", 4000}});
+             m["images"] = {{{"bufferView", 2}, {"mimeType", "image/png"}}};
+         }),
+         "beyond the binary chunk"},
+        {"a GLB image naming no buffer view", editedGlb([](json& m, std::string&) {
+             m["images"] = {{{"bufferView", 9}}};
+         }),
+         "does not exist"},
+        {"a GLB buffer longer than its binary chunk",
+         editedGlb([](json& m, std::string&) { m["buffers"][0]["byteLength"] = 4000; }),
+         "not a glTF model"},
+        {"a GLB binary chunk longer than its file",
+         [](const fs::path& f) {
+             std::string glb = glbOf(triangleGlbModel(), triangleBytes());
+             const size_t binHeader = glb.size() - 8 - 44;
+             glb.replace(binHeader, 4, word(1 << 30));
+             writeText(f / "model.glb", glb);
+         },
+         "not a glTF model"},
         {"a FIFO", [](const fs::path& f) { mkfifo((f / "model.gltf").c_str(), 0600); },
          "not a regular file"},
         {"a link to a device",
@@ -202,6 +265,31 @@ TEST(PackHostileModels, TheirUndamagedModelPacks) {
     EXPECT_EQ(summary.added, 1);
     EXPECT_EQ(summary.removed, 4);
     EXPECT_TRUE(fs::exists(dir.path() / "model-packed.pak"));
+}
+
+// A GLB's attributes are read where they lie in its binary chunk when they are aligned, and
+// copied when not: either way, and from a .gltf, the package is the same.
+TEST(PackHostileModels, AGlbPacksAsItsGltfDoesWhereverItsValuesLie) {
+    TempDir dir;
+    writeText(dir.path() / "model.gltf", triangleModel().dump());
+    writeText(dir.path() / "aligned.glb", glbOf(triangleGlbModel(), triangleBytes()));
+    writeText(dir.path() / "unaligned.glb",
+              glbOf(triangleGlbModel(2), std::string(2, '\x7f') + triangleBytes()));
+    std::vector<std::string> packages;
+    for (const char* name : {"model.gltf", "aligned.glb", "unaligned.glb"}) {
+        SCOPED_TRACE(name);
+        PackOptions options;
+        options.model = dir.path() / name;
+        options.original = kDemo;
+        const PackSummary summary = packModel(options);
+        EXPECT_EQ(summary.added, 1);
+        std::ifstream file(summary.written, std::ios::binary);
+        packages.emplace_back(std::istreambuf_iterator<char>(file),
+                              std::istreambuf_iterator<char>());
+    }
+    EXPECT_GT(packages[0].size(), 128u);
+    EXPECT_EQ(packages[1], packages[0]);
+    EXPECT_EQ(packages[2], packages[0]);
 }
 
 }  // namespace
