@@ -1,6 +1,5 @@
 #include "export/StandardObjWriter.h"
 
-#include <cstring>
 #include <string>
 
 #include "export/NumberText.h"
@@ -8,8 +7,7 @@
 namespace {
 
 // The longest line: a face of three corners of three numbers of at most kDecimalTextMax
-// characters, each copied whole; a vertex or normal line of three floats, each stored with its
-// room.
+// characters, or a vertex or normal line of three floats, each stored with its room.
 constexpr size_t kLineRoom = 256;
 static_assert(1 + 3 * (3 + 3 * kDecimalTextMax) + 1 <= kLineRoom);
 static_assert(3 + 3 * (1 + kShortestFloatRoom) <= kLineRoom);
@@ -75,19 +73,12 @@ void StandardObjWriter::face(uint64_t a, uint64_t b, uint64_t c) {
     char* out = file_.room(kLineRoom);
     *out++ = 'f';
     for (uint64_t corner : {a, b, c}) {
-        // "n/n/n": the number made once, then copied whole twice behind itself.
         *out++ = ' ';
-        char* number = out;
         out = put(out, corner);
-        const auto length = static_cast<size_t>(out - number);
-        char text[kDecimalTextMax];
-        std::memcpy(text, number, sizeof text);
-        *out = '/';
-        std::memcpy(out + 1, text, sizeof text);
-        out += 1 + length;
-        *out = '/';
-        std::memcpy(out + 1, text, sizeof text);
-        out += 1 + length;
+        *out++ = '/';
+        out = put(out, corner);
+        *out++ = '/';
+        out = put(out, corner);
     }
     *out++ = '\n';
     file_.commit(out);
