@@ -3,8 +3,9 @@
 // pakexport process.
 // Also times pakexport over 400 copies of the demo package with -j 1 and -j 2 (--only many) and
 // the software renderer (--only render), and pakexport pack of the package's own GLB (--only
-// pack); each alone times nothing else.
-// Usage: pak_bench [--repetitions N] [--objects N] [--only RUN]
+// pack); each alone times nothing else. --only takes a comma-separated list of runs (e.g.
+// "classic,obj"), so that runs compared in a ratio are measured side by side.
+// Usage: pak_bench [--repetitions N] [--objects N] [--only RUN[,RUN...]]
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/IoFloor.h"
@@ -40,7 +42,12 @@ constexpr int kSmallPackageObjects = 10;
 
 struct Settings {
     int repetitions = 5;
-    std::string only;  // measure only the run of this name, for profiling
+    std::vector<std::string> only;  // measure only the runs of these names, for profiling
+
+    bool measures(std::string_view run) const {
+        return only.empty() || std::find(only.begin(), only.end(), run) != only.end();
+    }
+    bool alone(std::string_view run) const { return only.size() == 1 && only.front() == run; }
     LargePackageShape shape;
 };
 
@@ -165,10 +172,8 @@ ModeFigures measureMode(const Settings& settings, const fs::path& package, const
                  [=](const fs::path& out) { window->open(out, view); }, [=] { window->close(); }});
         }
     }
-    if (!settings.only.empty()) {
-        std::erase_if(figures.contenders,
-                      [&](const Contender& contender) { return contender.name != settings.only; });
-    }
+    std::erase_if(figures.contenders,
+                  [&](const Contender& contender) { return !settings.measures(contender.name); });
     measure(settings.repetitions, work, figures.contenders);
     return figures;
 }
@@ -184,10 +189,8 @@ ModeFigures measureFormats(const Settings& settings, const fs::path& package,
                  exportThroughCore(package, out, ExportMode::SingleFile, format);
              }});
     }
-    if (!settings.only.empty()) {
-        std::erase_if(figures.contenders,
-                      [&](const Contender& contender) { return contender.name != settings.only; });
-    }
+    std::erase_if(figures.contenders,
+                  [&](const Contender& contender) { return !settings.measures(contender.name); });
     measure(settings.repetitions, work, figures.contenders);
     return figures;
 }
@@ -283,12 +286,15 @@ bool parseSettings(int argc, char** argv, Settings& settings) {
             settings.shape.objects = countFrom(argv[++i]);
             known = settings.shape.objects > 0;
         } else if (known && word == "--only") {
-            settings.only = argv[++i];
+            std::istringstream runs(argv[++i]);
+            for (std::string run; std::getline(runs, run, ',');) {
+                settings.only.push_back(run);
+            }
         } else {
             known = false;
         }
         if (!known) {
-            std::cerr << "Usage: pak_bench [--repetitions N] [--objects N] [--only RUN]\n";
+            std::cerr << "Usage: pak_bench [--repetitions N] [--objects N] [--only RUN[,RUN...]]\n";
             return false;
         }
     }
@@ -298,17 +304,17 @@ bool parseSettings(int argc, char** argv, Settings& settings) {
 constexpr int kRenderFrames = 60;
 
 void runBenchmark(const Settings& settings) {
-    if (settings.only == "render") {
+    if (settings.alone("render")) {
         runRenderBenchmark(kRenderFrames);
         return;
     }
-    if (settings.only == "many") {
+    if (settings.alone("many")) {
         TempDir work;
         runManyPackagesBenchmark(settings.repetitions, DEMO_PACKAGE_PATH, work.path());
         return;
     }
     const LargePackageShape& shape = settings.shape;
-    if (settings.only == "pack") {
+    if (settings.alone("pack")) {
         TempDir work;
         makePackage(work.path() / "freighter.pak", shape);
         runPackBenchmark(settings.repetitions, work.path() / "freighter.pak", work.path());
@@ -369,6 +375,9 @@ void runBenchmark(const Settings& settings) {
         "%d (target < 64 MiB + two objects' meshes + the largest texture)\n",
         memory.glbPeakKiB / 1024.0, shape.objects, memory.glbSmallPeakKiB / 1024.0,
         smallShape.objects);
+    if (!settings.only.empty()) {
+        return;
+    }
     std::printf("\n");
     runManyPackagesBenchmark(settings.repetitions, DEMO_PACKAGE_PATH, work.path());
     std::printf("\n");

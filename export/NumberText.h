@@ -29,11 +29,13 @@ inline char* writeDecimal(char* out, int64_t value);
 char* writeTextureCoordinate(char* out, float value);
 char* writeFraction(char* out, double value);
 
-// The shortest text that reads back as `value`, as std::to_chars(out, end, value) writes it:
-// fixed or scientific form, whichever is shorter (fixed on a tie). A whole value below 2^24 in
-// magnitude, which is every vertex at whole scale, is written with the digit code below; others
-// through std::to_chars. A negative zero is written as "0".
+// The shortest text that reads back as `value`, byte for byte what std::to_chars(out, end, value)
+// writes: the fewest significant digits, the nearest to the value among those, in fixed or
+// scientific form, whichever is shorter (fixed on a tie). A negative zero is written as "0".
+// Made with the digit code below (export/ShortestFloatText.cpp); stores up to
+// kShortestFloatRoom bytes at `out`.
 inline constexpr size_t kShortestFloatTextMax = 16;  // "-1.17549435e-38"
+inline constexpr size_t kShortestFloatRoom = 32;
 char* writeShortestFloat(char* out, float value);
 
 // The short form of the Details lines: one blank before a value that is not negative, "-"

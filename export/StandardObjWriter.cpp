@@ -6,7 +6,11 @@
 
 namespace {
 
+// The longest line: a face of three corners of three numbers of at most kDecimalTextMax
+// characters, or a vertex or normal line of three floats, each stored with its room.
 constexpr size_t kLineRoom = 256;
+static_assert(1 + 3 * (3 + 3 * kDecimalTextMax) + 1 <= kLineRoom);
+static_assert(3 + 3 * (1 + kShortestFloatRoom) <= kLineRoom);
 
 char* put(char* out, float value) {
     *out++ = ' ';

@@ -83,7 +83,7 @@ TEST(NumberText, TextureCoordinatesRoundLikeTheStandardConversionOverTheWholeFlo
 }
 
 std::string shortestFloat(float value) {
-    char buffer[kShortestFloatTextMax + 8];  // the digit code stores 8 bytes at a time
+    char buffer[kShortestFloatRoom + 1];
     return std::string(buffer, writeShortestFloat(buffer, value));
 }
 
@@ -92,24 +92,46 @@ std::string referenceShortestFloat(float value) {
     return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value + 0.0f).ptr);
 }
 
-// The standard OBJ's coordinates: the standard conversion's text, whichever way it is made.
-TEST(NumberText, ShortestFloatsAreTheStandardConversion) {
-    const std::pair<float, const char*> cases[] = {{0.0f, "0"},
-                                                   {-0.0f, "0"},
-                                                   {7.0f, "7"},
-                                                   {-10000.0f, "-10000"},
-                                                   {100000.0f, "1e+05"},
-                                                   {-120000.0f, "-120000"},
-                                                   {1200000.0f, "1200000"},
-                                                   {12000000.0f, "1.2e+07"},
-                                                   {16777215.0f, "16777215"},
-                                                   {16777216.0f, "16777216"},
-                                                   {0.5f, "0.5"},
-                                                   {0.1f, "0.1"}};
+// The standard OBJ's coordinates: the fewest digits that read back as the same float, the
+// nearest such decimal, in the standard conversion's form.
+TEST(NumberText, ShortestFloatsReadBackAsTheSameFloatInTheStandardConversionsText) {
+    const std::pair<float, const char*> cases[] = {
+        {0.0f, "0"},
+        {-0.0f, "0"},
+        {7.0f, "7"},
+        {-10000.0f, "-10000"},
+        {100000.0f, "1e+05"},
+        {-120000.0f, "-120000"},
+        {12000000.0f, "1.2e+07"},
+        {16777215.0f, "16777215"},
+        // whole floats beyond 2^24 in fixed form are their exact value, not the digits rounded
+        {0x1.00004cp+33f, "8589973504"},
+        {0x1p+72f, "4.7223665e+21"},
+        {0.5f, "0.5"},
+        {0.1f, "0.1"},
+        {-0.0123f, "-0.0123"},
+        {100.5f, "100.5"},
+        {123456.7f, "123456.7"},
+        {1.0f / 3, "0.33333334"},
+        {2.0f / 3, "0.6666667"},
+        {0x1.000002p+0f, "1.0000001"},
+        {0x1.99999cp-4f, "0.10000001"},
+        // the float below a power of two is nearer than the one above
+        {0x1.fffffep-1f, "0.99999994"},
+        {0x1.000002p-1f, "0.50000006"},
+        {0x1p-10f, "0.0009765625"},  // as long as 9.765625e-04: fixed on a tie
+        {0.001f, "0.001"},
+        {0.0001f, "1e-04"},
+        {1.5e-5f, "1.5e-05"},
+        {std::numeric_limits<float>::max(), "3.4028235e+38"},
+        {std::numeric_limits<float>::min(), "1.1754944e-38"},
+        {std::numeric_limits<float>::denorm_min(), "1e-45"},
+    };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(shortestFloat(value), text) << value;
     }
-    // Every whole value at the lengths where the form changes, and every 9973rd finite float.
+    // Every whole value at the lengths where the form changes, every 9973rd finite float (each
+    // binade, so each power of ten that scales one), and the floats beside each power of two.
     std::vector<float> values;
     for (int32_t whole = 0; whole <= 16777216; whole += whole < 2000000 ? 1 : 7) {
         values.push_back(static_cast<float>(whole));
@@ -117,8 +139,18 @@ TEST(NumberText, ShortestFloatsAreTheStandardConversion) {
     }
     const std::vector<float> spread = spreadOfFloats();
     values.insert(values.end(), spread.begin(), spread.end());
+    for (int exponent = -149; exponent <= 127; ++exponent) {
+        const float power = std::ldexp(1.0f, exponent);
+        values.insert(values.end(), {power, std::nextafter(power, 0.0f),
+                                     std::nextafter(power, std::numeric_limits<float>::max())});
+    }
     for (float value : values) {
-        ASSERT_EQ(shortestFloat(value), referenceShortestFloat(value)) << value;
+        const std::string text = shortestFloat(value);
+        ASSERT_EQ(text, referenceShortestFloat(value)) << value;
+        float readBack = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), readBack);
+        ASSERT_TRUE(error == std::errc() && end == text.data() + text.size()) << text;
+        ASSERT_EQ(readBack, value) << text;
     }
 }
 
