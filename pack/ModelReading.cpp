@@ -121,15 +121,37 @@ bool refuseWrite(std::string* err, const std::string&, const std::vector<unsigne
 struct Images {
     std::vector<std::optional<ModelImage>> decoded;
     std::string file;
+    // The model being read: its buffers and buffer views are read before its images.
+    const tinygltf::Model* model = nullptr;
 };
+
+// The glTF reader hands an image's buffer view over as it is declared, without checking it
+// against its buffer: a view running past the buffer's end would be read beyond it.
+bool bufferViewFits(const tinygltf::Model& model, int viewIndex) {
+    if (viewIndex < 0 || static_cast<size_t>(viewIndex) >= model.bufferViews.size()) {
+        return false;
+    }
+    const tinygltf::BufferView& view = model.bufferViews[static_cast<size_t>(viewIndex)];
+    if (view.buffer < 0 || static_cast<size_t>(view.buffer) >= model.buffers.size()) {
+        return false;
+    }
+    const size_t bufferSize = model.buffers[static_cast<size_t>(view.buffer)].data.size();
+    return view.byteOffset <= bufferSize && view.byteLength <= bufferSize - view.byteOffset;
+}
 
 bool loadImage(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
                const unsigned char* bytes, int size, void* user) {
     auto* images = static_cast<Images*>(user);
+    const std::string what = "image " + std::to_string(index) + " (" + image->name + ")";
+    if (image->bufferView >= 0 && images->model &&
+        !bufferViewFits(*images->model, image->bufferView)) {
+        *err = images->file + ": " + what + ": its buffer view " +
+               std::to_string(image->bufferView) + " lies beyond its buffer";
+        return false;
+    }
     try {
-        ModelImage decoded = decodePngImage(
-            images->file + ": image " + std::to_string(index) + " (" + image->name + ")",
-            {bytes, static_cast<size_t>(std::max(size, 0))});
+        ModelImage decoded = decodePngImage(images->file + ": " + what,
+                                            {bytes, static_cast<size_t>(std::max(size, 0))});
         image->width = decoded.width;
         image->height = decoded.height;
         if (static_cast<size_t>(index) >= images->decoded.size()) {
@@ -188,6 +210,7 @@ ModelScene load(const fs::path& file, std::string_view bytes, std::shared_ptr<co
     loader.SetFsCallbacks({&fileExists, &expandFilePath, &readWholeFile, &refuseWrite, &folder});
     loader.SetImageLoader(&loadImage, &images);
     tinygltf::Model model;
+    images.model = &model;
     std::string problem, warning;
     const std::string base = folder.root.string();
     const bool binary = bytes.starts_with("glTF");

@@ -174,6 +174,11 @@ TEST(PackHostileModels, AreRefusedWithAMessageAndNothingIsWritten) {
              writeText(f / "model.gltf", model.dump());
          },
          "more than"},
+        {"an image whose buffer view runs past its buffer", edited([](json& m) {
+             m["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", 40}, {"byteLength", 4000}});
+             m["images"] = {{{"bufferView", 2}, {"mimeType", "image/png"}}};
+         }),
+         "lies beyond its buffer"},
         {"points", edited([](json& m) { m["meshes"][0]["primitives"][0]["mode"] = 0; }), "points"},
         {"lines", edited([](json& m) { m["meshes"][0]["primitives"][0]["mode"] = 1; }), "lines"},
         {"a node that is its own child", edited([](json& m) { m["nodes"][0]["children"] = {0}; }),
