@@ -5,6 +5,7 @@
 #include "model/PakInfo.h"
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
+#include "tests/support/InspectHeader.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
@@ -24,7 +25,7 @@ class GroupObjects : public ::testing::Test {
         std::string path = dir.file("test.pak");
         builder::writeFile(path, builder::build(package));
         RecordingDisplay display;
-        EXPECT_TRUE(getPAKinfo(path, header, display));
+        EXPECT_TRUE(inspectHeader(path, header, display));
         return path;
     }
     std::string nameAt(PakReader& pak, int64_t offset) {
