@@ -19,7 +19,7 @@ builder::Object named(const std::string& name) {
     return object;
 }
 
-class GroupObjects : public ::testing::Test {
+class GroupObjectOffsets : public ::testing::Test {
   protected:
     std::string write(const builder::Package& package) {
         std::string path = dir.file("test.pak");
@@ -36,7 +36,7 @@ class GroupObjects : public ::testing::Test {
     PakHeader header;
 };
 
-TEST_F(GroupObjects, GivesTheObjectsOfTheChosenListInOrder) {
+TEST_F(GroupObjectOffsets, GivesTheObjectsOfTheChosenListInOrder) {
     builder::Package package;
     package.modelName = "Ship";
     builder::ObjectList highList, lowList;
@@ -57,7 +57,7 @@ TEST_F(GroupObjects, GivesTheObjectsOfTheChosenListInOrder) {
     EXPECT_TRUE(groupObjectOffsets(pak, header, 2).empty());
 }
 
-TEST_F(GroupObjects, RefusesAListThatRunsPastTheEnd) {
+TEST_F(GroupObjectOffsets, RefusesAListThatRunsPastTheEnd) {
     builder::Package package;
     package.modelName = "Ship";
     builder::ObjectList list;

@@ -18,23 +18,27 @@ set(window_names
     cmdGo Option1 ListView1 lblStatus StatusBar1 ProgressBar1 ProgressBar2 Text1 Text2 Text3
     SSTab1 Check1 frmSplash)
 
+# A name as a word of its own: ObjectTableLoader or readObjectRow is no window name.
+list(JOIN window_names "|" alternatives)
+set(word "(^|[^A-Za-z0-9_])(${alternatives})([^A-Za-z0-9_]|$)")
+
 set(failures "")
 foreach(folder IN LISTS core_folders)
     file(GLOB_RECURSE sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp
                                ${SOURCE_DIR}/${folder}/*.h.in)
     foreach(source IN LISTS sources)
+        file(READ ${source} text)
+        if(NOT text MATCHES "${word}")
+            continue()
+        endif()
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${source})
         file(STRINGS ${source} lines)
         set(lineNo 0)
         foreach(line IN LISTS lines)
             math(EXPR lineNo "${lineNo} + 1")
-            foreach(name IN LISTS window_names)
-                # The name as a word of its own: ObjectTableLoader or readObjectRow is no
-                # window name.
-                if(line MATCHES "(^|[^A-Za-z0-9_])${name}([^A-Za-z0-9_]|$)")
-                    file(RELATIVE_PATH shown ${SOURCE_DIR} ${source})
-                    string(APPEND failures "${shown}:${lineNo} names the window's ${name}\n")
-                endif()
-            endforeach()
+            if(line MATCHES "${word}")
+                string(APPEND failures "${shown}:${lineNo} names the window's ${CMAKE_MATCH_2}\n")
+            endif()
         endforeach()
     endforeach()
 endforeach()
