@@ -74,11 +74,11 @@ void takeModelFolder(ExportCall& call, PackageRun& run, const std::string& objNa
 }
 
 // One group in a modern format; its summary line, or the error that stopped it.
-PackageResult exportModernGroup(const ExportOptions& options, const ViewerState& state,
-                                const PackageRun& run) {
+PackageResult exportModernGroup(const ExportOptions& options, const std::string& path,
+                                const PakHeader& header, const PackageRun& run) {
     ModernExportRequest request;
-    request.packagePath = state.packagePath;
-    request.header = state.header;
+    request.packagePath = path;
+    request.header = header;
     request.groupNo = options.groupNo;
     request.format = options.format;
     request.mode = options.mode;
@@ -94,10 +94,8 @@ PackageResult exportModernGroup(const ExportOptions& options, const ViewerState&
 
 PackageResult exportPackage(ExportCall& call, const ExportOptions& options, PackageRun& run) {
     const std::string& path = call.options.packages[run.index];
-    ViewerState state;
-    state.packagePath = path;
-    const HeaderReading reading = inspectPackage(path, run.display, state.header);
-    state.header = reading.header;
+    const HeaderReading reading = inspectPackage(path, run.display);
+    const PakHeader& header = reading.header;
     if (!reading.accepted()) {
         // A damaged header's group count is a zero read past the end, not a count to check
         // the group against.
@@ -105,8 +103,7 @@ PackageResult exportPackage(ExportCall& call, const ExportOptions& options, Pack
     }
     if (options.allGroups) {
         PackageResult all;
-        for (int32_t groupNo = 0; groupNo < state.header.noOfGroups && groupNo <= 32767;
-             ++groupNo) {
+        for (int32_t groupNo = 0; groupNo < header.noOfGroups && groupNo <= 32767; ++groupNo) {
             ExportOptions one = options;
             one.allGroups = false;
             one.groupNo = static_cast<int16_t>(groupNo);
@@ -127,25 +124,27 @@ PackageResult exportPackage(ExportCall& call, const ExportOptions& options, Pack
             }
         }
         if (all.summary.empty() && all.problem.empty()) {
-            all.summary = groupRange(state.header.noOfGroups) + ": nothing exported";
+            all.summary = groupRange(header.noOfGroups) + ": nothing exported";
         }
         return all;
     }
-    if (options.groupNo >= state.header.noOfGroups) {
+    if (options.groupNo >= header.noOfGroups) {
         return {kExitUsage,
                 "there is no group " + std::to_string(options.groupNo) + ": " +
-                    groupRange(state.header.noOfGroups),
+                    groupRange(header.noOfGroups),
                 false,
                 {},
                 {},
                 {}};
     }
-    takeModelFolder(call, run, state.header.objName);
+    takeModelFolder(call, run, header.objName);
     if (options.format != ExportFormat::Classic) {
-        return exportModernGroup(options, state, run);
+        return exportModernGroup(options, path, header, run);
     }
-    RunOutcome outcome = doStuff(state, options.groupNo, options.mode, options.outFolder,
-                                 run.display, options.maxOutputBytes, run.modelFolderName);
+    ExportCarryOver carryOver;
+    RunOutcome outcome =
+        doStuff(path, header, carryOver, options.groupNo, options.mode, options.outFolder,
+                run.display, options.maxOutputBytes, run.modelFolderName);
     if (outcome.outputRefused) {
         return {kExitFailed,
                 outcome.error + "; nothing was written. To export it all the same, give " +

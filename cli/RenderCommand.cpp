@@ -12,6 +12,7 @@
 #include "cli/FreeName.h"
 #include "cli/PackageWords.h"
 #include "cli/RefusalText.h"
+#include "cli/StreamingDisplay.h"
 #include "export/PngEncoding.h"
 #include "export/RunSummary.h"
 #include "model/PakInfo.h"
@@ -21,7 +22,6 @@
 #include "util/Errors.h"
 #include "util/OutputFile.h"
 #include "util/SafeName.h"
-#include "util/SilentDisplay.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ struct PictureResult {
 
 PictureResult renderPackage(const RenderOptions& options, const std::string& path,
                             const std::filesystem::path& pictureFile, CallFolders& folders) {
-    SilentDisplay display;  // the header's pane lines are shown by nothing here
+    StreamingDisplay display;  // with no log and no stream: the header's lines go nowhere
     const HeaderReading reading = inspectPackage(path, display);
     if (!reading.accepted()) {
         return {kExitFailed, refusalOf(path, reading), {}, {}};

@@ -67,14 +67,14 @@ void StreamingDisplay::addInfo(std::string_view text) {
     if (OutputFile* info = log(Pane::Info)) {
         info->writeLine(text);
     }
-    pumpEvents();
+    checkCancel();
 }
 
 void StreamingDisplay::addDetail(std::string_view text) {
     if (OutputFile* details = log(Pane::Details)) {
         details->writeLine(text);
     }
-    pumpEvents();
+    checkCancel();
 }
 
 void StreamingDisplay::addSummary(std::string_view label, std::string_view value) {
@@ -95,10 +95,6 @@ void StreamingDisplay::setProgressMax(ProgressBar bar, float max) {
     bars[static_cast<size_t>(bar)].max = max;
 }
 
-float StreamingDisplay::progressMax(ProgressBar bar) const {
-    return bars[static_cast<size_t>(bar)].max;
-}
-
 void StreamingDisplay::advanceProgress(ProgressBar bar) {
     bars[static_cast<size_t>(bar)].value += 1;
 }
@@ -111,23 +107,6 @@ void StreamingDisplay::resetProgress(ProgressBar bar) {
     bars[static_cast<size_t>(bar)].value = 0;
 }
 
-void StreamingDisplay::pumpEvents() {
+void StreamingDisplay::checkCancel() {
     throwIfCancelled();
-}
-
-void StreamingDisplay::setLodOptionEnabled(int index, bool enabled) {
-    lodEnabled_.at(static_cast<size_t>(index)) = enabled;
-}
-
-bool StreamingDisplay::isLodOptionEnabled(int index) const {
-    return lodEnabled_.at(static_cast<size_t>(index));
-}
-
-void StreamingDisplay::selectLodOption(int index) {
-    lodSelected_.fill(false);
-    lodSelected_.at(static_cast<size_t>(index)) = true;
-}
-
-bool StreamingDisplay::isLodOptionSelected(int index) const {
-    return lodSelected_.at(static_cast<size_t>(index));
 }

@@ -8,15 +8,15 @@
 #include <string>
 
 #include "util/OutputFile.h"
-#include "util/ViewerDisplay.h"
+#include "util/RunDisplay.h"
 
 // The display of pakexport. It keeps no pane line: with a log folder, each pane's lines stream
 // into its log file (info.log, details.log, summary.log), which takes its name when the package
 // is done; the three files are begun at the first line of any pane, so a package that shows no
 // line (one that cannot be opened) leaves no log; with an Info stream, the Info lines are printed
-// as they come; otherwise they go nowhere. It keeps only the progress bars, the level-of-detail
-// options and the last status. Its event pump stops the run once a cancellation has been requested.
-class StreamingDisplay : public ViewerDisplay {
+// as they come; otherwise they go nowhere. It keeps only the progress bars and the last status.
+// Its cancellation check stops the run once a cancellation has been requested.
+class StreamingDisplay : public RunDisplay {
   public:
     // Streams the panes into new log files in `folder`; `prepareFolder` makes the folder ready
     // before the first of them is begun (what it throws stops the line that began them).
@@ -30,33 +30,19 @@ class StreamingDisplay : public ViewerDisplay {
 
     void addInfo(std::string_view text) override;
     void addDetail(std::string_view text) override;
-    using ViewerDisplay::addSummary;
+    using RunDisplay::addSummary;
     void addSummary(std::string_view label, std::string_view value) override;
     void clearPane(Pane pane) override;
-    void repaintPane(Pane) override {}
     void setStatus(std::string_view text) override { status_ = text; }
     void setStatusBarText(std::string_view) override {}
     void setProgressVisible(ProgressBar, bool) override {}
     void setProgressMax(ProgressBar bar, float max) override;
-    float progressMax(ProgressBar bar) const override;
     void advanceProgress(ProgressBar bar) override;
     void advanceProgressBy(ProgressBar bar, int64_t steps) override;
     void resetProgress(ProgressBar bar) override;
-    void setBusyPointer(bool) override {}
-    void pumpEvents() override;
-    void repaintWindow() override {}
-    // pakexport reports a run's failure itself, from the run's outcome.
-    void showMessage(std::string_view, std::string_view) override {}
+    void checkCancel() override;
     // There is no one to ask: the answer is No (an option of the call says Yes beforehand).
     bool askYesNo(std::string_view, std::string_view) override { return false; }
-    void setLodOptionEnabled(int index, bool enabled) override;
-    bool isLodOptionEnabled(int index) const override;
-    void selectLodOption(int index) override;
-    bool isLodOptionSelected(int index) const override;
-    void objectTableChanged(const ObjectTable&, int) override {}
-    void setGoVisible(bool) override {}
-    void setGoEnabled(bool) override {}
-    void focusGo() override {}
 
     const std::string& status() const { return status_; }
 
@@ -80,6 +66,4 @@ class StreamingDisplay : public ViewerDisplay {
     std::array<std::unique_ptr<OutputFile>, 3> logs_;
     std::ostream* infoOut_ = nullptr;
     std::string status_;
-    std::array<bool, kLodOptionCount> lodEnabled_{};
-    std::array<bool, kLodOptionCount> lodSelected_{};
 };

@@ -3,7 +3,7 @@
 #include <string>
 #include <system_error>
 
-#include "util/ViewerDisplay.h"
+#include "diagnostics/MessageDisplay.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +25,7 @@ fs::path backupPathOf(const fs::path& path) {
     return backup;
 }
 
-bool restoreBackup(const fs::path& path, ViewerDisplay& display) {
+bool restoreBackup(const fs::path& path, MessageDisplay& display) {
     const fs::path backup = backupPathOf(path);
     std::error_code error;
     fs::copy_file(backup, path, fs::copy_options::overwrite_existing, error);
@@ -38,7 +38,7 @@ bool restoreBackup(const fs::path& path, ViewerDisplay& display) {
     return true;
 }
 
-bool ensureBackup(const fs::path& path, ViewerDisplay& display) {
+bool ensureBackup(const fs::path& path, MessageDisplay& display) {
     const fs::path backup = backupPathOf(path);
     std::error_code error;
     if (fs::is_regular_file(backup, error)) {

@@ -2,9 +2,9 @@
 
 #include <limits>
 
+#include "diagnostics/MessageDisplay.h"
 #include "util/Errors.h"
 #include "util/Generic.h"
-#include "util/ViewerDisplay.h"
 
 std::string longToText(int32_t value, int16_t base) {
     if (base < 2 || base > 36) {
@@ -34,7 +34,7 @@ std::string padReverseHex(std::string_view hexText, int16_t n) {
     return reversedDigitPairs(paddedHexDigits(hexText, n));
 }
 
-std::string longToBinary(int32_t value, int16_t n, ViewerDisplay& display) {
+std::string longToBinary(int32_t value, int16_t n, MessageDisplay& display) {
     if (n < 0 || n > 30) {
         throw LimitError("bit number " + std::to_string(n) + " lies outside 0..30");
     }

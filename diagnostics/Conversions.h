@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-class ViewerDisplay;
+class MessageDisplay;
 
 // The digits of `value` in `base` (2..36), "-" before a negative value.
 std::string longToText(int32_t value, int16_t base);
@@ -20,7 +20,7 @@ std::string padReverseHex(std::string_view hexText, int16_t n);
 
 // A sign bit then bits n..0 of `value`. A value above 2^n shows a message through `display`
 // and gives the empty text.
-std::string longToBinary(int32_t value, int16_t n, ViewerDisplay& display);
+std::string longToBinary(int32_t value, int16_t n, MessageDisplay& display);
 
 // textToLong of the value's hex text, base 16.
 int32_t hexRoundTrip(int32_t value);

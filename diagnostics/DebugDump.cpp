@@ -5,9 +5,9 @@
 #include "model/PakReader.h"
 #include "util/Errors.h"
 #include "util/Generic.h"
-#include "util/ViewerDisplay.h"
+#include "util/RunDisplay.h"
 
-void dumpLongs(PakReader& package, int16_t n, ViewerDisplay& display) {
+void dumpLongs(PakReader& package, int16_t n, RunDisplay& display) {
     if (n < 0) {
         throw LimitError(FaultPlace{package.path().string(), "", {}},
                          "cannot dump " + std::to_string(n) + " values at offset " +

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-class ViewerDisplay;
+class RunDisplay;
 class PakReader;
 
 // Reads n 32-bit values from where `package` stands and adds one Info line per value: its
@@ -10,4 +10,4 @@ class PakReader;
 // "1: 1280/500/05/5". A negative n throws a LimitError. A value whose swapped hex text does
 // not decode in 32 bits throws an OverflowError naming the file and the offset; the lines
 // before it stay.
-void dumpLongs(PakReader& package, int16_t n, ViewerDisplay& display);
+void dumpLongs(PakReader& package, int16_t n, RunDisplay& display);

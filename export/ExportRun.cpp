@@ -17,8 +17,8 @@
 #include "util/Errors.h"
 #include "util/FolderSafety.h"
 #include "util/OutputFile.h"
+#include "util/RunDisplay.h"
 #include "util/SafeName.h"
-#include "util/ViewerDisplay.h"
 
 namespace {
 
@@ -28,6 +28,16 @@ constexpr std::string_view kCancelledStatus = "Export cancelled";
 // The package whose geometry bar gets a fixed maximum.
 constexpr std::string_view kFixedMaxPackage = "vorndock.pak";
 constexpr float kFixedGeometryMax = 5000;
+
+// What the run works on: the package as inspected, the objects of the group as read, and what
+// carries over from run to run.
+struct RunState {
+    const std::string& packagePath;
+    const PakHeader& header;
+    GroupObjects objectTable;
+    TextureNameTable& textureNames;
+    TexCoordPair& texCoord;
+};
 
 // An export that could write more than the limit, and was not let go on.
 class OutputTooLargeError : public PakError {
@@ -54,7 +64,7 @@ std::string sizeText(int64_t bytes) {
 
 // Lets the run go on when it stays within the limit or the display says Yes.
 void guardOutputSize(int64_t bound, int64_t maxOutputBytes, const std::string& packagePath,
-                     int16_t groupNo, ViewerDisplay& display) {
+                     int16_t groupNo, RunDisplay& display) {
     if (bound <= maxOutputBytes) {
         return;
     }
@@ -70,19 +80,16 @@ void guardOutputSize(int64_t bound, int64_t maxOutputBytes, const std::string& p
 }
 
 // Sets both progress maxima and gives the progress sum: all vertices and polygons of the table.
-int64_t setProgressMaxima(const ViewerState& state, ViewerDisplay& display) {
-    const ObjectTable& table = state.objectTable;
+int64_t setProgressMaxima(const RunState& state, RunDisplay& display) {
+    const GroupObjects& table = state.objectTable;
     display.setProgressMax(ProgressBar::Bar2,
                            static_cast<float>(table.rowCount() + state.header.noOfTextures));
     int64_t progressSum = 0;
-    for (const ObjectRow& row : table.rows()) {
-        progressSum += row.number(headerValueCell(pak::kNoOfVerts)) +
-                       row.number(headerValueCell(pak::kNoOfPolys));
+    for (const GroupObject& row : table.rows()) {
+        progressSum += int64_t{row.value(pak::kNoOfVerts)} + row.value(pak::kNoOfPolys);
     }
     int64_t lastTextures =
-        table.rowCount() > 0
-            ? table.row(table.rowCount()).number(headerValueCell(pak::kNoOfObjTextures))
-            : 0;
+        table.rowCount() > 0 ? table.row(table.rowCount()).value(pak::kNoOfObjTextures) : 0;
     float geometryMax = fileNameOf(state.packagePath) == kFixedMaxPackage
                             ? kFixedGeometryMax
                             : static_cast<float>(progressSum + lastTextures);
@@ -93,9 +100,10 @@ int64_t setProgressMaxima(const ViewerState& state, ViewerDisplay& display) {
 // The run itself: opens the package, loads the chosen group's object table, creates the model
 // folder and the group's OBJ (single-file mode) and MTL files, extracts the textures and writes
 // every object. Every file it opens is owned here, so any way out of it closes them.
-void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
+void exportGroup(RunState& state, int16_t groupNo, ExportMode mode,
                  const std::filesystem::path& shipsFolder, const std::string& modelFolderName,
-                 ViewerDisplay& display, int64_t maxOutputBytes, RunOutcome& outcome) {
+                 RunDisplay& display, int64_t maxOutputBytes, const ObjectsChanged& objectsChanged,
+                 RunOutcome& outcome) {
     PakReader pak(state.packagePath);
     pak.setStrict(true);
     if (pak.length() < pak::kHeaderSize) {
@@ -103,10 +111,9 @@ void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
         throw DamagedPackageError(FaultPlace{state.packagePath, "", {}},
                                   shortHeaderProblem(pak.length()));
     }
-    display.repaintPane(Pane::Info);
     display.addInfo("Selected group is: " + std::to_string(groupNo));
 
-    ObjectTableLoader loader(pak, state.header, state.objectTable, display);
+    ObjectTableLoader loader(pak, state.header, state.objectTable, &display, objectsChanged);
     loader.scanObjectLists(groupNo);
     loader.loadObjectHeaders();
     // A damaged package stops here, before any file of the model folder is touched.
@@ -182,21 +189,23 @@ void exportGroup(ViewerState& state, int16_t groupNo, ExportMode mode,
 
 }  // namespace
 
-RunOutcome doStuff(ViewerState& state, int16_t groupNo, ExportMode mode,
-                   const std::filesystem::path& shipsFolder, ViewerDisplay& display,
-                   int64_t maxOutputBytes, const std::string& modelFolderName) {
-    display.setBusyPointer(true);
+RunOutcome doStuff(const std::string& packagePath, const PakHeader& header,
+                   ExportCarryOver& carryOver, int16_t groupNo, ExportMode mode,
+                   const std::filesystem::path& shipsFolder, RunDisplay& display,
+                   int64_t maxOutputBytes, const std::string& modelFolderName,
+                   const ObjectsChanged& objectsChanged) {
     display.setProgressVisible(ProgressBar::Bar1, true);
     display.setProgressVisible(ProgressBar::Bar2, true);
-    display.setGoVisible(false);
 
     RunOutcome outcome;
     std::string_view status = kFinishedStatus;
+    RunState state{packagePath, header, {}, carryOver.textureNames, carryOver.texCoord};
     try {
-        state.objectTable.clear();
-        display.objectTableChanged(state.objectTable, 0);
+        if (objectsChanged) {
+            objectsChanged(state.objectTable, 0);
+        }
         exportGroup(state, groupNo, mode, shipsFolder, modelFolderName, display, maxOutputBytes,
-                    outcome);
+                    objectsChanged, outcome);
         outcome.finished = true;
     } catch (const RunCancelled&) {
         outcome.cancelled = true;
@@ -217,8 +226,5 @@ RunOutcome doStuff(ViewerState& state, int16_t groupNo, ExportMode mode,
     }
 
     showRunEnded(display, status);
-    if (!outcome.error.empty() && !outcome.outputRefused) {
-        display.showMessage(outcome.error, kAppTitle);
-    }
     return outcome;
 }

@@ -11,11 +11,11 @@
 #include "export/ObjWriter.h"
 #include "export/ObjectLines.h"
 #include "export/TextureNameTable.h"
+#include "model/GroupObjects.h"
 #include "model/ObjectMesh.h"
-#include "model/ObjectTable.h"
 #include "model/PakLayout.h"
+#include "util/RunDisplay.h"
 #include "util/SafeName.h"
-#include "util/ViewerDisplay.h"
 
 namespace {
 
@@ -28,9 +28,8 @@ void throwFaultAt(const ObjectMesh& mesh, ObjectMesh::Part part) {
 
 }  // namespace
 
-GeometryWriter::GeometryWriter(const ObjectTable& table, TextureNameTable& textureNames,
-                               TexCoordPair& texCoord, ViewerDisplay& display,
-                               GeometryTarget target)
+GeometryWriter::GeometryWriter(const GroupObjects& table, TextureNameTable& textureNames,
+                               TexCoordPair& texCoord, RunDisplay& display, GeometryTarget target)
     : table_(table),
       textureNames_(textureNames),
       texCoord_(texCoord),
@@ -46,16 +45,16 @@ void GeometryWriter::prepareObject(int rowNo, const ObjectMesh& mesh) {
     if (rowNo != preparedRows_ + 1) {
         throw std::logic_error("object rows are prepared in order");
     }
-    const ObjectRow& row = table_.row(rowNo);
+    const GroupObject& row = table_.row(rowNo);
     ObjectLinesInput input;
     input.mesh = &mesh;
     input.vertexBase = nextVertexBase_;
     input.normalBase = nextNormalBase_;
     input.texCoord = nextTexCoord_;
     input.textureRange = TextureRange::of(mesh.vertices);
-    input.vertexCount = row.cells[headerValueCell(pak::kNoOfVerts)];
-    input.normalCount = row.cells[headerValueCell(pak::kNoOfNormals)];
-    input.faceCount = row.cells[headerValueCell(pak::kNoOfPolys)];
+    input.vertexCount = std::to_string(row.value(pak::kNoOfVerts));
+    input.normalCount = std::to_string(row.value(pak::kNoOfNormals));
+    input.faceCount = std::to_string(row.value(pak::kNoOfPolys));
     std::vector<std::pair<int, std::string_view>> names;
     for (size_t slot = 0; slot < mesh.textures.size(); ++slot) {
         if (!mesh.textures[slot].isEmpty()) {
@@ -130,9 +129,9 @@ void GeometryWriter::writeObjectParts(int rowNo, const ObjectMesh& mesh) {
 }
 
 void GeometryWriter::writeTextureTable(int rowNo, const ObjectMesh& mesh) {
-    const ObjectRow& row = table_.row(rowNo);
+    const GroupObject& row = table_.row(rowNo);
     display_.addDetail("Number of obj textures: " +
-                       row.cells[headerValueCell(pak::kNoOfObjTextures)]);
+                       std::to_string(row.value(pak::kNoOfObjTextures)));
     throwFaultAt(mesh, ObjectMesh::Part::TextureTable);
     for (size_t slot = 0; slot < mesh.textures.size(); ++slot) {
         const ObjectTextureEntry& entry = mesh.textures[slot];
@@ -153,7 +152,7 @@ void GeometryWriter::writeTextureTable(int rowNo, const ObjectMesh& mesh) {
 }
 
 int64_t GeometryWriter::writeVertices(ObjWriter& out, int rowNo, const ObjectMesh& mesh) {
-    const std::string& countText = table_.row(rowNo).cells[headerValueCell(pak::kNoOfVerts)];
+    const std::string countText = std::to_string(table_.row(rowNo).value(pak::kNoOfVerts));
     const int64_t start = mesh.vertexOffset;
 
     display_.addDetail("VertexOffset: " + decimalText(start));
@@ -177,7 +176,7 @@ void GeometryWriter::writeNormals(ObjWriter& out, const ObjectMesh& mesh) {
 }
 
 int64_t GeometryWriter::writeFaces(ObjWriter& out, int rowNo, const ObjectMesh& mesh) {
-    const std::string& countText = table_.row(rowNo).cells[headerValueCell(pak::kNoOfPolys)];
+    const std::string countText = std::to_string(table_.row(rowNo).value(pak::kNoOfPolys));
 
     display_.addDetail("VertexOffset: " + decimalText(mesh.polygonOffset));
     display_.addDetail("noOfVerts: " + countText);

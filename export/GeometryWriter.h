@@ -10,8 +10,8 @@
 #include "export/TexCoordPair.h"
 #include "util/FormatAhead.h"
 
-class ViewerDisplay;
-class ObjectTable;
+class RunDisplay;
+class GroupObjects;
 class ObjWriter;
 class TextureNameTable;
 struct ObjectMesh;
@@ -30,8 +30,8 @@ struct GeometryTarget {
 
 // Writes the objects of the object table as OBJ groups, one call of writeObject per row, in
 // table order, and the pane lines that go with them. It reads nothing: each object comes in as
-// the mesh readObjectRow read for its row, and the row's cells give the counts as the table
-// shows them. It numbers the elements of a single file across objects: the vertex base grows
+// the mesh readObjectRow read for its row, and the row's header values give the counts. It
+// numbers the elements of a single file across objects: the vertex base grows
 // by each object's vertex count and the normal base by its normal count, so that every face names
 // its own object's elements. Each object file of multiple-file mode counts from 1.
 //
@@ -40,8 +40,8 @@ struct GeometryTarget {
 // over ahead of its writeObject.
 class GeometryWriter {
   public:
-    GeometryWriter(const ObjectTable& table, TextureNameTable& textureNames, TexCoordPair& texCoord,
-                   ViewerDisplay& display, GeometryTarget target);
+    GeometryWriter(const GroupObjects& table, TextureNameTable& textureNames,
+                   TexCoordPair& texCoord, RunDisplay& display, GeometryTarget target);
 
     // Starts formatting object row `rowNo` from `mesh`, which must stay as it is until the row's
     // writeObject has returned (or the writer is gone). Rows are prepared in order, each after
@@ -66,10 +66,10 @@ class GeometryWriter {
     void writeNormals(ObjWriter& out, const ObjectMesh& mesh);
     int64_t writeFaces(ObjWriter& out, int rowNo, const ObjectMesh& mesh);
 
-    const ObjectTable& table_;
+    const GroupObjects& table_;
     TextureNameTable& textureNames_;
     TexCoordPair& texCoord_;
-    ViewerDisplay& display_;
+    RunDisplay& display_;
     GeometryTarget target_;
 
     int64_t runningCount_ = 0;

@@ -7,7 +7,7 @@
 #include "export/ObjWriter.h"
 #include "export/PcxWriter.h"
 #include "export/TextureExtraction.h"
-#include "model/ObjectTable.h"
+#include "model/GroupObjects.h"
 #include "model/PackageBounds.h"
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
@@ -47,14 +47,14 @@ void checkBlock(const PakReader& pak, int rowNo, int64_t start, int64_t count, i
 }
 
 // Gives the most bytes the object's lines take.
-int64_t checkObject(const PakReader& pak, const ObjectRow& row, int rowNo) {
-    const int64_t objectOffset = row.number(kObjectOffsetCell);
+int64_t checkObject(const PakReader& pak, const GroupObject& row, int rowNo) {
+    const int64_t objectOffset = row.offset;
     requireInPackage(pak, objectOffset + pak::kObjectNameOffset,
                      pak::kObjectNameSize + 4 * pak::kObjectHeaderValues, [&] {
                          return "the name and header values of object row " + std::to_string(rowNo);
                      });
     checkBlock(pak, rowNo, objectOffset + pak::kObjectTextureTableOffset,
-               row.number(headerValueCell(pak::kNoOfObjTextures)), pak::kObjectTextureEntrySize,
+               row.value(pak::kNoOfObjTextures), pak::kObjectTextureEntrySize,
                "object texture entries");
     const struct {
         int countValue;
@@ -68,16 +68,17 @@ int64_t checkObject(const PakReader& pak, const ObjectRow& row, int rowNo) {
     };
     int64_t counts[3] = {};
     for (size_t b = 0; b < std::size(blocks); ++b) {
-        counts[b] = std::max<int64_t>(0, row.number(headerValueCell(blocks[b].countValue)));
-        checkBlock(pak, rowNo, objectOffset + row.number(headerValueCell(blocks[b].offsetValue)),
-                   counts[b], blocks[b].recordSize, blocks[b].what);
+        counts[b] = std::max<int64_t>(0, row.value(blocks[b].countValue));
+        checkBlock(pak, rowNo, objectOffset + row.value(blocks[b].offsetValue), counts[b],
+                   blocks[b].recordSize, blocks[b].what);
     }
     return ObjWriter::maxObjectBytes(counts[0], counts[1], counts[2]);
 }
 
 }  // namespace
 
-int64_t checkGroupBeforeWriting(PakReader& pak, const PakHeader& header, const ObjectTable& table) {
+int64_t checkGroupBeforeWriting(PakReader& pak, const PakHeader& header,
+                                const GroupObjects& table) {
     int64_t bytes = checkTextureList(pak, header);
     for (int rowNo = 1; rowNo <= table.rowCount(); ++rowNo) {
         // Each object's counts lie inside a package, so the sum stays far below the limit.

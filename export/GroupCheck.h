@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-class ObjectTable;
+class GroupObjects;
 class PakReader;
 struct PakHeader;
 
@@ -13,4 +13,4 @@ struct PakHeader;
 // writing would have met, naming the structure, its offset and size. Moves the read position.
 // Gives the most bytes the export can write: the material library, every texture file, and the
 // lines of every object (see ObjWriter::maxObjectBytes).
-int64_t checkGroupBeforeWriting(PakReader& pak, const PakHeader& header, const ObjectTable& table);
+int64_t checkGroupBeforeWriting(PakReader& pak, const PakHeader& header, const GroupObjects& table);

@@ -28,9 +28,9 @@
 #include "util/FolderSafety.h"
 #include "util/FormatAhead.h"
 #include "util/OutputFile.h"
+#include "util/RunDisplay.h"
 #include "util/SafeName.h"
 #include "util/Version.h"
-#include "util/ViewerDisplay.h"
 
 static_assert(std::endian::native == std::endian::little,
               "glTF buffers are little-endian and are written from memory as they are");
@@ -51,7 +51,7 @@ std::string generatorName() {
 // the caller's thread.
 class GroupSource {
   public:
-    GroupSource(const ModernExportRequest& request, ViewerDisplay& display)
+    GroupSource(const ModernExportRequest& request, RunDisplay& display)
         : pak_(request.packagePath), display_(display), scale_(request.scale) {
         pak_.setStrict(true);
         if (pak_.length() < pak::kHeaderSize) {
@@ -88,7 +88,7 @@ class GroupSource {
         problems.append(slot.problems);
         current_ = &slot;
         display_.advanceProgress(ProgressBar::Bar1);
-        display_.pumpEvents();
+        display_.checkCancel();
         return slot.built;
     }
     const ObjectMesh& lastMesh() const { return current_->mesh; }
@@ -144,7 +144,7 @@ class GroupSource {
     }
 
     PakReader pak_;
-    ViewerDisplay& display_;
+    RunDisplay& display_;
     double scale_;
     std::vector<int64_t> offsets_;
     TextureList textures_;
@@ -191,7 +191,7 @@ struct GltfBuild {
 // Walks the group into a glTF document whose buffer goes to `sink`, with the PNGs in files
 // beside it (`pngFiles`) or, without, in the buffer.
 GltfBuild buildGltf(GroupSource& source, BinarySink& sink, TexturePngFiles* pngFiles,
-                    const std::string& bufferUri, WarningList& problems, ViewerDisplay& display) {
+                    const std::string& bufferUri, WarningList& problems, RunDisplay& display) {
     GltfDocument document(sink);
     ModernMaterials materials;
     TexturePngs encoder(source.pak());
@@ -226,7 +226,7 @@ GltfBuild buildGltf(GroupSource& source, BinarySink& sink, TexturePngFiles* pngF
         }
         display.setStatus("Texture " + latin1ToUtf8(material.name));
         display.advanceProgress(ProgressBar::Bar2);
-        display.pumpEvents();
+        display.checkCancel();
         std::optional<std::string> png = encoder.png(*material.texture, following[m], problems);
         if (!png) {
             continue;
@@ -269,7 +269,7 @@ class LazyFileSink : public BinarySink {
 };
 
 void exportGltf(GroupSource& source, const fs::path& folder, const std::string& binName,
-                ModernOutcome& outcome, WarningList& warnings, ViewerDisplay& display) {
+                ModernOutcome& outcome, WarningList& warnings, RunDisplay& display) {
     LazyFileSink bin(folder / binName);
     try {
         TexturePngFiles pngFiles(folder);
@@ -289,7 +289,7 @@ void exportGltf(GroupSource& source, const fs::path& folder, const std::string& 
 // The JSON must come before the binary chunk, and is known only at the end: the buffer is set
 // aside beside the GLB and copied in behind the JSON.
 void exportGlb(GroupSource& source, ModernOutcome& outcome, WarningList& warnings,
-               ViewerDisplay& display) {
+               RunDisplay& display) {
     std::unique_ptr<OutputFile> aside = OutputFile::setAsideFor(outcome.mainFile);
     GlbChunkSink sink(*aside);
     GltfBuild built = buildGltf(source, sink, nullptr, {}, warnings, display);
@@ -300,7 +300,7 @@ void exportGlb(GroupSource& source, ModernOutcome& outcome, WarningList& warning
 
 void writeMaterialLibrary(GroupSource& source, const ModernMaterials& materials,
                           const fs::path& folder, const fs::path& path, ModernOutcome& outcome,
-                          WarningList& warnings, ViewerDisplay& display) {
+                          WarningList& warnings, RunDisplay& display) {
     std::string text;
     TexturePngs encoder(source.pak());
     TexturePngFiles pngFiles(folder);
@@ -314,7 +314,7 @@ void writeMaterialLibrary(GroupSource& source, const ModernMaterials& materials,
         }
         display.setStatus("Texture " + latin1ToUtf8(material.name));
         display.advanceProgress(ProgressBar::Bar2);
-        display.pumpEvents();
+        display.checkCancel();
         text += "newmtl " + objMaterialName(latin1ToUtf8(material.name)) +
                 "\nKa 1 1 1\nKd 1 1 1\nKs 0 0 0\nillum 1\n";
         if (std::optional<std::string> png =
@@ -349,7 +349,7 @@ class ObjectFileNames {
 
 void exportObj(GroupSource& source, const fs::path& folder, const std::string& baseName,
                ExportMode mode, int16_t groupNo, ModernOutcome& outcome, WarningList& warnings,
-               ViewerDisplay& display) {
+               RunDisplay& display) {
     const std::string mtlName = baseName + ".mtl";
     ModernMaterials materials;
     std::optional<StandardObjWriter> groupFile;
@@ -418,7 +418,7 @@ void exportObj(GroupSource& source, const fs::path& folder, const std::string& b
     }
 }
 
-void runExport(const ModernExportRequest& request, ViewerDisplay& display, ModernOutcome& outcome,
+void runExport(const ModernExportRequest& request, RunDisplay& display, ModernOutcome& outcome,
                WarningList& warnings) {
     GroupSource source(request, display);
     const std::string safeObjName = safeFileName(request.header.objName);
@@ -460,11 +460,9 @@ void runExport(const ModernExportRequest& request, ViewerDisplay& display, Moder
 
 }  // namespace
 
-ModernOutcome exportModern(const ModernExportRequest& request, ViewerDisplay& display) {
-    display.setBusyPointer(true);
+ModernOutcome exportModern(const ModernExportRequest& request, RunDisplay& display) {
     display.setProgressVisible(ProgressBar::Bar1, true);
     display.setProgressVisible(ProgressBar::Bar2, true);
-    display.setGoVisible(false);
 
     ModernOutcome outcome;
     WarningList warnings;
@@ -489,8 +487,5 @@ ModernOutcome exportModern(const ModernExportRequest& request, ViewerDisplay& di
     }
 
     showRunEnded(display, status);
-    if (!outcome.error.empty()) {
-        display.showMessage(outcome.error, kAppTitle);
-    }
     return outcome;
 }

@@ -13,7 +13,7 @@
 #include "export/ExportMode.h"
 #include "model/PakLayout.h"
 
-class ViewerDisplay;
+class RunDisplay;
 
 struct ModernExportRequest {
     std::string packagePath;
@@ -44,6 +44,7 @@ struct ModernOutcome {
 
 // Exports as `request` says, reporting through `display` as the classic run does (progress
 // bars, status line naming the file written, one Summary line per warning). Like the classic
-// run it always ends with the display idle and every file closed: a damaged package or a file
-// that cannot be written stops it with one message, and no file it was writing is left behind.
-ModernOutcome exportModern(const ModernExportRequest& request, ViewerDisplay& display);
+// run it always ends with the progress bars hidden and every file closed: a damaged package or a
+// file that cannot be written stops it with `error` set, and no file it was writing is left
+// behind.
+ModernOutcome exportModern(const ModernExportRequest& request, RunDisplay& display);

@@ -1,13 +1,11 @@
 #include "export/RunDisplay.h"
 
-#include "util/ViewerDisplay.h"
+#include "util/RunDisplay.h"
 
-void showRunEnded(ViewerDisplay& display, std::string_view status) {
+void showRunEnded(RunDisplay& display, std::string_view status) {
     display.setStatus(status);
-    display.setBusyPointer(false);
     for (ProgressBar bar : {ProgressBar::Bar1, ProgressBar::Bar2}) {
         display.resetProgress(bar);
         display.setProgressVisible(bar, false);
     }
-    display.setGoVisible(true);
 }

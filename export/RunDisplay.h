@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-class ViewerDisplay;
+class RunDisplay;
 
 // Brings the display back to idle at the end of an export, however it ended: `status` in the
-// status label, the arrow pointer, both progress bars reset and hidden, Go shown.
-void showRunEnded(ViewerDisplay& display, std::string_view status);
+// status label, both progress bars reset and hidden.
+void showRunEnded(RunDisplay& display, std::string_view status);

@@ -10,8 +10,8 @@
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
 #include "util/Errors.h"
+#include "util/RunDisplay.h"
 #include "util/SafeName.h"
-#include "util/ViewerDisplay.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ CheckedTexture readCheckedTextureEntry(
 
 TextureCounts getTextures(PakReader& pak, const PakHeader& header,
                           const std::filesystem::path& modelFolder, OutputFile& mtl,
-                          ViewerDisplay& display) {
+                          RunDisplay& display) {
     const int32_t listOffset = header.textureListOffset;
     display.addDetail(std::to_string(listOffset));
     requireInPackage(pak, listOffset, 4, "the texture count at textureListOffset");
@@ -125,11 +125,10 @@ TextureCounts getTextures(PakReader& pak, const PakHeader& header,
             } else {
                 ++counts.passedOver;
             }
-            display.pumpEvents();
+            display.checkCancel();
         }
         display.advanceProgress(ProgressBar::Bar2);
-        display.pumpEvents();
-        display.repaintWindow();
+        display.checkCancel();
     }
     return counts;
 }

@@ -7,7 +7,7 @@
 
 #include "model/PakLayout.h"
 
-class ViewerDisplay;
+class RunDisplay;
 class OutputFile;
 class PakReader;
 struct PakHeader;
@@ -25,7 +25,7 @@ struct TextureCounts {
 // not be written whole is removed.
 TextureCounts getTextures(PakReader& pak, const PakHeader& header,
                           const std::filesystem::path& modelFolder, OutputFile& mtl,
-                          ViewerDisplay& display);
+                          RunDisplay& display);
 
 // A texture entry whose sizes fit the PCX header and whose image data and palette lie inside the
 // package.

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "model/ObjectTable.h"
+#include "model/GroupObjects.h"
 #include "model/PackageBounds.h"
 #include "model/PakReader.h"
 
@@ -133,9 +133,9 @@ void readObjectMeshUntilFault(PakReader& pak, int64_t objectOffset, std::string_
     }
 }
 
-void readObjectRow(PakReader& pak, const ObjectTable& table, int rowNo, ObjectMesh& mesh) {
-    readObjectMeshUntilFault(pak, table.row(rowNo).number(kObjectOffsetCell),
-                             "object row " + std::to_string(rowNo), mesh);
+void readObjectRow(PakReader& pak, const GroupObjects& objects, int rowNo, ObjectMesh& mesh) {
+    readObjectMeshUntilFault(pak, objects.row(rowNo).offset, "object row " + std::to_string(rowNo),
+                             mesh);
 }
 
 namespace {

@@ -15,7 +15,7 @@
 #include "model/PakLayout.h"
 #include "util/Errors.h"
 
-class ObjectTable;
+class GroupObjects;
 class PakReader;
 
 struct ObjectMesh {
@@ -82,9 +82,9 @@ void readObjectMesh(PakReader& pak, int64_t objectOffset, std::string_view label
 void readObjectMeshUntilFault(PakReader& pak, int64_t objectOffset, std::string_view label,
                               ObjectMesh& mesh);
 
-// readObjectMeshUntilFault for object row `rowNo` (counted from 1) of `table`: the object at the
-// row's offset, named "object row N" in messages. What the classic export reads per row.
-void readObjectRow(PakReader& pak, const ObjectTable& table, int rowNo, ObjectMesh& mesh);
+// readObjectMeshUntilFault for object row `rowNo` (counted from 1) of `objects`: the object at
+// the row's offset, named "object row N" in messages. What the classic export reads per row.
+void readObjectRow(PakReader& pak, const GroupObjects& objects, int rowNo, ObjectMesh& mesh);
 
 // A polygon reference that is not a whole record, is negative or lies beyond its block or
 // texture table: the polygon has no whole-record indices.

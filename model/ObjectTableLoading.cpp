@@ -4,13 +4,12 @@
 #include <limits>
 #include <string>
 
-#include "model/ObjectTable.h"
 #include "model/PackageBounds.h"
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
 #include "util/Errors.h"
 #include "util/Generic.h"
-#include "util/ViewerDisplay.h"
+#include "util/RunDisplay.h"
 
 namespace {
 
@@ -23,12 +22,34 @@ bool isPlainEntryValue(int32_t value) {
 
 }  // namespace
 
-ObjectTableLoader::ObjectTableLoader(PakReader& pak, const PakHeader& header, ObjectTable& table,
-                                     ViewerDisplay& display)
-    : pak_(pak), header_(header), table_(table), display_(display) {}
+ObjectTableLoader::ObjectTableLoader(PakReader& pak, const PakHeader& header, GroupObjects& objects,
+                                     RunDisplay* display, ObjectsChanged changed)
+    : pak_(pak),
+      header_(header),
+      objects_(objects),
+      display_(display),
+      changed_(std::move(changed)) {}
+
+void ObjectTableLoader::addInfo(std::string_view text) {
+    if (display_ != nullptr) {
+        display_->addInfo(text);
+    }
+}
+
+void ObjectTableLoader::addDetail(std::string_view text) {
+    if (display_ != nullptr) {
+        display_->addDetail(text);
+    }
+}
+
+void ObjectTableLoader::setStatus(std::string_view text) {
+    if (display_ != nullptr) {
+        display_->setStatus(text);
+    }
+}
 
 void ObjectTableLoader::scanObjectLists(int16_t groupNo) {
-    display_.setStatus("Getting group info");
+    setStatus("Getting group info");
     const std::string file = pak_.path().string();
     if (header_.startOfObjList == std::numeric_limits<int16_t>::max()) {
         // The first list's 1-based position would be 32768, beyond a 16-bit number.
@@ -52,13 +73,12 @@ void ObjectTableLoader::scanObjectLists(int16_t groupNo) {
                    std::to_string(header_.noOfGroups);
         };
         requireInPackage(pak_, pak_.position(), pak::kObjectListHeaderSize, list);
-        display_.addInfo("Object list no " + std::to_string(listNo) + " from file pos " +
-                         std::to_string(pak_.position() + 1));
-        display_.addInfo("  Unknown1: " + std::to_string(pak_.readInt32()));
+        addInfo("Object list no " + std::to_string(listNo) + " from file pos " +
+                std::to_string(pak_.position() + 1));
+        addInfo("  Unknown1: " + std::to_string(pak_.readInt32()));
         const int32_t noOfEntries = readEntryCount(listNo);
-        display_.addInfo("  Number of entries in object list: " + std::to_string(noOfEntries));
+        addInfo("  Number of entries in object list: " + std::to_string(noOfEntries));
         pak_.readInt32();
-        display_.repaintPane(Pane::Info);
 
         const bool chosen = listNo == chosenList;
         if (chosen && noOfEntries > kMaxRows) {
@@ -98,13 +118,12 @@ int32_t ObjectTableLoader::readEntryCount(int listNo) {
 }
 
 void ObjectTableLoader::addObjectRow(int16_t rowNo) {
-    // The row is built whole and then added, so the table never shows a half-read entry.
-    ObjectRow row;
-    row.cells[kRowNumberCell] = " " + std::to_string(rowNo);
+    // The row is built whole and then added, so the list never shows a half-read entry.
+    GroupObject object;
 
     const ObjectListEntry entry = readObjectListEntry(pak_);
     const int32_t objectOffset = entry.objectOffset();
-    display_.addInfo("  ObjectOffset: " + std::to_string(objectOffset));
+    addInfo("  ObjectOffset: " + std::to_string(objectOffset));
     if (objectOffset > std::numeric_limits<int32_t>::max() - (pak::kObjectNameOffset + 1)) {
         throw OverflowError(FaultPlace{pak_.path().string(), "", {}},
                             "ObjectOffset " + std::to_string(objectOffset) + " of row " +
@@ -119,18 +138,20 @@ void ObjectTableLoader::addObjectRow(int16_t rowNo) {
                std::to_string(rowNo) + ")";
     });
     pak_.setPosition(nameAt);
-    row.cells[kObjectNameCell] = pak_.readChars(pak::kObjectNameSize);
-    row.cells[kObjectOffsetCell] = std::to_string(objectOffset);
+    object.name = pak_.readChars(pak::kObjectNameSize);
+    object.offset = objectOffset;
     pak_.setPosition(resumeAt);
 
     for (int k = 2; k <= pak::kObjectListEntryValues; ++k) {
         const int32_t value = entry.values[k - 1];
         if (!isPlainEntryValue(value)) {
-            display_.addInfo("  " + std::to_string(k) + ": " + std::to_string(value));
+            addInfo("  " + std::to_string(k) + ": " + std::to_string(value));
         }
     }
-    table_.addRow() = std::move(row);
-    display_.objectTableChanged(table_, table_.rowCount());
+    objects_.add(std::move(object));
+    if (changed_) {
+        changed_(objects_, objects_.rowCount());
+    }
 }
 
 void ObjectTableLoader::skipListEntry(int16_t /*rowNo*/) {
@@ -138,10 +159,10 @@ void ObjectTableLoader::skipListEntry(int16_t /*rowNo*/) {
 }
 
 void ObjectTableLoader::loadObjectHeaders() {
-    display_.setStatus("Getting object data");
-    const int rowCount = table_.rowCount();
+    setStatus("Getting object data");
+    const int rowCount = objects_.rowCount();
     for (int rowNo = 1; rowNo <= rowCount; ++rowNo) {
-        const int64_t objectOffset = table_.row(rowNo).number(kObjectOffsetCell);
+        const int64_t objectOffset = objects_.row(rowNo).offset;
         requireInPackage(pak_, objectOffset + pak::kObjectNameOffset,
                          pak::kObjectNameSize + 4 * pak::kObjectHeaderValues, [&] {
                              return "the name and header values of the object at ObjectOffset " +
@@ -149,17 +170,18 @@ void ObjectTableLoader::loadObjectHeaders() {
                                     std::to_string(rowNo) + ")";
                          });
         pak_.setPosition(objectOffset + pak::kObjectNameOffset);
-        display_.addDetail(pak_.readChars(pak::kObjectNameSize));
-        display_.addDetail("--------");
+        addDetail(pak_.readChars(pak::kObjectNameSize));
+        addDetail("--------");
         std::array<int32_t, pak::kObjectHeaderValues> values{};
         for (int32_t& value : values) {
             value = pak_.readInt32();
         }
-        ObjectRow& row = table_.row(rowNo);
-        for (int k = 1; k <= pak::kObjectHeaderValues; ++k) {
-            row.cells[headerValueCell(k)] = std::to_string(values[k - 1]);
+        GroupObject& object = objects_.row(rowNo);
+        object.values = values;
+        object.valuesRead = true;
+        addDetail("   noOfTextures: " + std::to_string(object.value(pak::kNoOfObjTextures)));
+        if (changed_) {
+            changed_(objects_, rowNo);
         }
-        display_.addDetail("   noOfTextures: " + std::to_string(values[pak::kNoOfObjTextures - 1]));
-        display_.objectTableChanged(table_, rowNo);
     }
 }

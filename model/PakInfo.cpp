@@ -3,7 +3,7 @@
 #include "model/PakReader.h"
 #include "util/Errors.h"
 #include "util/Narrow.h"
-#include "util/ViewerDisplay.h"
+#include "util/RunDisplay.h"
 
 namespace {
 
@@ -14,21 +14,6 @@ constexpr int64_t kVersionEnd = pak::kTagSize + 4;
 constexpr int64_t kTextureListEndEnd = 68;  // the header offset behind textureListEnd
 constexpr int64_t kFirstDescriptorEnd =
     kTextureListEndEnd + 4 * pak::kUnusedHeaderValues + pak::kListDescriptorSize;
-
-void showLodOptions(int32_t noOfGroups, ViewerDisplay& display) {
-    display.addInfo("No of object groups: " + std::to_string(noOfGroups));
-    for (int option = 0; option < kLodOptionCount; ++option) {
-        if (noOfGroups >= kGroupsNeeded[option]) {
-            display.setLodOptionEnabled(option, true);
-        }
-    }
-    for (int option = 0; option < kLodOptionCount; ++option) {
-        if (display.isLodOptionEnabled(option)) {
-            display.selectLodOption(option);
-            break;
-        }
-    }
-}
 
 // Reads the header into `reading` from the reader's start; a value that cannot be taken throws.
 void readValues(PakReader& reader, HeaderReading& reading) {
@@ -71,16 +56,14 @@ void readValues(PakReader& reader, HeaderReading& reading) {
 }
 
 // Reports `reading` as the inspection always has, up to its fault, which it then throws.
-void report(const HeaderReading& reading, ViewerDisplay& display) {
+void report(const HeaderReading& reading, RunDisplay& display) {
     using FaultAt = HeaderReading::FaultAt;
     const PakHeader& header = reading.header;
     if (header.version != pak::kSupportedVersion) {
-        display.showMessage(kUnsupportedVersion, kAppTitle);
-        display.setBusyPointer(false);
         return;
     }
     display.addInfo("Object name:" + header.objName);
-    showLodOptions(header.noOfGroups, display);
+    display.addInfo("No of object groups: " + std::to_string(header.noOfGroups));
     display.addInfo("Header info offset: " + std::to_string(header.headerInfoOffset));
     display.addInfo("Texture list offset: " + std::to_string(header.textureListOffset));
     display.addInfo("Texture list end: " + std::to_string(header.textureListEnd));
@@ -92,8 +75,6 @@ void report(const HeaderReading& reading, ViewerDisplay& display) {
         std::rethrow_exception(reading.fault);
     }
     display.addInfo("startOfObjList: " + std::to_string(header.startOfObjList));
-    display.setBusyPointer(false);
-    display.focusGo();
 }
 
 }  // namespace
@@ -141,52 +122,31 @@ std::string fileNameOf(const std::string& path) {
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-namespace {
-
-// inspectPackage; `keep`, when given, gets the header as far as it was read before the report
-// can throw.
-HeaderReading inspect(const std::string& fileOpened, ViewerDisplay& display,
-                      const PakHeader& previous, PakHeader* keep) {
+HeaderReading inspectPackage(const std::string& fileOpened, RunDisplay& display,
+                             const PakHeader& previous, PakHeader* readSoFar) {
     display.clearPane(Pane::Info);
     display.clearPane(Pane::Details);
     display.clearPane(Pane::Summary);
-    for (int option = 0; option < kLodOptionCount; ++option) {
-        display.setLodOptionEnabled(option, false);
-    }
-    display.setGoVisible(true);
-    display.setGoEnabled(true);
     display.setStatus(kIdleStatus);
-    display.setBusyPointer(true);
 
-    try {
-        PakReader reader(fileOpened);
-        display.setStatusBarText("Opened " + fileNameOf(fileOpened) + " (" +
-                                 std::to_string(reader.length()) + " bytes)");
-        HeaderReading reading = readPakHeader(reader, previous);
-        if (keep != nullptr) {
-            *keep = reading.header;
-        }
-        report(reading, display);
-        return reading;
-    } catch (...) {
-        display.setBusyPointer(false);
-        throw;
+    PakReader reader(fileOpened);
+    display.setStatusBarText("Opened " + fileNameOf(fileOpened) + " (" +
+                             std::to_string(reader.length()) + " bytes)");
+    HeaderReading reading = readPakHeader(reader, previous);
+    if (readSoFar != nullptr) {
+        *readSoFar = reading.header;
     }
+    report(reading, display);
+    return reading;
 }
 
-}  // namespace
-
-HeaderReading inspectPackage(const std::string& fileOpened, ViewerDisplay& display,
-                             const PakHeader& previous) {
-    return inspect(fileOpened, display, previous, nullptr);
-}
-
-bool getPAKinfo(const std::string& fileOpened, PakHeader& header, ViewerDisplay& display) {
-    const PakHeader previous = header;
-    return inspect(fileOpened, display, previous, &header).header.version == pak::kSupportedVersion;
-}
-
-void setLODoptions(PakReader& reader, PakHeader& header, ViewerDisplay& display) {
-    header.noOfGroups = reader.readInt32();
-    showLodOptions(header.noOfGroups, display);
+LodOptions lodOptionsFor(int32_t noOfGroups) {
+    LodOptions options;
+    for (int option = 0; option < kLodOptionCount; ++option) {
+        options.enabled[option] = noOfGroups >= kGroupsNeeded[option];
+        if (options.enabled[option] && !options.selected) {
+            options.selected = option;
+        }
+    }
+    return options;
 }

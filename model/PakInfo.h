@@ -1,12 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "model/PakLayout.h"
 
-class ViewerDisplay;
+class RunDisplay;
 class PakReader;
 
 inline constexpr std::string_view kIdleStatus = "Idle...waiting";
@@ -50,19 +52,25 @@ HeaderReading readPakHeader(PakReader& reader, const PakHeader& previous = {});
 std::string shortHeaderProblem(int64_t packageLength);
 
 // Opens the package at `fileOpened`, reads its header with readPakHeader (from `previous`),
-// and reports it: the header values in the Info pane, the level-of-detail options enabled and
-// preselected, the message of a refused version. A fault of the reading (and any other
-// failure) is thrown when the report has got to it: what was shown stays, the package is closed
-// and the pointer is the arrow again.
-HeaderReading inspectPackage(const std::string& fileOpened, ViewerDisplay& display,
-                             const PakHeader& previous = {});
+// and reports it: the panes emptied, the idle status, the status bar naming the file, and the
+// header values in the Info pane (none for a refused version). A fault of the reading (and any
+// other failure) is thrown when the report has got to it: what was shown stays, and the package
+// is closed. `readSoFar`, when given, gets the header as far as it was read before the report
+// can throw.
+HeaderReading inspectPackage(const std::string& fileOpened, RunDisplay& display,
+                             const PakHeader& previous = {}, PakHeader* readSoFar = nullptr);
 
-// inspectPackage, its header (as far as it was read) into `header`. Returns false when the
-// version is refused.
-bool getPAKinfo(const std::string& fileOpened, PakHeader& header, ViewerDisplay& display);
+// The four level-of-detail options, index 0 ("High") to 3 ("Unknown").
+inline constexpr int kLodOptionCount = 4;
 
-// Reads noOfGroups at the current position and enables and selects the options for it.
-void setLODoptions(PakReader& reader, PakHeader& header, ViewerDisplay& display);
+// What a package's group count makes of the options: option i is enabled when the package has
+// at least 4 - i groups (so the groups fill them from "Unknown" upwards), and the first enabled
+// one is selected. With no option enabled, no option is named, and the selection stays as it was.
+struct LodOptions {
+    std::array<bool, kLodOptionCount> enabled{};
+    std::optional<int> selected;
+};
+LodOptions lodOptionsFor(int32_t noOfGroups);
 
 // The part of `path` behind its last "/" or "\" (the whole path when it has neither).
 std::string fileNameOf(const std::string& path);

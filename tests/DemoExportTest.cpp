@@ -41,10 +41,12 @@ std::vector<std::string> linesOf(const std::string& text) {
 class DemoExport : public ::testing::Test {
   protected:
     fs::path exportDemo(ExportMode mode) {
-        state.packagePath = std::string(PAK_SAMPLES_DIR) + "/demo.pak";
+        const std::string packagePath = std::string(PAK_SAMPLES_DIR) + "/demo.pak";
         RecordingDisplay display;
-        EXPECT_TRUE(getPAKinfo(state.packagePath, state.header, display));
-        RunOutcome outcome = doStuff(state, 0, mode, dir.path(), display);
+        const HeaderReading reading = inspectPackage(packagePath, display);
+        EXPECT_TRUE(reading.accepted());
+        RunOutcome outcome =
+            doStuff(packagePath, reading.header, carryOver, 0, mode, dir.path(), display);
         EXPECT_TRUE(outcome.finished) << outcome.error;
         EXPECT_EQ(outcome.vertices, kDemoVertices);
         EXPECT_EQ(outcome.faces, kDemoFaces);
@@ -52,7 +54,7 @@ class DemoExport : public ::testing::Test {
     }
 
     TempDir dir;
-    ViewerState state;
+    ExportCarryOver carryOver;
 };
 
 TEST_F(DemoExport, EveryFaceOfTheSingleFileNamesItsOwnObjectsElements) {

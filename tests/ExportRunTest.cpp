@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "model/PakInfo.h"
 #include "tests/support/FileText.h"
@@ -61,16 +62,29 @@ class ExportRunTest : public ::testing::Test {
     // Writes the package, inspects it as File > Open does and exports `groupNo`.
     RunOutcome run(const builder::Package& package, int16_t groupNo, ExportMode mode,
                    const std::string& fileName = "tug.pak") {
-        state.packagePath = dir.file(fileName);
-        builder::writeFile(state.packagePath, builder::build(package));
-        EXPECT_TRUE(getPAKinfo(state.packagePath, state.header, display));
-        return doStuff(state, groupNo, mode, ships(), display);
+        writeAndInspect(package, fileName);
+        return exportAgain(groupNo, mode, display);
+    }
+    void writeAndInspect(const builder::Package& package, const std::string& fileName) {
+        packagePath = dir.file(fileName);
+        builder::writeFile(packagePath, builder::build(package));
+        const HeaderReading reading = inspectPackage(packagePath, display);
+        EXPECT_TRUE(reading.accepted());
+        header = reading.header;
+    }
+    // Exports the package inspected last again, with what the runs before carried over; the
+    // group's objects, as the run tells them, go into `objects`.
+    RunOutcome exportAgain(int16_t groupNo, ExportMode mode, RunDisplay& shown,
+                           int64_t maxOutputBytes = kDefaultMaxOutputBytes) {
+        return doStuff(packagePath, header, carryOver, groupNo, mode, ships(), shown,
+                       maxOutputBytes, {}, [this](const GroupObjects& told, int rowNo) {
+                           objects = told;
+                           changedRows.push_back(rowNo);
+                       });
     }
 
     void expectIdle(std::string_view status) {
         EXPECT_EQ(display.status, status);
-        EXPECT_FALSE(display.busy);
-        EXPECT_TRUE(display.goVisible);
         for (ProgressBar bar : {ProgressBar::Bar1, ProgressBar::Bar2}) {
             EXPECT_FALSE(display.bar(bar).visible);
             EXPECT_EQ(display.bar(bar).value, 0);
@@ -78,7 +92,11 @@ class ExportRunTest : public ::testing::Test {
     }
 
     TempDir dir;
-    ViewerState state;
+    std::string packagePath;
+    PakHeader header;
+    ExportCarryOver carryOver;
+    GroupObjects objects;
+    std::vector<int> changedRows;
     RecordingDisplay display;
 };
 
@@ -137,8 +155,8 @@ TEST_F(ExportRunTest, SingleFileModeWritesTheGroupIntoOneFile) {
                     "Calc MaxProgBar: 8"}));
     EXPECT_NE(display.paneText(Pane::Info).find("startOfObjList: 128\r\nSelected group is: 0\r\n"),
               std::string::npos);
-    EXPECT_EQ(display.progressMax(ProgressBar::Bar1), 8 + 1);
-    EXPECT_EQ(display.progressMax(ProgressBar::Bar2), 2 + 1);
+    EXPECT_EQ(display.bar(ProgressBar::Bar1).max, 8 + 1);
+    EXPECT_EQ(display.bar(ProgressBar::Bar2).max, 2 + 1);
     EXPECT_EQ(display.statusHistory.front(), "Idle...waiting");
     EXPECT_TRUE(display.messages.empty());
     expectIdle("Finished!");
@@ -158,7 +176,8 @@ TEST_F(ExportRunTest, MultipleFileModeWritesAFilePerObjectAndNoGroupFile) {
     EXPECT_TRUE(display.paneText(Pane::Summary)
                     .starts_with("Opening " + (ships() / "Tug" / "Tug_lod1.obj").string() +
                                  "\r\nOpening "));
-    EXPECT_EQ(state.objectTable.rowCount(), 1);
+    EXPECT_EQ(objects.rowCount(), 1);
+    EXPECT_EQ(objects.row(1).name, c);
     expectIdle("Finished!");
 }
 
@@ -183,7 +202,7 @@ TEST_F(ExportRunTest, ProgressMaximaCountVerticesPolygonsAndTextures) {
     for (const auto& [fileName, geometryMax] : cases) {
         display = RecordingDisplay();
         ASSERT_TRUE(run(package, 0, ExportMode::SingleFile, fileName).finished) << fileName;
-        EXPECT_EQ(display.progressMax(ProgressBar::Bar1), geometryMax) << fileName;
+        EXPECT_EQ(display.bar(ProgressBar::Bar1).max, geometryMax) << fileName;
         EXPECT_NE(display.paneText(Pane::Summary).find("Max Progress bar: 180\r\n"),
                   std::string::npos);
         EXPECT_TRUE(display.paneText(Pane::Summary).ends_with("Calc MaxProgBar: 180\r\n"));
@@ -192,9 +211,12 @@ TEST_F(ExportRunTest, ProgressMaximaCountVerticesPolygonsAndTextures) {
 
 TEST_F(ExportRunTest, ARepeatedRunRebuildsTheTableAndAddsToThePanes) {
     ASSERT_TRUE(run(twoGroups(), 0, ExportMode::SingleFile).finished);
-    RunOutcome second = doStuff(state, 0, ExportMode::SingleFile, ships(), display);
+    changedRows.clear();
+    RunOutcome second = exportAgain(0, ExportMode::SingleFile, display);
     ASSERT_TRUE(second.finished) << second.error;
-    EXPECT_EQ(state.objectTable.rowCount(), 2);
+    // Emptied, then each row added and filled.
+    EXPECT_EQ(changedRows, (std::vector<int>{0, 1, 2, 1, 2}));
+    EXPECT_EQ(objects.rowCount(), 2);
     std::string summary = display.paneText(Pane::Summary);
     EXPECT_NE(summary.find("Calc MaxProgBar: 8\r\nOpening "), std::string::npos);
     // the texture was written by the first run and is passed over by the second
@@ -202,7 +224,9 @@ TEST_F(ExportRunTest, ARepeatedRunRebuildsTheTableAndAddsToThePanes) {
     EXPECT_EQ(second.texturesPassedOver, 1);
 }
 
-TEST_F(ExportRunTest, AFailureEndsIdleWithOneMessageAndEveryFileClosed) {
+// The failure is the outcome's error; the window shows it in a message box
+// (ExportFromWindowTest), pakexport on stderr.
+TEST_F(ExportRunTest, AFailureEndsIdleWithItsErrorAndEveryFileClosed) {
     builder::Package hugeCount = twoGroups();
     hugeCount.lists[0].objects[1].headerOverrides[9 - 1] = 1 << 30;
     builder::Package negativeOffset = twoGroups();
@@ -224,9 +248,9 @@ TEST_F(ExportRunTest, AFailureEndsIdleWithOneMessageAndEveryFileClosed) {
         RunOutcome outcome = run(c.package, 0, ExportMode::SingleFile);
         EXPECT_FALSE(outcome.finished) << c.what;
         EXPECT_NE(outcome.error.find(c.expected), std::string::npos) << outcome.error;
-        ASSERT_EQ(display.messages.size(), 1u) << c.what;
-        EXPECT_EQ(display.messages[0].text, outcome.error);
-        EXPECT_EQ(display.messages[0].title, "Zarnith: The Velmar Viewer");
+        EXPECT_TRUE(outcome.error.starts_with(packagePath + ": ")) << outcome.error;
+        EXPECT_EQ(outcome.errorFile, packagePath);
+        EXPECT_FALSE(outcome.outputRefused);
         EXPECT_EQ(openFileCount(), filesBefore) << c.what;
         expectIdle("Export failed");
     }
@@ -239,22 +263,21 @@ TEST_F(ExportRunTest, AFolderThatCannotBeCreatedStopsTheRun) {
     EXPECT_NE(outcome.error.find("Cannot create the folder " + (ships() / "Tug").string()),
               std::string::npos)
         << outcome.error;
-    EXPECT_EQ(display.messages.size(), 1u);
     expectIdle("Export failed");
 
     fs::remove_all(ships());
     display = RecordingDisplay();
-    outcome = doStuff(state, 0, ExportMode::SingleFile, ships(), display);
+    outcome = exportAgain(0, ExportMode::SingleFile, display);
     EXPECT_NE(outcome.error.find("No such file or directory"), std::string::npos) << outcome.error;
 }
 
-// A display whose event pump reports that the user left the program at its n-th call.
+// A display whose cancellation check reports that the user left the program at its n-th call.
 class LeavingDisplay : public RecordingDisplay {
   public:
     explicit LeavingDisplay(long leaveAt) : leaveAt_(leaveAt) {}
-    void pumpEvents() override {
-        RecordingDisplay::pumpEvents();
-        if (eventPumps == leaveAt_) {
+    void checkCancel() override {
+        RecordingDisplay::checkCancel();
+        if (cancelChecks == leaveAt_) {
             throw RunCancelled();
         }
     }
@@ -266,20 +289,21 @@ class LeavingDisplay : public RecordingDisplay {
 TEST_F(ExportRunTest, LeavingInMidRunClosesEverythingWithoutAMessage) {
     ASSERT_TRUE(run(twoGroups(), 0, ExportMode::MultipleFiles).finished);
     RecordingDisplay counting;
-    ASSERT_TRUE(doStuff(state, 0, ExportMode::MultipleFiles, ships(), counting).finished);
-    long pumpsOfARun = counting.eventPumps;
+    ASSERT_TRUE(exportAgain(0, ExportMode::MultipleFiles, counting).finished);
+    long pumpsOfARun = counting.cancelChecks;
     ASSERT_GT(pumpsOfARun, 10);
     for (long leaveAt = 1; leaveAt <= pumpsOfARun; ++leaveAt) {
         LeavingDisplay leaving(leaveAt);
         long filesBefore = openFileCount();
-        RunOutcome outcome = doStuff(state, 0, ExportMode::MultipleFiles, ships(), leaving);
+        RunOutcome outcome = exportAgain(0, ExportMode::MultipleFiles, leaving);
         EXPECT_TRUE(outcome.cancelled) << leaveAt;
         EXPECT_FALSE(outcome.finished);
-        EXPECT_TRUE(leaving.messages.empty());
+        EXPECT_TRUE(outcome.error.empty());
         EXPECT_EQ(openFileCount(), filesBefore);
-        EXPECT_FALSE(leaving.busy);
-        EXPECT_TRUE(leaving.goVisible);
-        EXPECT_NE(leaving.status, "Finished!");
+        for (ProgressBar bar : {ProgressBar::Bar1, ProgressBar::Bar2}) {
+            EXPECT_FALSE(leaving.bar(bar).visible);
+        }
+        EXPECT_EQ(leaving.status, "Export cancelled");
     }
 }
 
@@ -291,16 +315,16 @@ TEST_F(ExportRunTest, AGroupAboveTheOutputLimitAsksBeforeWriting) {
         fs::remove_all(ships() / "Tug");
         display.messages.clear();
         display.yesNoAnswers = {yes};
-        state.packagePath = dir.file("tug.pak");
-        builder::writeFile(state.packagePath, builder::build(twoGroups()));
-        ASSERT_TRUE(getPAKinfo(state.packagePath, state.header, display));
-        RunOutcome outcome = doStuff(state, 0, ExportMode::SingleFile, ships(), display, 100);
+        writeAndInspect(twoGroups(), "tug.pak");
+        RunOutcome outcome = exportAgain(0, ExportMode::SingleFile, display, 100);
         ASSERT_EQ(display.messages.size(), 1u);
-        EXPECT_TRUE(display.messages[0].text.starts_with("Group 0 of " + state.packagePath +
-                                                         " may write up to "))
+        EXPECT_EQ(display.messages[0].title, "Zarnith: The Velmar Viewer");
+        EXPECT_TRUE(
+            display.messages[0].text.starts_with("Group 0 of " + packagePath + " may write up to "))
             << display.messages[0].text;
         EXPECT_EQ(outcome.finished, yes);
         EXPECT_EQ(outcome.outputRefused, !yes);
+        EXPECT_EQ(outcome.error.empty(), yes);
         EXPECT_EQ(fs::exists(ships() / "Tug"), yes);
         expectIdle(yes ? "Finished!" : "Export cancelled");
     }

@@ -10,8 +10,8 @@
 
 #include "export/ObjWriter.h"
 #include "export/TextureNameTable.h"
+#include "model/GroupObjects.h"
 #include "model/ObjectMesh.h"
-#include "model/ObjectTable.h"
 #include "model/PakReader.h"
 #include "tests/support/FileText.h"
 #include "tests/support/PackageBuilder.h"
@@ -33,20 +33,20 @@ int32_t int32At(const std::string& bytes, size_t offset) {
 }
 
 // The rows of the first object list, filled the way the table loading fills them: the name,
-// the offset, and the 19 header values as decimal text.
-ObjectTable tableOf(const std::string& bytes) {
-    ObjectTable table;
+// the offset, and the 19 header values.
+GroupObjects tableOf(const std::string& bytes) {
+    GroupObjects table;
     int32_t list = int32At(bytes, 100);
     int32_t entries = int32At(bytes, list + 4);
     for (int32_t j = 0; j < entries; ++j) {
-        int32_t offset = int32At(bytes, list + 12 + 44 * j);
-        ObjectRow& row = table.addRow();
-        row.cells[kRowNumberCell] = " " + std::to_string(j + 1);
-        row.cells[kObjectNameCell] = bytes.substr(offset + 8, 8);
-        row.cells[kObjectOffsetCell] = std::to_string(offset);
+        GroupObject row;
+        row.offset = int32At(bytes, list + 12 + 44 * j);
+        row.name = bytes.substr(static_cast<size_t>(row.offset) + 8, 8);
         for (int k = 1; k <= 19; ++k) {
-            row.cells[headerValueCell(k)] = std::to_string(int32At(bytes, offset + 12 + 4 * k));
+            row.values[k - 1] = int32At(bytes, static_cast<size_t>(row.offset) + 12 + 4 * k);
         }
+        row.valuesRead = true;
+        table.add(row);
     }
     return table;
 }
@@ -91,7 +91,7 @@ class GeometryWriterTest : public ::testing::Test {
 
     TempDir dir;
     ObjectMesh mesh;
-    ObjectTable table;
+    GroupObjects table;
     TextureNameTable names;
     TexCoordPair texCoord;
     RecordingDisplay display;

@@ -5,6 +5,7 @@
 #include "model/PakInfo.h"
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
+#include "tests/support/InspectHeader.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
@@ -18,13 +19,13 @@ builder::Object named(const std::string& name) {
     return object;
 }
 
-class GroupObjects : public ::testing::Test {
+class GroupObjectOffsets : public ::testing::Test {
   protected:
     std::string write(const builder::Package& package) {
         std::string path = dir.file("test.pak");
         builder::writeFile(path, builder::build(package));
         RecordingDisplay display;
-        EXPECT_TRUE(getPAKinfo(path, header, display));
+        EXPECT_TRUE(inspectHeader(path, header, display));
         return path;
     }
     std::string nameAt(PakReader& pak, int64_t offset) {
@@ -35,7 +36,7 @@ class GroupObjects : public ::testing::Test {
     PakHeader header;
 };
 
-TEST_F(GroupObjects, GivesTheObjectsOfTheChosenListInOrder) {
+TEST_F(GroupObjectOffsets, GivesTheObjectsOfTheChosenListInOrder) {
     builder::Package package;
     package.modelName = "Ship";
     builder::ObjectList highList, lowList;
@@ -56,7 +57,7 @@ TEST_F(GroupObjects, GivesTheObjectsOfTheChosenListInOrder) {
     EXPECT_TRUE(groupObjectOffsets(pak, header, 2).empty());
 }
 
-TEST_F(GroupObjects, RefusesAListThatRunsPastTheEnd) {
+TEST_F(GroupObjectOffsets, RefusesAListThatRunsPastTheEnd) {
     builder::Package package;
     package.modelName = "Ship";
     builder::ObjectList list;

@@ -11,6 +11,7 @@
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
 #include "tests/support/FileText.h"
+#include "tests/support/InspectHeader.h"
 #include "tests/support/ModernCases.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RecordingDisplay.h"
@@ -64,7 +65,7 @@ TEST(GroupScene, DrawsWhatItCanAndNamesEachFaultOnce) {
     builder::writeFile(path, builder::build(packageWithFaults()));
     RecordingDisplay display;
     PakHeader header;
-    ASSERT_TRUE(getPAKinfo(path, header, display));
+    ASSERT_TRUE(inspectHeader(path, header, display));
     PakReader pak(path);
     pak.setStrict(true);
 
@@ -105,7 +106,7 @@ TEST(GroupScene, NamesAnObjectThatCannotBeReadAndGoesOn) {
     builder::writeFile(path, builder::build(package));
     RecordingDisplay display;
     PakHeader header;
-    ASSERT_TRUE(getPAKinfo(path, header, display));
+    ASSERT_TRUE(inspectHeader(path, header, display));
     PakReader pak(path);
     pak.setStrict(true);
 
@@ -175,7 +176,7 @@ TEST(GroupScene, TheDemoShipsCanopyIsOnTop) {
     const std::string path = std::string(PAK_SAMPLES_DIR) + "/demo.pak";
     RecordingDisplay display;
     PakHeader header;
-    ASSERT_TRUE(getPAKinfo(path, header, display));
+    ASSERT_TRUE(inspectHeader(path, header, display));
     PakReader pak(path);
     pak.setStrict(true);
     for (int16_t groupNo = 0; groupNo < header.noOfGroups; ++groupNo) {

@@ -67,14 +67,15 @@ TEST(LargePackage, ExportsWholeInBothModes) {
         writeLargePackage(package, shape);
 
         for (ExportMode mode : {ExportMode::SingleFile, ExportMode::MultipleFiles}) {
-            ViewerState state;
-            state.packagePath = package.string();
             RecordingDisplay display;
-            ASSERT_TRUE(getPAKinfo(state.packagePath, state.header, display));
+            const HeaderReading reading = inspectPackage(package.string(), display);
+            ASSERT_TRUE(reading.accepted());
             const fs::path out =
                 dir.path() / (mode == ExportMode::SingleFile ? "single" : "multiple");
             fs::create_directory(out);
-            RunOutcome outcome = doStuff(state, 0, mode, out, display);
+            ExportCarryOver carryOver;
+            RunOutcome outcome =
+                doStuff(package.string(), reading.header, carryOver, 0, mode, out, display);
             ASSERT_TRUE(outcome.finished) << outcome.error;
             EXPECT_EQ(outcome.objects, shape.objects);
             EXPECT_EQ(outcome.vertices, shape.objects * shape.vertices);

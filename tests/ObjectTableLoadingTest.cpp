@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "model/ObjectTable.h"
+#include "model/GroupObjects.h"
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
 #include "tests/support/ByteWriter.h"
@@ -111,7 +111,12 @@ class ObjectTableLoading : public ::testing::Test {
         pak->setStrict(true);
         header.noOfGroups = noOfGroups;
         header.startOfObjList = startOfObjList;
-        loader = std::make_unique<ObjectTableLoader>(*pak, header, table, display);
+        changes.clear();
+        loader = std::make_unique<ObjectTableLoader>(
+            *pak, header, table, &display, [this](const GroupObjects& objects, int rowNo) {
+                EXPECT_EQ(&objects, &table);
+                changes.emplace_back(rowNo, objects.row(rowNo).valuesRead);
+            });
     }
     void loadBothPasses(int16_t groupNo) {
         loader->scanObjectLists(groupNo);
@@ -120,8 +125,10 @@ class ObjectTableLoading : public ::testing::Test {
 
     TempDir dir;
     PakHeader header;
-    ObjectTable table;
+    GroupObjects table;
     RecordingDisplay display;
+    // Each change told: the row, and whether its values had been read.
+    std::vector<std::pair<int, bool>> changes;
     std::unique_ptr<PakReader> pak;
     std::unique_ptr<ObjectTableLoader> loader;
 };
@@ -145,7 +152,7 @@ TEST_F(ObjectTableLoading, ReportsEveryListAndLoadsTheChosenOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.noOfGroups) + " lists, group " + std::to_string(c.groupNo));
-        table = ObjectTable();
+        table = GroupObjects();
         display = RecordingDisplay();
         open(fourListPackage(), c.noOfGroups);
         loadBothPasses(c.groupNo);
@@ -162,16 +169,22 @@ TEST_F(ObjectTableLoading, ReportsEveryListAndLoadsTheChosenOne) {
         ASSERT_EQ(table.rowCount(), static_cast<int>(c.rows.size()));
         for (int r = 1; r <= table.rowCount(); ++r) {
             const ExpectedRow& expected = c.rows[r - 1];
-            const auto& cells = table.row(r).cells;
-            EXPECT_EQ(cells[0], " " + std::to_string(r));
-            EXPECT_EQ(cells[1], expected.name);
-            EXPECT_EQ(cells[2], std::to_string(expected.offset));
+            const GroupObject& object = table.row(r);
+            EXPECT_EQ(object.name, expected.name);
+            EXPECT_EQ(object.offset, expected.offset);
+            EXPECT_TRUE(object.valuesRead);
             for (int k = 1; k <= 19; ++k) {
-                EXPECT_EQ(cells[headerValueCell(k)], std::to_string(expected.valueOf(k))) << k;
+                EXPECT_EQ(object.value(k), expected.valueOf(k)) << k;
             }
-            EXPECT_EQ(cells[22], "");
         }
-        EXPECT_EQ(display.objectTableChanges, 2 * table.rowCount());
+        // Every row as it was added, then every row as its values were read.
+        std::vector<std::pair<int, bool>> told;
+        for (bool filled : {false, true}) {
+            for (int r = 1; r <= table.rowCount(); ++r) {
+                told.emplace_back(r, filled);
+            }
+        }
+        EXPECT_EQ(changes, told);
         if (!c.rows.empty()) {
             EXPECT_EQ(pak->position(), c.rows.back().offset + 92);
         }
@@ -184,8 +197,9 @@ TEST_F(ObjectTableLoading, AnObjectOffsetOfMinusEightReadsTheNameFromTheFileStar
     bytes.patchInt32(kList2FirstEntryAt, -8);
     open(bytes.bytes(), 2);
     loader->scanObjectLists(1);
-    EXPECT_EQ(table.row(1).cells[kObjectNameCell], bytes.bytes().substr(0, 8));
-    EXPECT_EQ(table.row(1).cells[kObjectOffsetCell], "-8");
+    EXPECT_EQ(table.row(1).name, bytes.bytes().substr(0, 8));
+    EXPECT_EQ(table.row(1).offset, -8);
+    EXPECT_FALSE(table.row(1).valuesRead);
 }
 
 TEST_F(ObjectTableLoading, StopsWithAClearErrorAtAnOffsetOrCountThatCannotBeRight) {
@@ -235,7 +249,7 @@ TEST_F(ObjectTableLoading, StopsWithAClearErrorAtAnOffsetOrCountThatCannotBeRigh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        table = ObjectTable();
+        table = GroupObjects();
         ByteWriter bytes;
         bytes.raw(fourListPackage());
         c.damage(bytes);

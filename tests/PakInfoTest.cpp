@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "model/PakReader.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RawHeader.h"
@@ -13,10 +15,17 @@ namespace {
 
 class HeaderInspection : public ::testing::Test {
   protected:
+    // inspectPackage from the header kept before, as the window calls it; true unless the
+    // version is refused.
     bool inspect(const RawHeader& raw, const std::string& name = "tug.pak") {
         std::string path = dir.file(name);
         builder::writeFile(path, layOut(raw));
-        return getPAKinfo(path, header, display);
+        return inspectFile(path);
+    }
+    bool inspectFile(const std::string& path) {
+        const PakHeader previous = header;
+        return inspectPackage(path, display, previous, &header).verdict !=
+               HeaderVerdict::RefusedVersion;
     }
     TempDir dir;
     RecordingDisplay display;
@@ -34,10 +43,7 @@ TEST_F(HeaderInspection, ShowsTheSevenHeaderLines) {
     EXPECT_EQ(display.paneText(Pane::Info).substr(0, 20), "Object name:Tugger\r\n");
     EXPECT_EQ(display.statusBarText, "Opened tug.pak (132 bytes)");
     EXPECT_EQ(display.status, "Idle...waiting");
-    EXPECT_FALSE(display.busy);
-    EXPECT_TRUE(display.goVisible);
-    EXPECT_TRUE(display.goEnabled);
-    EXPECT_TRUE(display.goHasFocus);
+    EXPECT_TRUE(display.messages.empty());
     EXPECT_EQ(header.tag, "PAK1");
     EXPECT_EQ(header.objName, "Tugger");
     EXPECT_EQ(header.startOfObjList, 132);
@@ -45,58 +51,34 @@ TEST_F(HeaderInspection, ShowsTheSevenHeaderLines) {
     EXPECT_EQ(header.unused68[6], 1006);
 }
 
-TEST_F(HeaderInspection, EnablesAndSelectsOptionsByGroupCount) {
+TEST(LodOptionsFor, EnablesOptionsByGroupCountAndSelectsTheFirst) {
     struct Case {
         int32_t groups;
         std::array<bool, 4> enabled;
-        int selected;  // -1: no selection
+        std::optional<int> selected;  // none: the selection stays as it was
     };
     const Case cases[] = {
-        {0, {false, false, false, false}, -1},  {1, {false, false, false, true}, 3},
+        {0, {false, false, false, false}, {}},  {1, {false, false, false, true}, 3},
         {2, {false, false, true, true}, 2},     {3, {false, true, true, true}, 1},
         {4, {true, true, true, true}, 0},       {7, {true, true, true, true}, 0},
-        {-5, {false, false, false, false}, -1},
+        {-5, {false, false, false, false}, {}},
     };
     for (const Case& c : cases) {
-        RecordingDisplay fresh;
-        display = fresh;
-        RawHeader raw;
-        raw.noOfGroups = c.groups;
-        ASSERT_TRUE(inspect(raw));
-        for (int option = 0; option < 4; ++option) {
-            EXPECT_EQ(display.lodEnabled[option], c.enabled[option]) << c.groups << " " << option;
-            EXPECT_EQ(display.lodSelected[option], option == c.selected)
-                << c.groups << " " << option;
-        }
+        const LodOptions options = lodOptionsFor(c.groups);
+        EXPECT_EQ(options.enabled, c.enabled) << c.groups;
+        EXPECT_EQ(options.selected, c.selected) << c.groups;
     }
 }
 
-TEST_F(HeaderInspection, NoGroupsKeepsTheEarlierSelection) {
-    display.selectLodOption(2);
-    RawHeader raw;
-    raw.noOfGroups = 0;
-    inspect(raw);
-    EXPECT_TRUE(display.lodSelected[2]);
-    EXPECT_FALSE(display.lodEnabled[2]);
-}
-
 TEST_F(HeaderInspection, RefusesAnotherVersion) {
-    display.selectLodOption(1);
     header.objName = "Earlier";
     RawHeader raw;
     raw.version = 8194;
     EXPECT_FALSE(inspect(raw, "old.pak"));
 
-    ASSERT_EQ(display.messages.size(), 1u);
-    EXPECT_EQ(display.messages[0].text, "Sorry, this file version is not supported");
-    EXPECT_EQ(display.messages[0].title, "Zarnith: The Velmar Viewer");
+    // The window says so (Form1Test); the core only leaves the Info pane empty.
+    EXPECT_TRUE(display.messages.empty());
     EXPECT_EQ(display.paneText(Pane::Info), "");
-    EXPECT_EQ(display.lodEnabled, (std::array<bool, 4>{}));
-    EXPECT_TRUE(display.lodSelected[1]);
-    EXPECT_TRUE(display.goVisible);
-    EXPECT_TRUE(display.goEnabled);
-    EXPECT_FALSE(display.goHasFocus);
-    EXPECT_FALSE(display.busy);
     EXPECT_EQ(display.statusBarText, "Opened old.pak (132 bytes)");
     EXPECT_EQ(header.version, 8194);
     EXPECT_EQ(header.objName, "Earlier");
@@ -108,8 +90,7 @@ TEST_F(HeaderInspection, StopsAtAValueThatDoesNotFit16Bits) {
     EXPECT_THROW(inspect(bigCount), OverflowError);
     EXPECT_EQ(display.paneLines(Pane::Info).back(), "Texture list end: 5678");
     EXPECT_EQ(display.paneLines(Pane::Info).size(), 5u);
-    EXPECT_TRUE(display.lodEnabled[1]);
-    EXPECT_FALSE(display.busy);
+    EXPECT_EQ(header.noOfGroups, 3);  // what was read before the fault is kept
 
     RawHeader bigStart;
     bigStart.firstListDescriptor = 32768;
@@ -129,17 +110,16 @@ TEST_F(HeaderInspection, ANegativeTextureListOffsetStopsTheInspection) {
     EXPECT_EQ(display.paneLines(Pane::Info).back(), "Texture list end: 5678");
 }
 
-TEST_F(HeaderInspection, AMissingFileLeavesTheStatusBarAndPointerAlone) {
+TEST_F(HeaderInspection, AMissingFileLeavesTheStatusBarAlone) {
     display.setStatusBarText("Opened earlier.pak (10 bytes)");
-    EXPECT_THROW(getPAKinfo(dir.file("nothing.pak"), header, display), FileError);
+    EXPECT_THROW(inspectFile(dir.file("nothing.pak")), FileError);
     EXPECT_EQ(display.statusBarText, "Opened earlier.pak (10 bytes)");
-    EXPECT_FALSE(display.busy);
 }
 
 TEST_F(HeaderInspection, AShortFileReadsOnAsZeros) {
     std::string path = dir.file("short.pak");
     builder::writeFile(path, layOut(RawHeader{}).substr(0, 64));
-    ASSERT_TRUE(getPAKinfo(path, header, display));
+    ASSERT_TRUE(inspectFile(path));
     std::vector<std::string> lines = display.paneLines(Pane::Info);
     EXPECT_EQ(lines[1], "No of object groups: 3");
     EXPECT_EQ(lines[4], "Texture list end: 0");
@@ -157,7 +137,6 @@ TEST_F(HeaderInspection, ASecondPackageReplacesEveryLine) {
     EXPECT_EQ(display.paneLines(Pane::Info)[0], "Object name:Other");
     EXPECT_EQ(display.paneLines(Pane::Info).size(), 7u);
     EXPECT_EQ(display.paneText(Pane::Summary), "");
-    EXPECT_TRUE(display.lodSelected[3]);
 }
 
 // readPakHeader reads without reporting: the verdict, where it stopped and the fault.

@@ -16,6 +16,7 @@
 #include "tests/support/FaultKind.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FileText.h"
+#include "tests/support/InspectHeader.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
@@ -390,7 +391,7 @@ TEST_F(TextureExtraction, TheDemoTexturesOpenInImageMagick) {
         GTEST_SKIP() << "ImageMagick's identify is not installed";
     }
     const std::string demo = std::string(PAK_SAMPLES_DIR) + "/demo.pak";
-    ASSERT_TRUE(getPAKinfo(demo, header, display));
+    ASSERT_TRUE(inspectHeader(demo, header, display));
     PakReader reader(demo);
     reader.setStrict(true);
     OutputFile mtl(mtlPath(), OutputFile::Mode::Replace);

@@ -15,6 +15,7 @@
 #include "export/TextureExtraction.h"
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
+#include "tests/support/InspectHeader.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
@@ -148,7 +149,7 @@ TEST(TextureList, WalksTheListAndFindsTexturesByName) {
     pak.setStrict(true);
     PakHeader header;
     RecordingDisplay display;
-    ASSERT_TRUE(getPAKinfo(dir.file("t.pak"), header, display));
+    ASSERT_TRUE(inspectHeader(dir.file("t.pak"), header, display));
 
     TextureList list = TextureList::read(pak, header.textureListOffset);
     EXPECT_EQ(list.storedCount(), 3);
@@ -195,7 +196,7 @@ TEST(TextureList, AnEntryPastTheEndOrANegativeSizeStopsTheWalk) {
     builder::writeFile(dir.file("cut.pak"), bytes.substr(0, bytes.size() - 1));
     PakHeader header;
     RecordingDisplay display;
-    ASSERT_TRUE(getPAKinfo(dir.file("cut.pak"), header, display));
+    ASSERT_TRUE(inspectHeader(dir.file("cut.pak"), header, display));
     PakReader pak(dir.file("cut.pak"));
     EXPECT_THROW(TextureList::read(pak, header.textureListOffset), DamagedPackageError);
 
@@ -308,7 +309,7 @@ TEST(TextureList, AHostileSizeIsRefusedInBoundedMemory) {
         SCOPED_TRACE(c.path);
         PakHeader header;
         RecordingDisplay display;
-        ASSERT_TRUE(getPAKinfo(c.path, header, display));
+        ASSERT_TRUE(inspectHeader(c.path, header, display));
         ChildOutcome outcome = inChild([&] {
             try {
                 PakReader pak(c.path);
@@ -351,7 +352,7 @@ TEST(DecodeTexture, MatchesImageMagickOnTheDemoTextures) {
     TempDir dir;
     PakHeader header;
     RecordingDisplay display;
-    ASSERT_TRUE(getPAKinfo(demo, header, display));
+    ASSERT_TRUE(inspectHeader(demo, header, display));
     PakReader pak(demo);
     pak.setStrict(true);
     {

@@ -9,6 +9,7 @@
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
 #include "model/TextureImage.h"
+#include "tests/support/InspectHeader.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
@@ -42,7 +43,7 @@ class TexturePngsTest : public ::testing::Test {
     void SetUp() override {
         builder::writeFile(dir.file("t.pak"), builder::build(sixTextures()));
         RecordingDisplay display;
-        ASSERT_TRUE(getPAKinfo(dir.file("t.pak"), header, display));
+        ASSERT_TRUE(inspectHeader(dir.file("t.pak"), header, display));
         pak.emplace(dir.file("t.pak"));
         pak->setStrict(true);
         list = TextureList::read(*pak, header.textureListOffset);

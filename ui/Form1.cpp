@@ -339,7 +339,7 @@ void Form1::openPackage(const QString& path) {
     std::string failure;
     bool accepted = false;
     try {
-        accepted = getPAKinfo(state_.packagePath, state_.header, *this);
+        accepted = getPAKinfo(state_.packagePath);
     } catch (const std::exception& error) {
         // File > Open ends without a message box on any failure of the inspection.
         failure = error.what();
@@ -464,15 +464,25 @@ void Form1::cmdGo_Click() {
     ExportMode mode = Check1->isChecked() ? ExportMode::MultipleFiles : ExportMode::SingleFile;
     activity_ = Activity::Exporting;
     mnuFileOpen->setEnabled(false);
-    // doStuff reports its own failures and always brings the window back to idle.
-    lastRun_ = doStuff(state_, *groupNo, mode, shipsFolder_, *this);
+    showExportRunning(true);
+    // doStuff always brings the panes and bars back to idle; its failure is shown here.
+    lastRun_ = doStuff(
+        state_.packagePath, state_.header, state_.carryOver, *groupNo, mode, shipsFolder_, *this,
+        kDefaultMaxOutputBytes, {},
+        [this](const GroupObjects& objects, int rowNo) { objectTableChanged(objects, rowNo); });
+    showExportRunning(false);
+    // A No to the size question said enough already.
+    const bool failed = !lastRun_.error.empty() && !lastRun_.outputRefused;
+    if (failed) {
+        showMessage(lastRun_.error, kAppTitle);
+    }
     mnuFileOpen->setEnabled(true);
     mnuViewOutputFolder->setEnabled(lastRun_.finished);
     if (lastRun_.finished) {
         RunOutcome shown = lastRun_;
         shown.modelFolder = shownPath(lastRun_.modelFolder);
         setStatusBarText(runSummary(shown));
-    } else if (!lastRun_.error.empty() && !lastRun_.outputRefused) {
+    } else if (failed) {
         // The message box goes away; the reason stays in view, in the status bar without the
         // package's folder, which would leave no room for it.
         addSummary("Export failed: ", lastRun_.error);
@@ -542,12 +552,12 @@ FloatProgressBar* Form1::progressBar(ProgressBar which) const {
 
 void Form1::addInfo(std::string_view text) {
     Text1->appendLine(fromBytes(text));
-    pumpEvents();
+    checkCancel();
 }
 
 void Form1::addDetail(std::string_view text) {
     Text2->appendLine(fromBytes(text));
-    pumpEvents();
+    checkCancel();
 }
 
 void Form1::addSummary(std::string_view label, std::string_view value) {
@@ -556,11 +566,6 @@ void Form1::addSummary(std::string_view label, std::string_view value) {
 
 void Form1::clearPane(Pane which) {
     pane(which)->clearText();
-}
-
-void Form1::repaintPane(Pane) {
-    // The pane has asked to be painted where its text changed; the frame paints that.
-    frames_.tick();
 }
 
 void Form1::setStatus(std::string_view text) {
@@ -578,10 +583,6 @@ void Form1::setProgressVisible(ProgressBar bar, bool visible) {
 
 void Form1::setProgressMax(ProgressBar bar, float max) {
     progressBar(bar)->setMax(max);
-}
-
-float Form1::progressMax(ProgressBar bar) const {
-    return progressBar(bar)->max();
 }
 
 void Form1::advanceProgress(ProgressBar bar) {
@@ -609,7 +610,12 @@ void Form1::setBusyPointer(bool busy) {
     }
 }
 
-void Form1::pumpEvents() {
+void Form1::showExportRunning(bool running) {
+    setBusyPointer(running);
+    setGoVisible(!running);
+}
+
+void Form1::checkCancel() {
     // Events run once a frame; once the user has asked to leave, every pump stops the run,
     // whether a frame falls on it or not.
     if (!leaveRequested_) {
@@ -618,11 +624,6 @@ void Form1::pumpEvents() {
     if (leaveRequested_) {
         throw RunCancelled();
     }
-}
-
-void Form1::repaintWindow() {
-    // The frame paints all that changed in the window; what did not change is on screen already.
-    frames_.tick();
 }
 
 void Form1::paintChanges() {
@@ -672,13 +673,19 @@ bool Form1::isLodOptionSelected(int index) const {
     return Option1.at(index)->isChecked();
 }
 
-void Form1::objectTableChanged(const ObjectTable& table, int rowNo) {
+void Form1::objectTableChanged(const GroupObjects& objects, int rowNo) {
+    ObjectTable& table = state_.objectTable;
     if (rowNo <= 0) {
+        table.clear();
         ListView1->clear();
     }
     int first = rowNo <= 0 ? 1 : rowNo;
-    int last = rowNo <= 0 ? table.rowCount() : rowNo;
-    for (int r = first; r <= last && r <= table.rowCount(); ++r) {
+    int last = rowNo <= 0 ? objects.rowCount() : rowNo;
+    for (int r = first; r <= last && r <= objects.rowCount(); ++r) {
+        while (table.rowCount() < r) {
+            table.addRow();
+        }
+        table.row(r) = objectRowOf(r, objects.row(r));
         while (ListView1->topLevelItemCount() < r) {
             new QTreeWidgetItem(ListView1);
         }

@@ -8,11 +8,12 @@
 #include <utility>
 
 #include "export/ExportRun.h"
-#include "export/ViewerState.h"
+#include "model/PakInfo.h"
 #include "ui/ElidedLabel.h"
 #include "ui/FramePacer.h"
+#include "ui/ViewerState.h"
 #include "ui/WindowLayouts.h"
-#include "util/ViewerDisplay.h"
+#include "util/RunDisplay.h"
 
 class FloatProgressBar;
 class LogPane;
@@ -28,10 +29,11 @@ class QStatusBar;
 class QTreeWidget;
 class TabControl;
 
-// The main window. It shows the core's reports through the ViewerDisplay operations, keeps the
-// state the core works on between commands, hands File > Open to getPAKinfo and Go to doStuff. The
-// controls carry their design names.
-class Form1 : public QMainWindow, public ViewerDisplay {
+// The main window. It shows the core's reports through the RunDisplay operations, keeps the
+// state the core works on between commands, hands File > Open to getPAKinfo and Go to doStuff,
+// and sets the pointer, the options and Go from what they return. The controls carry their
+// design names.
+class Form1 : public QMainWindow, public RunDisplay {
     Q_OBJECT
 
   public:
@@ -69,6 +71,15 @@ class Form1 : public QMainWindow, public ViewerDisplay {
     bool packFromGltf(const std::filesystem::path& model, const std::filesystem::path& out);
     // File > Open once the dialog has given `path`.
     void openPackage(const QString& path);
+    // The header inspection of File > Open: resets the options and Go, inspects the package at
+    // `fileOpened` into the window's header (inspectPackage), then says that a refused version
+    // is not supported, or enables and selects the options (setLODoptions) and gives Go the
+    // focus. True unless the version is refused; a failure of the inspection is thrown, with
+    // the pointer the arrow again.
+    bool getPAKinfo(const std::string& fileOpened);
+    // Enables and selects the level-of-detail options for a package of `noOfGroups` groups
+    // (lodOptionsFor).
+    void setLODoptions(int32_t noOfGroups);
     // View > Preview: shows the preview window, which then follows the package and the
     // level-of-detail options.
     void mnuViewPreview_Click();
@@ -93,34 +104,39 @@ class Form1 : public QMainWindow, public ViewerDisplay {
     // What paces the panes, the status, the progress bars and the event pumps of a run.
     FramePacer& framePacer() { return frames_; }
 
-    // ViewerDisplay
+    // RunDisplay
     void addInfo(std::string_view text) override;
     void addDetail(std::string_view text) override;
-    using ViewerDisplay::addSummary;
+    using RunDisplay::addSummary;
     void addSummary(std::string_view label, std::string_view value) override;
     void clearPane(Pane pane) override;
-    void repaintPane(Pane pane) override;
     void setStatus(std::string_view text) override;
     void setStatusBarText(std::string_view text) override;
     void setProgressVisible(ProgressBar bar, bool visible) override;
     void setProgressMax(ProgressBar bar, float max) override;
-    float progressMax(ProgressBar bar) const override;
     void advanceProgress(ProgressBar bar) override;
     void advanceProgressBy(ProgressBar bar, int64_t steps) override;
     void resetProgress(ProgressBar bar) override;
-    void setBusyPointer(bool busy) override;
-    void pumpEvents() override;
-    void repaintWindow() override;
-    void showMessage(std::string_view text, std::string_view title) override;
+    // Lets events run once a frame; once the user has asked to leave, throws RunCancelled.
+    void checkCancel() override;
     bool askYesNo(std::string_view text, std::string_view title) override;
-    void setLodOptionEnabled(int index, bool enabled) override;
-    bool isLodOptionEnabled(int index) const override;
-    void selectLodOption(int index) override;
-    bool isLodOptionSelected(int index) const override;
-    void objectTableChanged(const ObjectTable& table, int rowNo) override;
-    void setGoVisible(bool visible) override;
-    void setGoEnabled(bool enabled) override;
-    void focusGo() override;
+
+    // The window's own elements, which it sets around the core's runs.
+    void setBusyPointer(bool busy);
+    // Modal message with an OK button and no icon, under `title`.
+    void showMessage(std::string_view text, std::string_view title);
+    // The four level-of-detail options, index 0 ("High") to 3 ("Unknown").
+    void setLodOptionEnabled(int index, bool enabled);
+    bool isLodOptionEnabled(int index) const;
+    void selectLodOption(int index);
+    bool isLodOptionSelected(int index) const;
+    // The object list shows `objects`: row `rowNo` (counted from 1) was added or filled, or, for
+    // rowNo 0, the whole list changed (it was emptied).
+    void objectTableChanged(const GroupObjects& objects, int rowNo);
+    // The Go button.
+    void setGoVisible(bool visible);
+    void setGoEnabled(bool enabled);
+    void focusGo();
 
     // The controls.
     QMenu* mnuFile = nullptr;
@@ -177,6 +193,8 @@ class Form1 : public QMainWindow, public ViewerDisplay {
     void centreOnScreen();
     // Paints what a run changed; the pacer's work at each frame and at a flush.
     void paintChanges();
+    // The hourglass and Go hidden while the core runs an export; the arrow and Go after it.
+    void showExportRunning(bool running);
     // Shows the end of a run whole, and leaves the window once a run that the user interrupted
     // has unwound.
     void endActivity();

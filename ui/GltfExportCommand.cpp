@@ -21,8 +21,13 @@ void Form1::mnuFileExportGltf_Click() {
     request.format = ExportFormat::Glb;
     request.shipsFolder = shipsFolder_;
     activity_ = Activity::Exporting;
-    // exportModern reports its own failures and always brings the window back to idle.
+    showExportRunning(true);
+    // exportModern always brings the panes and bars back to idle; its failure is shown here.
     ModernOutcome outcome = exportModern(request, *this);
+    showExportRunning(false);
+    if (!outcome.error.empty()) {
+        showMessage(outcome.error, kAppTitle);
+    }
     if (outcome.finished) {
         outcome.mainFile = shownPath(outcome.mainFile);
         setStatusBarText(modernRunSummary(outcome, ExportMode::SingleFile));

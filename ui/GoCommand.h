@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "util/ViewerDisplay.h"
+#include "model/PakInfo.h"
 
 struct LodOptionState {
     bool enabled = false;

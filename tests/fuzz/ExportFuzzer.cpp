@@ -32,6 +32,7 @@
 #include "model/TextureImage.h"
 #include "render/GroupScene.h"
 #include "render/SoftwareRenderer.h"
+#include "tests/support/InspectHeader.h"
 #include "tests/support/RecordingDisplay.h"
 #include "util/Errors.h"
 #include "util/MemoryOutput.h"
@@ -51,9 +52,9 @@ constexpr int64_t kMaxOutputBytes = int64_t{64} << 20;
 // and keeping it costs more than the export itself for most inputs.
 class QuietDisplay : public RecordingDisplay {
   public:
-    void addInfo(std::string_view) override { pumpEvents(); }
-    void addDetail(std::string_view) override { pumpEvents(); }
-    using ViewerDisplay::addSummary;
+    void addInfo(std::string_view) override { checkCancel(); }
+    void addDetail(std::string_view) override { checkCancel(); }
+    using RunDisplay::addSummary;
     void addSummary(std::string_view, std::string_view) override {}
     void setStatus(std::string_view) override {}
 };
@@ -133,8 +134,7 @@ void checkWrittenInside(const fs::path& ships, bool emptyModelName) {
 }
 
 void checkIdle(const RecordingDisplay& display) {
-    if (display.busy || !display.goVisible || display.bar(ProgressBar::Bar1).visible ||
-        display.bar(ProgressBar::Bar2).visible) {
+    if (display.bar(ProgressBar::Bar1).visible || display.bar(ProgressBar::Bar2).visible) {
         brokenPromise("the display was not brought back to idle");
     }
 }
@@ -250,7 +250,14 @@ std::vector<Choice> choicesFor(const uint8_t* data, size_t size, int32_t noOfGro
     return choices;
 }
 
-void exportOnce(ViewerState& state, const Choice& choice, QuietDisplay& display) {
+// The package as inspected, and what the classic runs carry over from one to the next.
+struct FuzzedPackage {
+    std::string packagePath;
+    PakHeader header;
+    ExportCarryOver carryOver;
+};
+
+void exportOnce(FuzzedPackage& state, const Choice& choice, QuietDisplay& display) {
     const fs::path ships = workFolder / "a" / "b" / "ships";
     fs::create_directories(ships);
     std::optional<MemoryOutput> memory;
@@ -275,7 +282,8 @@ void exportOnce(ViewerState& state, const Choice& choice, QuietDisplay& display)
     } else {
         const ExportMode mode = choice.action == Action::ClassicMultiple ? ExportMode::MultipleFiles
                                                                          : ExportMode::SingleFile;
-        checkIdle(display, doStuff(state, choice.groupNo, mode, ships, display, kMaxOutputBytes));
+        checkIdle(display, doStuff(state.packagePath, state.header, state.carryOver, choice.groupNo,
+                                   mode, ships, display, kMaxOutputBytes));
     }
     if (lowestFreeDescriptor() != freeBefore) {
         brokenPromise("the run left a file open");
@@ -321,10 +329,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                 std::string_view(reinterpret_cast<const char*>(data), size));
 #endif
     QuietDisplay display;
-    ViewerState state;
+    FuzzedPackage state;
     state.packagePath = packagePath.string();
     try {
-        if (!getPAKinfo(state.packagePath, state.header, display)) {
+        if (!inspectHeader(state.packagePath, state.header, display)) {
             return 0;
         }
     } catch (const PakError&) {

@@ -1,6 +1,6 @@
 # Compiles one-line probes with the include folders that each core layer's own sources compile
 # with: the layer itself and the layers below it must be found; a higher layer, the front ends
-# and Qt must not be.
+# (the window's ui/ and pakexport's cli/) and Qt must not be.
 #   cmake -DCOMPILER=<c++> -DINCLUDE_DIRS=<folder of the <target>.dirs files> -DWORK_DIR=<dir>
 #         -P ProbeLayerIncludes.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -11,16 +11,23 @@ set(cases
     "pakcore_util|model/PakReader.h|missing"
     "pakcore_util|export/ExportRun.h|missing"
     "pakcore_util|<QtCore/QString>|missing"
-    "pakcore_model|util/ViewerDisplay.h|found"
+    "pakcore_util|ui/Form1.h|missing"
+    "pakcore_util|ui/ViewerState.h|missing"
+    "pakcore_util|cli/StreamingDisplay.h|missing"
+    "pakcore_model|util/RunDisplay.h|found"
     "pakcore_model|model/PakReader.h|found"
     "pakcore_model|export/ExportRun.h|missing"
     "pakcore_model|cli/PakexportCli.h|missing"
+    "pakcore_model|ui/Form1.h|missing"
+    "pakcore_model|ui/ObjectTable.h|missing"
     "pakcore_model|<QtCore/QString>|missing"
     "pakcore_export|util/OutputFile.h|found"
     "pakcore_export|model/PakLayout.h|found"
     "pakcore_export|export/ExportRun.h|found"
     "pakcore_export|cli/PakexportCli.h|missing"
     "pakcore_export|ui/Form1.h|missing"
+    "pakcore_export|ui/ViewerState.h|missing"
+    "pakcore_export|cli/StreamingDisplay.h|missing"
     "pakcore_export|<QtCore/QString>|missing"
     "pakcore_export|<QtWidgets/QWidget>|missing"
     "pakcore_render|model/ObjectMesh.h|found"
@@ -28,6 +35,7 @@ set(cases
     "pakcore_render|render/SoftwareRenderer.h|found"
     "pakcore_render|export/ExportRun.h|missing"
     "pakcore_render|ui/Form1.h|missing"
+    "pakcore_render|cli/StreamingDisplay.h|missing"
     "pakcore_render|<QtGui/QImage>|missing"
     "pakcore_render|pack/PackRun.h|missing"
     "pakcore_export|pack/PackRun.h|missing"
@@ -38,16 +46,18 @@ set(cases
     "pakcore_pack|export/ExportRun.h|missing"
     "pakcore_pack|render/SoftwareRenderer.h|missing"
     "pakcore_pack|cli/PakexportCli.h|missing"
+    "pakcore_pack|ui/Form1.h|missing"
     "pakcore_pack|<QtCore/QString>|missing"
     "pakcore_render|diagnostics/RawReaders.h|missing"
     "pakcore_model|diagnostics/RawReaders.h|missing"
     "pakcore_export|diagnostics/Backup.h|missing"
     "pakcore_diagnostics|diagnostics/DebugDump.h|found"
     "pakcore_diagnostics|model/PakReader.h|found"
-    "pakcore_diagnostics|util/ViewerDisplay.h|found"
+    "pakcore_diagnostics|util/RunDisplay.h|found"
     "pakcore_diagnostics|export/ExportRun.h|missing"
     "pakcore_diagnostics|render/SoftwareRenderer.h|missing"
     "pakcore_diagnostics|cli/PakexportCli.h|missing"
+    "pakcore_diagnostics|ui/Form1.h|missing"
     "pakcore_diagnostics|<QtCore/QString>|missing")
 
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -10,12 +10,12 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 void RecordingDisplay::addInfo(std::string_view text) {
     panes[static_cast<int>(Pane::Info)].append(text).append(kLineEnd);
-    pumpEvents();
+    checkCancel();
 }
 
 void RecordingDisplay::addDetail(std::string_view text) {
     panes[static_cast<int>(Pane::Details)].append(text).append(kLineEnd);
-    pumpEvents();
+    checkCancel();
 }
 
 void RecordingDisplay::addSummary(std::string_view label, std::string_view value) {
@@ -37,10 +37,6 @@ void RecordingDisplay::setProgressVisible(ProgressBar which, bool visible) {
 
 void RecordingDisplay::setProgressMax(ProgressBar which, float max) {
     bar(which).max = max;
-}
-
-float RecordingDisplay::progressMax(ProgressBar which) const {
-    return bar(which).max;
 }
 
 void RecordingDisplay::advanceProgress(ProgressBar which) {
@@ -67,23 +63,6 @@ bool RecordingDisplay::askYesNo(std::string_view text, std::string_view title) {
     bool answer = yesNoAnswers.front();
     yesNoAnswers.erase(yesNoAnswers.begin());
     return answer;
-}
-
-void RecordingDisplay::setLodOptionEnabled(int index, bool enabled) {
-    lodEnabled.at(index) = enabled;
-}
-
-bool RecordingDisplay::isLodOptionEnabled(int index) const {
-    return lodEnabled.at(index);
-}
-
-void RecordingDisplay::selectLodOption(int index) {
-    lodSelected.fill(false);
-    lodSelected.at(index) = true;
-}
-
-bool RecordingDisplay::isLodOptionSelected(int index) const {
-    return lodSelected.at(index);
 }
 
 const std::string& RecordingDisplay::paneText(Pane pane) const {

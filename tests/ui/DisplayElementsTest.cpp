@@ -36,7 +36,7 @@ class DisplayElementsTest : public QObject {
     void infoAndDetailsLetEventsRunOnceAFrameButSummaryDoesNot() {
         SteppingClock time(0ms);
         form->framePacer().setClock(time.clock());
-        ViewerDisplay& display = *form;
+        RunDisplay& display = *form;
         int ran = 0;
         QTimer::singleShot(0, [&ran] { ++ran; });
         display.addSummary("Calc MaxProgBar: ", 120);
@@ -61,15 +61,15 @@ class DisplayElementsTest : public QObject {
     }
 
     void statusTextsShowAtOnce() {
-        ViewerDisplay& display = *form;
+        RunDisplay& display = *form;
         display.setStatus("Getting object data");
         QCOMPARE(form->lblStatus->text(), QStringLiteral("Getting object data"));
         display.setStatusBarText("Opened demo.pak (1234 bytes)");
         QCOMPARE(form->statusBarText(), QStringLiteral("Opened demo.pak (1234 bytes)"));
-        display.setBusyPointer(true);
+        form->setBusyPointer(true);
         QCOMPARE(form->cursor().shape(), Qt::WaitCursor);
         QCOMPARE(form->Text1->viewport()->cursor().shape(), Qt::WaitCursor);
-        display.setBusyPointer(false);
+        form->setBusyPointer(false);
         QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(form->Text1->viewport()->cursor().shape(), Qt::IBeamCursor);
     }
@@ -79,7 +79,7 @@ class DisplayElementsTest : public QObject {
     // tooltip. A short one shows whole, with no tooltip.
     void longStatusTextsAreCutInTheMiddleWithTheWholeTextAsTooltip() {
         QVERIFY(!form->isFullLayout());
-        ViewerDisplay& display = *form;
+        RunDisplay& display = *form;
         const QString status = QStringLiteral(
             "Cannot read /home/someone/Downloads/ship models/very long folder name/demo.pak: "
             "the package is damaged at the end");
@@ -121,23 +121,23 @@ class DisplayElementsTest : public QObject {
         QCOMPARE(form->lblStatus->toolTip(), QString());
     }
 
-    void repaintingTheWindowShowsItsChangesWithTheNextFrame() {
+    void aCancelCheckShowsTheWindowsChangesWithTheNextFrame() {
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QCoreApplication::processEvents();
         SteppingClock time(0ms);
         form->framePacer().setClock(time.clock());
-        ViewerDisplay& display = *form;
-        display.pumpEvents();
+        RunDisplay& display = *form;
+        display.checkCancel();
         PaintCounter label(form->lblStatus);
         PaintCounter bar(form->ProgressBar2);
         PaintCounter unchanged(form->Label2);
         form->setProgressVisible(ProgressBar::Bar2, true);
         form->lblStatus->setText(QStringLiteral("Extracting HULL.PCX"));
-        display.repaintWindow();
+        display.checkCancel();
         QCOMPARE(label.paints, 0);
         QCOMPARE(bar.paints, 0);
         time.advance(FramePacer::kFrameTime);
-        display.repaintWindow();
+        display.checkCancel();
         QVERIFY(label.paints >= 1);
         QVERIFY(bar.paints >= 1);
         QCOMPARE(unchanged.paints, 0);
@@ -195,11 +195,11 @@ class DisplayElementsTest : public QObject {
         QFETCH(float, max);
         QFETCH(int, steps);
         QFETCH(int, shownPerMille);
-        ViewerDisplay& display = *form;
+        RunDisplay& display = *form;
         display.setProgressVisible(ProgressBar::Bar2, true);
         QVERIFY(!form->ProgressBar2->isHidden());
         display.setProgressMax(ProgressBar::Bar2, max);
-        QCOMPARE(display.progressMax(ProgressBar::Bar2), max);
+        QCOMPARE(form->ProgressBar2->max(), max);
         for (int i = 0; i < steps; ++i) {
             display.advanceProgress(ProgressBar::Bar2);
         }
@@ -237,17 +237,20 @@ class DisplayElementsTest : public QObject {
     }
 
     void objectListShowsTheTableRows() {
-        ObjectTable table;
+        GroupObjects objects;
         for (int r = 1; r <= 2; ++r) {
-            ObjectRow& row = table.addRow();
-            row.cells[kRowNumberCell] = " " + std::to_string(r);
-            row.cells[kObjectNameCell] = r == 1 ? std::string("HULL\0\0\0\0", 8) : "WING_L  ";
-            row.cells[kObjectOffsetCell] = std::to_string(1000 * r);
-            form->objectTableChanged(table, r);
+            GroupObject object;
+            object.name = r == 1 ? std::string("HULL\0\0\0\0", 8) : "WING_L  ";
+            object.offset = 1000 * r;
+            objects.add(object);
+            form->objectTableChanged(objects, r);
         }
-        table.row(1).cells[headerValueCell(9)] = "42";
-        form->objectTableChanged(table, 1);
+        QCOMPARE(form->ListView1->topLevelItem(0)->text(headerValueCell(9)), QString());
+        objects.row(1).values[9 - 1] = 42;
+        objects.row(1).valuesRead = true;
+        form->objectTableChanged(objects, 1);
         QCOMPARE(form->ListView1->topLevelItemCount(), 2);
+        QCOMPARE(form->objectTable().rowCount(), 2);
         QTreeWidgetItem* first = form->ListView1->topLevelItem(0);
         QCOMPARE(first->text(0), QStringLiteral(" 1"));
         QCOMPARE(first->data(1, Form1::kObjectCellRole).toString(),
@@ -257,27 +260,28 @@ class DisplayElementsTest : public QObject {
         QCOMPARE(first->text(headerValueCell(9)), QStringLiteral("42"));
         QCOMPARE(first->text(22), QString());
         QCOMPARE(form->ListView1->topLevelItem(1)->text(1), QStringLiteral("WING_L  "));
+        QCOMPARE(form->ListView1->topLevelItem(1)->text(headerValueCell(9)), QString());
 
-        table.clear();
-        form->objectTableChanged(table, 0);
+        objects.clear();
+        form->objectTableChanged(objects, 0);
         QCOMPARE(form->ListView1->topLevelItemCount(), 0);
+        QCOMPARE(form->objectTable().rowCount(), 0);
         QCOMPARE(form->ListView1->columnCount(), kObjectTableColumns);
     }
 
-    void theOptionsAndGoFollowTheCore() {
-        ViewerDisplay& display = *form;
-        display.setLodOptionEnabled(1, true);
-        display.setLodOptionEnabled(3, true);
-        display.selectLodOption(3);
-        display.selectLodOption(1);
-        QVERIFY(display.isLodOptionSelected(1));
-        QVERIFY(!display.isLodOptionSelected(3));
-        QVERIFY(display.isLodOptionEnabled(3));
-        QVERIFY(!display.isLodOptionEnabled(0));
-        display.setGoEnabled(true);
-        display.setGoVisible(false);
+    void theOptionsAndGoFollowTheWindowsCalls() {
+        form->setLodOptionEnabled(1, true);
+        form->setLodOptionEnabled(3, true);
+        form->selectLodOption(3);
+        form->selectLodOption(1);
+        QVERIFY(form->isLodOptionSelected(1));
+        QVERIFY(!form->isLodOptionSelected(3));
+        QVERIFY(form->isLodOptionEnabled(3));
+        QVERIFY(!form->isLodOptionEnabled(0));
+        form->setGoEnabled(true);
+        form->setGoVisible(false);
         QVERIFY(form->cmdGo->isHidden());
-        display.setGoVisible(true);
+        form->setGoVisible(true);
         QVERIFY(!form->cmdGo->isHidden());
         QVERIFY(form->cmdGo->isEnabled());
     }

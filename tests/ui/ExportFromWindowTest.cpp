@@ -195,12 +195,13 @@ class ExportFromWindowTest : public QObject {
         pressGo(kUnknown, false);
         QVERIFY(form->lastRun().finished);
         // The same inspection and run on a display without a window.
-        ViewerState state;
-        state.packagePath = packagePath;
         RecordingDisplay display;
-        QVERIFY(getPAKinfo(packagePath, state.header, display));
+        const HeaderReading reading = inspectPackage(packagePath, display);
+        QVERIFY(reading.accepted());
         TempDir otherProgramFolder;
-        doStuff(state, 1, ExportMode::SingleFile, otherProgramFolder.path(), display);
+        ExportCarryOver carryOver;
+        doStuff(packagePath, reading.header, carryOver, 1, ExportMode::SingleFile,
+                otherProgramFolder.path(), display);
         QCOMPARE(form->Text1->text().toStdString(), display.paneText(Pane::Info));
         QCOMPARE(form->Text2->text().toStdString(), display.paneText(Pane::Details));
         QVERIFY(form->Text3->text().startsWith(

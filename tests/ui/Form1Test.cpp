@@ -255,7 +255,7 @@ class Form1Test : public QObject {
 
     void linesAddedInTheCompactLayoutShowInTheFullOne() {
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        ViewerDisplay& display = *form;
+        RunDisplay& display = *form;
         for (int i = 0; i < 100; ++i) {
             display.addInfo("Object list no " + std::to_string(i));
             display.addSummary("Adding group: ", "HULL");
@@ -299,6 +299,21 @@ class Form1Test : public QObject {
             QCOMPARE(fresh->Text1->text().count(QStringLiteral("\r\n")), 7);
             QCOMPARE(fresh->statusBarText(), QStringLiteral("Opened groups.pak (132 bytes)"));
         }
+    }
+
+    // Each opening sets the options anew from the package's groups; one without groups leaves
+    // the selection where it was, on a disabled option.
+    void eachOpeningSetsTheOptionsAnew() {
+        form->openPackage(writePackage("three.pak", RawHeader{.noOfGroups = 3}));
+        QCOMPARE(selectedOptions(*form), (std::array<bool, 4>{false, true, false, false}));
+        form->openPackage(writePackage("one.pak", RawHeader{.noOfGroups = 1}));
+        QCOMPARE(enabledOptions(*form), (std::array<bool, 4>{false, false, false, true}));
+        QCOMPARE(selectedOptions(*form), (std::array<bool, 4>{false, false, false, true}));
+        form->openPackage(writePackage("none.pak", RawHeader{.noOfGroups = 0}));
+        QCOMPARE(enabledOptions(*form), (std::array<bool, 4>{}));
+        QCOMPARE(selectedOptions(*form), (std::array<bool, 4>{false, false, false, true}));
+        QCOMPARE(form->focusWidget(), form->cmdGo);
+        QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
     }
 
     void aRefusedVersionLeavesGoDoingNothing() {

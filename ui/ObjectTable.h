@@ -1,15 +1,16 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+struct GroupObject;
+
 // The objects of the chosen level-of-detail group, as the rows of text cells that the window's
 // object list shows. Cell 0 is the row number with one leading blank, cell 1 the object's 8-
 // character name, cell 2 its offset, and cell k + 2 its header value #k (k = 1 to 19), all as
-// decimal text. The export reads its numbers back from the cells.
+// decimal text; the last column stays empty.
 inline constexpr int kObjectTableColumns = 23;
 
 struct ObjectColumn {
@@ -30,10 +31,11 @@ constexpr int headerValueCell(int k) {
 
 struct ObjectRow {
     std::array<std::string, kObjectTableColumns> cells;
-
-    // The leading numeric part of a cell's text, as a number (0 when it has none).
-    int64_t number(int cell) const;
 };
+
+// The cells of row `rowNo` (counted from 1) for `object`; its header values stay empty until
+// they are read.
+ObjectRow objectRowOf(int rowNo, const GroupObject& object);
 
 class ObjectTable {
   public:
@@ -49,6 +51,3 @@ class ObjectTable {
   private:
     std::vector<ObjectRow> rows_;
 };
-
-// The leading numeric part of `text`: optional blanks, an optional sign and digits.
-int64_t leadingNumber(std::string_view text);

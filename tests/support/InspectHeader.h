@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "model/PakInfo.h"
+#include "model/PakLayout.h"
+#include "util/RunDisplay.h"
+
+// Inspects the package at `path` as File > Open does, from `header` into `header` (as far as it
+// was read, also when the inspection throws). True unless the version is refused.
+inline bool inspectHeader(const std::string& path, PakHeader& header, RunDisplay& display) {
+    const PakHeader previous = header;
+    return inspectPackage(path, display, previous, &header).header.version ==
+           pak::kSupportedVersion;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "export/ExportRun.h"
+#include "model/PakLayout.h"
+#include "ui/ObjectTable.h"
+
+// What the viewer keeps from one command to the next: the header and path of the package
+// opened last, the object table of the last export, and what the classic export carries over
+// from run to run.
+struct ViewerState {
+    PakHeader header;
+    std::string packagePath;
+    ObjectTable objectTable;
+    ExportCarryOver carryOver;
+};
