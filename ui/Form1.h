@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "export/ExportRun.h"
-#include "export/ViewerState.h"
+#include "export/classic/ExportRun.h"
+#include "export/classic/ViewerState.h"
 #include "ui/ElidedLabel.h"
 #include "ui/FramePacer.h"
 #include "ui/WindowLayouts.h"

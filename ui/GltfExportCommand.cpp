@@ -1,9 +1,9 @@
 // File > Export as glTF...: the group chosen by the options, as one GLB file in the model folder,
 // with the same progress bars as Go; as after Go, the status bar then shows the summary line.
 
-#include "export/ExportRun.h"
 #include "export/ModernExport.h"
-#include "export/RunSummary.h"
+#include "export/classic/ExportRun.h"
+#include "export/common/RunSummary.h"
 #include "ui/Form1.h"
 
 void Form1::mnuFileExportGltf_Click() {
@@ -22,7 +22,7 @@ void Form1::mnuFileExportGltf_Click() {
     request.shipsFolder = shipsFolder_;
     activity_ = Activity::Exporting;
     // exportModern reports its own failures and always brings the window back to idle.
-    ModernOutcome outcome = exportModern(request, *this);
+    RunOutcome outcome = exportModern(request, *this);
     if (outcome.finished) {
         outcome.mainFile = shownPath(outcome.mainFile);
         setStatusBarText(modernRunSummary(outcome, ExportMode::SingleFile));
