@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "export/ExportMode.h"
+#include "export/common/ExportMode.h"
 
 class Form1;
 class QApplication;

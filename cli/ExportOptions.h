@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "export/ExportFormat.h"
-#include "export/ExportMode.h"
-#include "export/ExportRun.h"  // kDefaultMaxOutputBytes
+#include "export/classic/ExportRun.h"  // kDefaultMaxOutputBytes
+#include "export/common/ExportFormat.h"
+#include "export/common/ExportMode.h"
 
 // `pakexport export PACKAGE... [--group N|all] [--format F] [--scale F] [--multiple] [--out DIR]
 // [--log-dir DIR] [--max-output SIZE] [-j N] [--] PACKAGE...`.

@@ -7,9 +7,9 @@
 #include "cli/FreeName.h"
 #include "cli/RefusalText.h"
 #include "cli/StreamingDisplay.h"
-#include "export/ExportRun.h"
 #include "export/ModernExport.h"
-#include "export/RunSummary.h"
+#include "export/classic/ExportRun.h"
+#include "export/common/RunSummary.h"
 #include "model/PakInfo.h"
 #include "util/Cancellation.h"
 #include "util/Errors.h"
@@ -85,9 +85,9 @@ PackageResult exportModernGroup(const ExportOptions& options, const std::string&
     request.scale = options.scale;
     request.shipsFolder = options.outFolder;
     request.modelFolderName = run.modelFolderName;
-    ModernOutcome outcome = exportModern(request, run.display);
+    RunOutcome outcome = exportModern(request, run.display);
     if (!outcome.finished) {
-        return {kExitFailed, outcome.error, false, {}, outcome.warnings, {}};
+        return {kExitFailed, outcome.error, outcome.errorFile == path, {}, outcome.warnings, {}};
     }
     return {kExitOk, {}, false, modernRunSummary(outcome, options.mode), outcome.warnings, {}};
 }
@@ -149,7 +149,7 @@ PackageResult exportPackage(ExportCall& call, const ExportOptions& options, Pack
         return {kExitFailed,
                 outcome.error + "; nothing was written. To export it all the same, give " +
                     "--max-output " + sizeRoundedUp(outcome.outputBound),
-                true,  // the message begins with the package's path
+                outcome.errorFile == path,
                 {},
                 {},
                 {}};
@@ -210,12 +210,9 @@ void reportPackage(const std::string& path, const PackageResult& result, std::os
     if (!result.note.empty()) {
         err << "pakexport: " << terminalText(path + ": " + result.note) << '\n';
     }
-    for (const std::string& warning : result.warnings) {
-        const bool named = warning.starts_with(path + ": ");
-        err << "pakexport: "
-            << terminalText(path +
-                            ": warning: " + (named ? warning.substr(path.size() + 2) : warning))
-            << '\n';
+    for (const Warning& warning : result.warnings) {
+        const std::string text = warning.file == path ? warning.rest : warning.text();
+        err << "pakexport: " << terminalText(path + ": warning: " + text) << '\n';
     }
     if (!result.problem.empty()) {
         const std::string named = result.problemNamesPackage ? "" : path + ": ";

@@ -10,6 +10,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/ExportOptions.h"
 #include "cli/ModelFolderNames.h"
+#include "util/WarningList.h"
 
 class StreamingDisplay;
 
@@ -17,11 +18,11 @@ class StreamingDisplay;
 
 struct PackageResult {
     int status = kExitOk;
-    std::string problem;                // for the error stream
-    bool problemNamesPackage = false;   // the problem begins with the package's path
-    std::string summary;                // for the output stream
-    std::vector<std::string> warnings;  // for the error stream; the export went on
-    std::string note;                   // for the error stream: where the package went instead
+    std::string problem;               // for the error stream
+    bool problemNamesPackage = false;  // the problem begins with the package's path
+    std::string summary;               // for the output stream
+    std::vector<Warning> warnings;     // for the error stream; the export went on
+    std::string note;                  // for the error stream: where the package went instead
 };
 
 // What the packages of one call share.

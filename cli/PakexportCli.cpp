@@ -11,7 +11,7 @@
 #include "cli/RefusalText.h"
 #include "cli/RenderCommand.h"
 #include "cli/StreamingDisplay.h"
-#include "export/PackageCheck.h"
+#include "export/classic/PackageCheck.h"
 #include "model/PakInfo.h"
 #include "util/Cancellation.h"
 #include "util/Errors.h"
@@ -102,36 +102,30 @@ int runPakexport(const std::vector<std::string>& args, std::ostream& out, std::o
         }
         return info(packages, out, err);
     }
-    if (command == "export") {
+    // A command's options are parsed whole before it runs; a wrong one stops it with the usage.
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    auto runParsed = [&](auto parse, auto run) {
         std::string problem;
-        std::optional<ExportOptions> options =
-            parseExportOptions({args.begin() + 1, args.end()}, problem);
+        auto options = parse(rest, problem);
         if (!options) {
             err << "pakexport: " << problem << '\n' << usageText();
             return kExitUsage;
         }
-        options->showProgress = errIsTerminal;
-        return exportPackages(*options, out, err);
+        return run(*options);
+    };
+    if (command == "export") {
+        return runParsed(parseExportOptions, [&](ExportOptions& options) {
+            options.showProgress = errIsTerminal;
+            return exportPackages(options, out, err);
+        });
     }
     if (command == "render") {
-        std::string problem;
-        std::optional<RenderOptions> options =
-            parseRenderOptions({args.begin() + 1, args.end()}, problem);
-        if (!options) {
-            err << "pakexport: " << problem << '\n' << usageText();
-            return kExitUsage;
-        }
-        return renderPackages(*options, out, err);
+        return runParsed(parseRenderOptions,
+                         [&](RenderOptions& options) { return renderPackages(options, out, err); });
     }
     if (command == "pack") {
-        std::string problem;
-        std::optional<PackOptions> options =
-            parsePackOptions({args.begin() + 1, args.end()}, problem);
-        if (!options) {
-            err << "pakexport: " << problem << '\n' << usageText();
-            return kExitUsage;
-        }
-        return packCommand(*options, out, err);
+        return runParsed(parsePackOptions,
+                         [&](PackOptions& options) { return packCommand(options, out, err); });
     }
     err << "pakexport: unknown command " << command << '\n' << usageText();
     return kExitUsage;

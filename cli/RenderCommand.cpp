@@ -13,8 +13,8 @@
 #include "cli/PackageWords.h"
 #include "cli/RefusalText.h"
 #include "cli/StreamingDisplay.h"
-#include "export/PngEncoding.h"
-#include "export/RunSummary.h"
+#include "export/common/RunSummary.h"
+#include "export/mesh/PngEncoding.h"
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
 #include "render/GroupScene.h"
@@ -91,6 +91,7 @@ bool takeOut(const std::string& value, RenderOptions& options, std::string& prob
 struct PictureResult {
     int status = kExitOk;
     std::string problem;
+    bool problemNamesPackage = false;  // the problem begins with the package's path
     std::vector<std::string> warnings;
     std::string summary;
 };
@@ -100,13 +101,14 @@ PictureResult renderPackage(const RenderOptions& options, const std::string& pat
     StreamingDisplay display;  // with no log and no stream: the header's lines go nowhere
     const HeaderReading reading = inspectPackage(path, display);
     if (!reading.accepted()) {
-        return {kExitFailed, refusalOf(path, reading), {}, {}};
+        return {kExitFailed, refusalOf(path, reading), false, {}, {}};
     }
     const PakHeader& header = reading.header;
     if (options.groupNo >= header.noOfGroups) {
         return {kExitUsage,
                 "there is no group " + std::to_string(options.groupNo) + ": the package has " +
                     std::to_string(std::max(header.noOfGroups, 0)) + " groups",
+                false,
                 {},
                 {}};
     }
@@ -126,9 +128,10 @@ PictureResult renderPackage(const RenderOptions& options, const std::string& pat
     file.write(png);
     file.close();
     // The picture is written without what could not be drawn; the status says it is not whole.
-    return {group.problems.empty() ? kExitOk : kExitFailed,
+    return {group.problems.count() == 0 ? kExitOk : kExitFailed,
             {},
-            group.problems,
+            false,
+            group.problems.lines(),
             countOf(group.objects, "object", "objects") + ", " +
                 countOf(group.vertices, "vertex", "vertices") + ", " +
                 countOf(group.faces, "face", "faces") + " rendered at " +
@@ -190,15 +193,14 @@ int renderPackages(const RenderOptions& options, std::ostream& out, std::ostream
         try {
             result = renderPackage(options, path, files[i], folders);
         } catch (const PakError& failure) {
-            result = {kExitFailed, failure.what(), {}, {}};
+            result = {kExitFailed, failure.what(), failure.file() == path, {}, {}};
         }
         for (const std::string& warning : result.warnings) {
             err << "pakexport: " << terminalText(path + ": " + warning) << '\n';
         }
         if (!result.problem.empty()) {
-            const bool named = result.problem.starts_with(path + ": ");
-            err << "pakexport: " << terminalText((named ? "" : path + ": ") + result.problem)
-                << '\n';
+            const std::string named = result.problemNamesPackage ? "" : path + ": ";
+            err << "pakexport: " << terminalText(named + result.problem) << '\n';
         }
         if (!result.summary.empty()) {
             out << terminalText(path + ": " + result.summary) << '\n';

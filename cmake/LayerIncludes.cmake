@@ -5,7 +5,9 @@
 # where one include root for the whole source tree would let it through.
 function(pak_layer_include_root target folder)
     set(root ${CMAKE_BINARY_DIR}/include/${target})
-    file(MAKE_DIRECTORY ${root})
+    # A nested folder ("export/classic") keeps its path below the root.
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
     target_include_directories(${target} PUBLIC ${root})
 endfunction()

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include "export/ExportFormat.h"
-#include "export/ExportMode.h"
+#include "export/common/ExportFormat.h"
+#include "export/common/ExportMode.h"
+#include "export/common/RunOutcome.h"
 #include "model/PakLayout.h"
 
 class RunDisplay;
@@ -28,23 +28,9 @@ struct ModernExportRequest {
     std::string modelFolderName;
 };
 
-struct ModernOutcome {
-    bool finished = false;
-    bool cancelled = false;
-    std::string error;  // what stopped the run, as shown to the user
-    // What was left out and went on: polygons that cannot be indexed, textures that cannot be
-    // decoded, a PNG written beside one of the same name.
-    std::vector<std::string> warnings;
-    int objects = 0;
-    int64_t triangles = 0;
-    int images = 0;
-    std::filesystem::path modelFolder;
-    std::filesystem::path mainFile;  // the .obj, .gltf or .glb written
-};
-
 // Exports as `request` says, reporting through `display` as the classic run does (progress
-// bars, status line naming the file written, one Summary line per warning). Like the classic
-// run it always ends with the progress bars hidden and every file closed: a damaged package or a
-// file that cannot be written stops it with `error` set, and no file it was writing is left
-// behind.
-ModernOutcome exportModern(const ModernExportRequest& request, RunDisplay& display);
+// bars, status line naming the file written, one Summary line per warning), in the same run
+// frame (runExport): it always ends with the progress bars hidden and every file closed; a damaged
+// package or a file that cannot be written stops it with `error` set, and no file it was writing
+// is left behind.
+RunOutcome exportModern(const ModernExportRequest& request, RunDisplay& display);

@@ -115,3 +115,22 @@ class PolygonFaults {
     };
     std::array<Kind, kPolygonFaultKinds> kinds_{};
 };
+
+// Places every polygon of `mesh`: calls `draw(polygonIndex, placed)` for each one that is drawn,
+// in order, and gives the faults of all of them.
+template <typename Draw>
+PolygonFaults placeEveryPolygon(const PolygonPlacement& placement, const ObjectMesh& mesh,
+                                Draw draw) {
+    PolygonFaults faults;
+    for (size_t p = 0; p < mesh.polygons.size(); ++p) {
+        const PlacedPolygon placed = placement.place(p);
+        if (placed.fault != PolygonFault::None) {
+            faults.add(placed.fault, p);
+            if (placed.leftOut()) {
+                continue;
+            }
+        }
+        draw(p, placed);
+    }
+    return faults;
+}

@@ -18,7 +18,7 @@ std::optional<TextureList> readTextures(PakReader& pak, const PakHeader& header,
     try {
         list = TextureList::read(pak, header.textureListOffset);
     } catch (const PakError& error) {
-        group.problems.push_back(std::string("textures not read: ") + error.what());
+        group.problems.add(std::string("textures not read: ") + error.what());
         return list;
     }
     for (const TextureListEntry& entry : list->entries()) {
@@ -30,8 +30,7 @@ std::optional<TextureList> readTextures(PakReader& pak, const PakHeader& header,
             texture.image = readTexture(pak, entry);
         } catch (const PakError& error) {
             texture.problem = error.what();
-            group.problems.push_back("texture " + entry.name +
-                                     " drawn untextured: " + error.what());
+            group.problems.add("texture " + entry.name + " drawn untextured: " + error.what());
         }
         group.scene.textures.push_back(std::move(texture));
     }
@@ -48,38 +47,31 @@ FrameVector cornerNormal(const ObjectMesh& mesh, int32_t normalIndex, const Fram
 void addObject(const ObjectMesh& mesh, const TextureList* list, GroupScene& group) {
     const std::vector<FrameTexCoord> texCoords = texCoordsInOutputFrame(mesh.vertices);
     const PolygonPlacement placement(mesh, list);
-    PolygonFaults faults;
-    for (size_t p = 0; p < mesh.polygons.size(); ++p) {
-        const PlacedPolygon placed = placement.place(p);
-        if (placed.fault != PolygonFault::None) {
-            faults.add(placed.fault, p);
-            if (placed.leftOut()) {
-                continue;
+    const PolygonFaults faults =
+        placeEveryPolygon(placement, mesh, [&](size_t, const PlacedPolygon& placed) {
+            RenderTriangle triangle;
+            for (size_t c = 0; c < 3; ++c) {
+                const auto vertex = static_cast<size_t>(placed.vertices[c]);
+                triangle.positions[c] = positionInOutputFrame(mesh.vertices[vertex]);
+                triangle.texCoords[c] = texCoords[vertex];
             }
-        }
-        RenderTriangle triangle;
-        for (size_t c = 0; c < 3; ++c) {
-            const auto vertex = static_cast<size_t>(placed.vertices[c]);
-            triangle.positions[c] = positionInOutputFrame(mesh.vertices[vertex]);
-            triangle.texCoords[c] = texCoords[vertex];
-        }
-        const FrameVector face =
-            faceNormal(triangle.positions[0], triangle.positions[1], triangle.positions[2])
-                .value_or(FrameVector{0, 1, 0});
-        for (size_t c = 0; c < 3; ++c) {
-            triangle.normals[c] = cornerNormal(mesh, placed.normals[c], face);
-        }
-        // The scene's textures are the list's entries, in order; one not decoded is not drawn.
-        if (const TextureListEntry* texture = placement.texture(placed.slot)) {
-            const auto index = static_cast<size_t>(texture - list->entries().data());
-            if (group.scene.textures[index].image) {
-                triangle.texture = static_cast<int>(index);
+            const FrameVector face =
+                faceNormal(triangle.positions[0], triangle.positions[1], triangle.positions[2])
+                    .value_or(FrameVector{0, 1, 0});
+            for (size_t c = 0; c < 3; ++c) {
+                triangle.normals[c] = cornerNormal(mesh, placed.normals[c], face);
             }
-        }
-        group.scene.triangles.push_back(triangle);
-    }
+            // The scene's textures are the list's entries, in order; one not decoded is not drawn.
+            if (const TextureListEntry* texture = placement.texture(placed.slot)) {
+                const auto index = static_cast<size_t>(texture - list->entries().data());
+                if (group.scene.textures[index].image) {
+                    triangle.texture = static_cast<int>(index);
+                }
+            }
+            group.scene.triangles.push_back(triangle);
+        });
     for (std::string& line : faults.lines(mesh)) {
-        group.problems.push_back(std::move(line));
+        group.problems.add(std::move(line));
     }
 }
 
@@ -95,7 +87,7 @@ GroupScene loadGroupScene(PakReader& pak, const PakHeader& header, int16_t group
         try {
             readObjectMesh(pak, offsets[i], label, mesh);
         } catch (const PakError& error) {
-            group.problems.push_back(label + " not drawn: " + error.what());
+            group.problems.add(label + " not drawn: " + error.what());
             continue;
         }
         ++group.objects;

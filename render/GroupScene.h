@@ -4,10 +4,12 @@
 // be drawn as one line each.
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "render/RenderScene.h"
+#include "util/WarningList.h"
 
 class PakReader;
 struct PakHeader;
@@ -19,7 +21,7 @@ struct GroupScene {
     int64_t faces = 0;  // polygons of the objects read, drawn or not
     // One line per object, kind of polygon fault (PolygonFaults) or texture that is not drawn
     // as stored ("object row 2 not drawn: ...", "texture HULL.PCX drawn untextured: ...").
-    std::vector<std::string> problems;
+    WarningList problems{std::numeric_limits<size_t>::max()};
 };
 
 // Reads group `groupNo` (0-based) of the package whose header is `header`, and every texture of

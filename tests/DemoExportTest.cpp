@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "export/ExportRun.h"
+#include "export/classic/ExportRun.h"
 #include "model/PakInfo.h"
 #include "tests/support/FileText.h"
 #include "tests/support/RecordingDisplay.h"

@@ -1,4 +1,4 @@
-#include "export/ExportRun.h"
+#include "export/classic/ExportRun.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "util/FormatAhead.h"
+#include "export/classic/FormatAhead.h"
 
 #include <gtest/gtest.h>
 

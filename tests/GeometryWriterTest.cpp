@@ -1,4 +1,4 @@
-#include "export/GeometryWriter.h"
+#include "export/classic/GeometryWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "export/ObjWriter.h"
-#include "export/TextureNameTable.h"
+#include "export/classic/ObjWriter.h"
+#include "export/classic/TextureNameTable.h"
 #include "model/GroupObjects.h"
 #include "model/ObjectMesh.h"
 #include "model/PakReader.h"

@@ -1,4 +1,4 @@
-#include "export/GlbContainer.h"
+#include "export/gltf/GlbContainer.h"
 
 #include <gtest/gtest.h>
 

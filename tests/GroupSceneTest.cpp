@@ -86,13 +86,14 @@ TEST(GroupScene, DrawsWhatItCanAndNamesEachFaultOnce) {
     EXPECT_EQ(group.scene.triangles[0].positions[1].x, -100);
     EXPECT_EQ(group.scene.triangles[1].positions[2].y, 100);
 
-    ASSERT_EQ(group.problems.size(), 2u);
-    EXPECT_NE(group.problems[0].find("BROKEN.PCX"), std::string::npos) << group.problems[0];
-    EXPECT_EQ(group.problems[1].rfind("object row 1 (\"HULL\"): 1 polygon has a vertex or normal "
-                                      "reference that is no whole record (first: polygon 3 ",
-                                      0),
+    const std::vector<std::string> problems = group.problems.lines();
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("BROKEN.PCX"), std::string::npos) << problems[0];
+    EXPECT_EQ(problems[1].rfind("object row 1 (\"HULL\"): 1 polygon has a vertex or normal "
+                                "reference that is no whole record (first: polygon 3 ",
+                                0),
               0u)
-        << group.problems[1];
+        << problems[1];
 }
 
 TEST(GroupScene, NamesAnObjectThatCannotBeReadAndGoesOn) {
@@ -114,11 +115,11 @@ TEST(GroupScene, NamesAnObjectThatCannotBeReadAndGoesOn) {
 
     EXPECT_EQ(group.objects, 1);
     EXPECT_EQ(group.scene.triangles.size(), 2u);
-    ASSERT_EQ(group.problems.size(), 3u);
-    EXPECT_EQ(group.problems[1].rfind("object row 1 not drawn: ", 0), 0u) << group.problems[1];
-    EXPECT_NE(group.problems[1].find("vertices"), std::string::npos) << group.problems[1];
-    EXPECT_EQ(group.problems[2].rfind("object row 2 (\"HULL\"): 1 polygon has", 0), 0u)
-        << group.problems[2];
+    const std::vector<std::string> problems = group.problems.lines();
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems[1].rfind("object row 1 not drawn: ", 0), 0u) << problems[1];
+    EXPECT_NE(problems[1].find("vertices"), std::string::npos) << problems[1];
+    EXPECT_EQ(problems[2].rfind("object row 2 (\"HULL\"): 1 polygon has", 0), 0u) << problems[2];
 }
 
 // The preview shows what the modern formats hold: for every awkward package, the same faces,
@@ -135,7 +136,7 @@ TEST(GroupScene, HoldsTheFacesOfTheModernExports) {
         request.header = inspectPackage(path, display).header;
         request.format = ExportFormat::Glb;
         request.shipsFolder = dir.path();
-        const ModernOutcome exported = exportModern(request, display);
+        const RunOutcome exported = exportModern(request, display);
         ASSERT_TRUE(exported.finished) << exported.error;
         PakReader pak(path);
         pak.setStrict(true);
@@ -160,10 +161,11 @@ TEST(GroupScene, HoldsTheFacesOfTheModernExports) {
         EXPECT_EQ(std::count_if(group.scene.triangles.begin(), group.scene.triangles.end(),
                                 [](const RenderTriangle& t) { return t.texture < 0; }),
                   withoutImage);
-        for (const std::string& warning : exported.warnings) {
+        const std::vector<std::string> problems = group.problems.lines();
+        for (const Warning& exportedWarning : exported.warnings) {
+            const std::string warning = exportedWarning.text();
             if (warning.starts_with("object row ")) {
-                EXPECT_NE(std::find(group.problems.begin(), group.problems.end(), warning),
-                          group.problems.end())
+                EXPECT_NE(std::find(problems.begin(), problems.end(), warning), problems.end())
                     << warning;
             }
         }

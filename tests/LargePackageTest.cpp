@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "export/ExportRun.h"
+#include "export/classic/ExportRun.h"
 #include "model/PakInfo.h"
 #include "tests/support/FileText.h"
 #include "tests/support/LargePackage.h"

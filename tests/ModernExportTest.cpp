@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "export/PngEncoding.h"
+#include "export/mesh/PngEncoding.h"
 #include "model/PakInfo.h"
 #include "tests/support/CliRun.h"
 #include "tests/support/FileText.h"
@@ -91,16 +91,16 @@ std::vector<T> accessorValues(const json& document, const std::string& bin, size
 
 class ModernExportTest : public ::testing::Test {
   protected:
-    ModernOutcome run(const builder::Package& package, ExportFormat format,
-                      ExportMode mode = ExportMode::SingleFile, double scale = 1.0) {
+    RunOutcome run(const builder::Package& package, ExportFormat format,
+                   ExportMode mode = ExportMode::SingleFile, double scale = 1.0) {
         const std::string path = dir.file("case.pak");
         builder::writeFile(path, builder::build(package));
         return runFile(path, format, mode, scale);
     }
 
-    ModernOutcome runFile(const std::string& path, ExportFormat format,
-                          ExportMode mode = ExportMode::SingleFile, double scale = 1.0,
-                          int16_t groupNo = 0) {
+    RunOutcome runFile(const std::string& path, ExportFormat format,
+                       ExportMode mode = ExportMode::SingleFile, double scale = 1.0,
+                       int16_t groupNo = 0) {
         RecordingDisplay inspection;
         ModernExportRequest request;
         request.packagePath = path;
@@ -121,7 +121,7 @@ class ModernExportTest : public ::testing::Test {
 // A GLB's buffer is set aside on disk, or in memory for the fuzzer, the same way: both give a
 // file of the same length, in one walk over the objects.
 TEST_F(ModernExportTest, AGlbOnDiskAndInMemoryHasTheSameLength) {
-    std::vector<ModernOutcome> outcomes;
+    std::vector<RunOutcome> outcomes;
     std::vector<uint64_t> lengths;
     for (bool inMemory : {false, true}) {
         std::optional<MemoryOutput> memory;
@@ -130,7 +130,7 @@ TEST_F(ModernExportTest, AGlbOnDiskAndInMemoryHasTheSameLength) {
         }
         display = RecordingDisplay();
         outcomes.push_back(runFile(PAK_SAMPLES_DIR "/demo.pak", ExportFormat::Glb));
-        const ModernOutcome& outcome = outcomes.back();
+        const RunOutcome& outcome = outcomes.back();
         ASSERT_TRUE(outcome.finished) << outcome.error;
         lengths.push_back(inMemory ? memory->files().at(outcome.mainFile)
                                    : fs::file_size(outcome.mainFile));
@@ -151,7 +151,7 @@ TEST_F(ModernExportTest, ALargeGlbHoldsWhatItsGltfHolds) {
     builder::writeFile(path, builder::build(largePackage(shape)));
     ASSERT_GE(fs::file_size(path), size_t{4} << 20);
 
-    const ModernOutcome glbOutcome = runFile(path, ExportFormat::Glb);
+    const RunOutcome glbOutcome = runFile(path, ExportFormat::Glb);
     ASSERT_TRUE(glbOutcome.finished) << glbOutcome.error;
     const std::string bytes = readFileBytes(glbOutcome.mainFile);
     const Glb glb = readGlb(glbOutcome.mainFile);
@@ -159,7 +159,7 @@ TEST_F(ModernExportTest, ALargeGlbHoldsWhatItsGltfHolds) {
     EXPECT_LE(jsonChunk.size() - (jsonChunk.rfind('}') + 1), 3u);
     EXPECT_EQ(namesIn(glbOutcome.modelFolder), std::vector<std::string>{"Freighter_lod0.glb"});
 
-    const ModernOutcome gltfOutcome = runFile(path, ExportFormat::Gltf);
+    const RunOutcome gltfOutcome = runFile(path, ExportFormat::Gltf);
     ASSERT_TRUE(gltfOutcome.finished) << gltfOutcome.error;
     const json gltf = json::parse(readFileBytes(gltfOutcome.mainFile));
     const std::string bin = readFileBytes(gltfOutcome.modelFolder / "Freighter_lod0.bin");
@@ -187,7 +187,7 @@ TEST_F(ModernExportTest, ALargeGlbHoldsWhatItsGltfHolds) {
 }
 
 TEST_F(ModernExportTest, DemoGlbHoldsEveryPolygonWithValidAttributesAndImages) {
-    ModernOutcome outcome = runFile(PAK_SAMPLES_DIR "/demo.pak", ExportFormat::Glb);
+    RunOutcome outcome = runFile(PAK_SAMPLES_DIR "/demo.pak", ExportFormat::Glb);
     ASSERT_TRUE(outcome.finished) << outcome.error;
     EXPECT_TRUE(outcome.warnings.empty());
     EXPECT_EQ(outcome.mainFile.filename(), "Demo Skiff_lod0.glb");
@@ -236,7 +236,7 @@ TEST_F(ModernExportTest, EveryFormatKeepsThePolygonCountOfEachDemoGroup) {
     for (int16_t groupNo = 0; groupNo < 3; ++groupNo) {
         std::map<ExportFormat, int64_t> triangles;
         for (ExportFormat format : {ExportFormat::Obj, ExportFormat::Gltf, ExportFormat::Glb}) {
-            ModernOutcome outcome =
+            RunOutcome outcome =
                 runFile(PAK_SAMPLES_DIR "/demo.pak", format, ExportMode::SingleFile, 1.0, groupNo);
             ASSERT_TRUE(outcome.finished) << outcome.error;
             triangles[format] = outcome.triangles;
@@ -254,7 +254,7 @@ TEST_F(ModernExportTest, StandsTheModelUpWithoutMirroringAndScales) {
     package.lists.resize(1);
     package.lists[0].objects = {builder::triangleObject("Tri", 10)};
     package.textures = {builder::smallTexture("HULL.PCX")};
-    ModernOutcome outcome = run(package, ExportFormat::Glb, ExportMode::SingleFile, 0.5);
+    RunOutcome outcome = run(package, ExportFormat::Glb, ExportMode::SingleFile, 0.5);
     ASSERT_TRUE(outcome.finished) << outcome.error;
     Glb glb = readGlb(outcome.mainFile);
     const json& primitive = glb.document["meshes"][0]["primitives"][0];
@@ -284,7 +284,7 @@ TEST_F(ModernExportTest, StandardObjHasNoTrailingCommentsAndFlipsVBack) {
     package.lists[0].objects = {builder::triangleObject("Tri", 10),
                                 builder::triangleObject("Two", 20)};
     package.textures = {builder::smallTexture("HULL.PCX")};
-    ModernOutcome outcome = run(package, ExportFormat::Obj);
+    RunOutcome outcome = run(package, ExportFormat::Obj);
     ASSERT_TRUE(outcome.finished) << outcome.error;
     std::string obj = readFileBytes(outcome.mainFile);
     EXPECT_EQ(obj.find('\r'), std::string::npos);
@@ -303,22 +303,22 @@ TEST_F(ModernExportTest, StandardObjHasNoTrailingCommentsAndFlipsVBack) {
 
 TEST_F(ModernExportTest, PngBesideTheModelIsKeptWhenEqualAndNeverReplacedWhenNot) {
     builder::Package package = builder::modernExportCases()[5].package;  // two objects, one texture
-    ModernOutcome first = run(package, ExportFormat::Gltf);
+    RunOutcome first = run(package, ExportFormat::Gltf);
     ASSERT_TRUE(first.finished) << first.error;
     const fs::path png = first.modelFolder / "HULL.PCX.png";
     const std::string written = readFileBytes(png);
-    ModernOutcome again = run(package, ExportFormat::Gltf);
+    RunOutcome again = run(package, ExportFormat::Gltf);
     ASSERT_TRUE(again.finished);
     EXPECT_TRUE(again.warnings.empty());
     EXPECT_FALSE(fs::exists(first.modelFolder / "HULL.PCX-2.png"));
 
     builder::writeFile(png.string(), "someone's own picture");
-    ModernOutcome third = run(package, ExportFormat::Gltf);
+    RunOutcome third = run(package, ExportFormat::Gltf);
     ASSERT_TRUE(third.finished);
     EXPECT_EQ(readFileBytes(png), "someone's own picture");
     EXPECT_EQ(readFileBytes(first.modelFolder / "HULL.PCX-2.png"), written);
     ASSERT_EQ(third.warnings.size(), 1u);
-    EXPECT_NE(third.warnings[0].find("HULL.PCX-2.png"), std::string::npos);
+    EXPECT_NE(third.warnings[0].text().find("HULL.PCX-2.png"), std::string::npos);
     EXPECT_NE(readFileBytes(third.mainFile).find("\"uri\":\"HULL.PCX-2.png\""), std::string::npos);
 }
 
@@ -346,13 +346,13 @@ TEST_F(ModernExportTest, LargeTexturesEncodedTwoAtATimeKeepTheirPlaces) {
     expected.erase("SKIN001.PCX");  // named by no object
 
     for (ExportFormat format : {ExportFormat::Glb, ExportFormat::Gltf, ExportFormat::Obj}) {
-        ModernOutcome outcome = run(package, format);
+        RunOutcome outcome = run(package, format);
         ASSERT_TRUE(outcome.finished) << outcome.error;
         // SKIN002 to SKIN006 are used; SKIN004 has no image.
         EXPECT_EQ(outcome.images, 4);
         ASSERT_EQ(outcome.warnings.size(), 1u);
-        EXPECT_NE(outcome.warnings[0].find("SKIN004.PCX"), std::string::npos)
-            << outcome.warnings[0];
+        EXPECT_NE(outcome.warnings[0].text().find("SKIN004.PCX"), std::string::npos)
+            << outcome.warnings[0].text();
         std::map<std::string, std::string> written;
         if (format == ExportFormat::Glb) {
             Glb glb = readGlb(outcome.mainFile);
@@ -492,14 +492,14 @@ TEST_F(ModernExportTest, AwkwardPackagesKeepEveryFaceWithAreaAndSumTheirWarnings
         ASSERT_EQ(cases[i].name, expected.name);
         for (ExportFormat format : {ExportFormat::Obj, ExportFormat::Gltf, ExportFormat::Glb}) {
             SCOPED_TRACE(static_cast<int>(format));
-            ModernOutcome outcome = run(cases[i].package, format);
+            RunOutcome outcome = run(cases[i].package, format);
             ASSERT_TRUE(outcome.finished) << outcome.error;
             EXPECT_EQ(outcome.images, expected.images);
             EXPECT_EQ(outcome.triangles, expected.triangles);
             ASSERT_EQ(outcome.warnings.size(), expected.warnings.size());
             for (size_t w = 0; w < expected.warnings.size(); ++w) {
-                EXPECT_NE(outcome.warnings[w].find(expected.warnings[w]), std::string::npos)
-                    << outcome.warnings[w];
+                EXPECT_NE(outcome.warnings[w].text().find(expected.warnings[w]), std::string::npos)
+                    << outcome.warnings[w].text();
             }
             if (format == ExportFormat::Gltf) {
                 continue;  // the same document as the GLB's
@@ -537,25 +537,26 @@ TEST_F(ModernExportTest, ManyPolygonsLeftOutGiveOneLineWithTheirCount) {
     package.lists[0].objects = {object};
     package.textures = {builder::smallTexture("HULL.PCX")};
     for (ExportFormat format : {ExportFormat::Obj, ExportFormat::Gltf, ExportFormat::Glb}) {
-        ModernOutcome outcome = run(package, format);
+        RunOutcome outcome = run(package, format);
         ASSERT_TRUE(outcome.finished) << outcome.error;
         EXPECT_EQ(outcome.triangles, 1);
         ASSERT_EQ(outcome.warnings.size(), 1u);
-        EXPECT_NE(outcome.warnings[0].find(
+        EXPECT_NE(outcome.warnings[0].text().find(
                       "object row 1 (\"Holey\"): 250 polygons have a vertex or normal reference "
                       "that is no whole record (first: polygon 2 at offset "),
                   std::string::npos)
-            << outcome.warnings[0];
-        EXPECT_NE(outcome.warnings[0].find("vertex reference 132 of corner 3 lies beyond the 3 "
-                                           "vertices); they are left out"),
-                  std::string::npos)
-            << outcome.warnings[0];
+            << outcome.warnings[0].text();
+        EXPECT_NE(
+            outcome.warnings[0].text().find("vertex reference 132 of corner 3 lies beyond the 3 "
+                                            "vertices); they are left out"),
+            std::string::npos)
+            << outcome.warnings[0].text();
     }
 }
 
 TEST_F(ModernExportTest, NamesAreCutAtNulAndCarriedAsUtf8) {
     builder::Package package = builder::modernExportCases()[4].package;
-    ModernOutcome outcome = run(package, ExportFormat::Glb);
+    RunOutcome outcome = run(package, ExportFormat::Glb);
     ASSERT_TRUE(outcome.finished) << outcome.error;
     EXPECT_EQ(outcome.mainFile.filename(), "Sk\xC3\xA9l_lod0.glb");
     Glb glb = readGlb(outcome.mainFile);
@@ -584,15 +585,15 @@ TEST_F(ModernExportTest, FilesThatOtherFilesNameHavePlainNames) {
     const std::vector<std::string> pngs = {"A_B.PCX.png", "A_B.PCX-2.png", "_41__.PCX.png",
                                            "_RT.PCX.png"};
     // The GLB holds the same images in its buffer, in the same order.
-    ModernOutcome glbOutcome = run(package, ExportFormat::Glb);
+    RunOutcome glbOutcome = run(package, ExportFormat::Glb);
     ASSERT_TRUE(glbOutcome.finished) << glbOutcome.error;
     const Glb glb = readGlb(glbOutcome.mainFile);
     ASSERT_EQ(glb.document["images"].size(), pngs.size());
     for (int round = 0; round < 2; ++round) {  // the second finds the files of the first
         SCOPED_TRACE(round);
-        ModernOutcome gltf = run(package, ExportFormat::Gltf);
+        RunOutcome gltf = run(package, ExportFormat::Gltf);
         ASSERT_TRUE(gltf.finished) << gltf.error;
-        EXPECT_TRUE(gltf.warnings.empty()) << gltf.warnings[0];
+        EXPECT_TRUE(gltf.warnings.empty()) << gltf.warnings[0].text();
         EXPECT_EQ(gltf.mainFile.filename(), "My Ship%20#1_lod0.gltf");
         const json document = json::parse(readFileBytes(gltf.mainFile));
         EXPECT_EQ(document["buffers"][0]["uri"], "My_Ship_20_1_lod0.bin");
@@ -608,7 +609,7 @@ TEST_F(ModernExportTest, FilesThatOtherFilesNameHavePlainNames) {
                 << pngs[i];
         }
 
-        ModernOutcome obj = run(package, ExportFormat::Obj);
+        RunOutcome obj = run(package, ExportFormat::Obj);
         ASSERT_TRUE(obj.finished) << obj.error;
         EXPECT_TRUE(obj.warnings.empty());
         const std::string mtl = readFileBytes(obj.modelFolder / "My Ship%20#1_lod0.mtl");
@@ -619,7 +620,7 @@ TEST_F(ModernExportTest, FilesThatOtherFilesNameHavePlainNames) {
 }
 
 TEST_F(ModernExportTest, MultipleObjFilesGiveObjectsOfOneNameTheirOwnFiles) {
-    ModernOutcome outcome =
+    RunOutcome outcome =
         run(builder::modernExportCases()[5].package, ExportFormat::Obj, ExportMode::MultipleFiles);
     ASSERT_TRUE(outcome.finished) << outcome.error;
     for (const char* name : {"Twin_lod0.obj", "Twin-2_lod0.obj"}) {
@@ -634,7 +635,7 @@ TEST_F(ModernExportTest, DamagedPackageStopsWithOneMessageAndLeavesNoFile) {
     builder::Package package = builder::modernExportCases()[0].package;
     package.lists[0].objects[1].headerOverrides[pak::kNoOfVerts - 1] = 1000000;
     for (ExportFormat format : {ExportFormat::Obj, ExportFormat::Gltf, ExportFormat::Glb}) {
-        ModernOutcome outcome = run(package, format);
+        RunOutcome outcome = run(package, format);
         EXPECT_FALSE(outcome.finished);
         EXPECT_NE(outcome.error.find("object row 2"), std::string::npos) << outcome.error;
         EXPECT_FALSE(fs::exists(outcome.mainFile)) << outcome.mainFile;

@@ -1,5 +1,5 @@
-#include "export/NumberText.h"
-#include "export/NumberTexts.h"
+#include "export/common/NumberText.h"
+#include "export/common/NumberTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "export/OutputMesh.h"
+#include "export/mesh/OutputMesh.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "export/PngEncoding.h"
+#include "export/mesh/PngEncoding.h"
 #include "model/GroupObjects.h"
 #include "model/ObjectMesh.h"
 #include "model/PakInfo.h"

@@ -1,4 +1,4 @@
-#include "export/PngEncoding.h"
+#include "export/mesh/PngEncoding.h"
 
 #include <gtest/gtest.h>
 #include <spng.h>

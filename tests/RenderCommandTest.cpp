@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "export/PngEncoding.h"
+#include "export/mesh/PngEncoding.h"
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
 #include "render/GroupScene.h"

@@ -1,4 +1,4 @@
-#include "export/TextureExtraction.h"
+#include "export/classic/TextureExtraction.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <optional>
 #include <set>
 
-#include "export/PcxWriter.h"
+#include "export/classic/PcxWriter.h"
 #include "model/PakInfo.h"
 #include "model/PakLayout.h"
 #include "model/PakReader.h"

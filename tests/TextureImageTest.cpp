@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "export/TextureExtraction.h"
+#include "export/classic/TextureExtraction.h"
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
 #include "tests/support/InspectHeader.h"

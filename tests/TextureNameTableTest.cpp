@@ -1,4 +1,4 @@
-#include "export/TextureNameTable.h"
+#include "export/classic/TextureNameTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "export/TexturePngs.h"
+#include "export/mesh/TexturePngs.h"
 
 #include <gtest/gtest.h>
 

@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
         }
         reader.setStrict(true);
         const GroupScene group = loadGroupScene(reader, reading.header, 0);
-        for (const std::string& problem : group.problems) {
+        for (const std::string& problem : group.problems.lines()) {
             std::cerr << "render_logo: left out: " << problem << '\n';
         }
         if (group.scene.triangles.empty()) {

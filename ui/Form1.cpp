@@ -21,8 +21,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
-#include "export/PackageCheck.h"
-#include "export/RunSummary.h"
+#include "export/classic/PackageCheck.h"
+#include "export/common/RunSummary.h"
 #include "model/PakInfo.h"
 #include "ui/ElidedLabel.h"
 #include "ui/FloatProgressBar.h"

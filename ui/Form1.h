@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "export/ExportRun.h"
+#include "export/classic/ExportRun.h"
 #include "model/PakInfo.h"
 #include "ui/ElidedLabel.h"
 #include "ui/FramePacer.h"

@@ -1,9 +1,9 @@
 // File > Export as glTF...: the group chosen by the options, as one GLB file in the model folder,
 // with the same progress bars as Go; as after Go, the status bar then shows the summary line.
 
-#include "export/ExportRun.h"
 #include "export/ModernExport.h"
-#include "export/RunSummary.h"
+#include "export/classic/ExportRun.h"
+#include "export/common/RunSummary.h"
 #include "ui/Form1.h"
 
 void Form1::mnuFileExportGltf_Click() {
@@ -23,7 +23,7 @@ void Form1::mnuFileExportGltf_Click() {
     activity_ = Activity::Exporting;
     showExportRunning(true);
     // exportModern always brings the panes and bars back to idle; its failure is shown here.
-    ModernOutcome outcome = exportModern(request, *this);
+    RunOutcome outcome = exportModern(request, *this);
     showExportRunning(false);
     if (!outcome.error.empty()) {
         showMessage(outcome.error, kAppTitle);

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "export/RunSummary.h"
+#include "export/common/RunSummary.h"
 #include "model/PakReader.h"
 #include "ui/ModelView.h"
 #include "ui/TextureStrip.h"
@@ -62,11 +62,12 @@ void PreviewWindow::showScene(GroupScene group, int16_t groupNo) {
                                             countOf(group.vertices, "vertex", "vertices") + ", " +
                                             countOf(group.faces, "face", "faces")));
     QStringList lines;
-    for (size_t i = 0; i < group.problems.size() && i < kMaxProblemLines; ++i) {
-        lines << fromBytes(group.problems[i]);
+    const std::vector<std::string> problems = group.problems.lines();
+    for (size_t i = 0; i < problems.size() && i < kMaxProblemLines; ++i) {
+        lines << fromBytes(problems[i]);
     }
-    if (group.problems.size() > kMaxProblemLines) {
-        lines << QStringLiteral("... and %1 more").arg(group.problems.size() - kMaxProblemLines);
+    if (problems.size() > kMaxProblemLines) {
+        lines << QStringLiteral("... and %1 more").arg(problems.size() - kMaxProblemLines);
     }
     problems_->setText(lines.join(QLatin1Char('\n')));
     strip_->setTextures(group.scene.textures);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "export/ExportRun.h"
+#include "export/classic/ExportRun.h"
 #include "model/PakLayout.h"
 #include "ui/ObjectTable.h"
 

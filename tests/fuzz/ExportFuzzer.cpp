@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "export/ExportRun.h"
 #include "export/ModernExport.h"
+#include "export/classic/ExportRun.h"
 #include "model/MemoryPackage.h"
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
@@ -139,7 +139,7 @@ void checkIdle(const RecordingDisplay& display) {
     }
 }
 
-void checkIdle(const RecordingDisplay& display, const ModernOutcome& outcome) {
+void checkModernIdle(const RecordingDisplay& display, const RunOutcome& outcome) {
     checkIdle(display);
     if (outcome.finished == !outcome.error.empty() || outcome.cancelled) {
         brokenPromise("the modern export neither finished nor failed with a message");
@@ -278,7 +278,7 @@ void exportOnce(FuzzedPackage& state, const Choice& choice, QuietDisplay& displa
         request.mode = choice.action == Action::ObjMultiple ? ExportMode::MultipleFiles
                                                             : ExportMode::SingleFile;
         request.shipsFolder = ships;
-        checkIdle(display, exportModern(request, display));
+        checkModernIdle(display, exportModern(request, display));
     } else {
         const ExportMode mode = choice.action == Action::ClassicMultiple ? ExportMode::MultipleFiles
                                                                          : ExportMode::SingleFile;

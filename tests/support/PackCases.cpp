@@ -22,7 +22,7 @@ std::filesystem::path exportForPacking(const std::filesystem::path& package,
     request.scale = scale;
     request.shipsFolder = folder;
     RecordingDisplay display;
-    const ModernOutcome outcome = exportModern(request, display);
+    const RunOutcome outcome = exportModern(request, display);
     if (!outcome.finished) {
         throw std::runtime_error("export of " + package.string() + " failed: " + outcome.error);
     }

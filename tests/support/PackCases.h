@@ -9,7 +9,7 @@
 #include "model/TextureImage.h"
 #include "pack/PackRun.h"
 
-#include "export/ExportFormat.h"
+#include "export/common/ExportFormat.h"
 
 // A group of a package exported for the packing tests: the model file written (.glb, or .gltf
 // with its .bin and PNGs), into `folder`. `warnings` counts what the export left out.

@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "cli/PakexportCli.h"
-#include "export/ExportRun.h"
+#include "export/classic/ExportRun.h"
 #include "model/PakInfo.h"
 #include "tests/support/FileText.h"
 #include "tests/support/OpenFiles.h"

@@ -1,0 +1,198 @@
+#include "export/classic/ExportRun.h"
+
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <system_error>
+
+#include "export/classic/GeometryWriter.h"
+#include "export/classic/GroupCheck.h"
+#include "export/classic/ObjWriter.h"
+#include "export/classic/TextureExtraction.h"
+#include "export/common/RunFrame.h"
+#include "model/ObjectMesh.h"
+#include "model/ObjectTableLoading.h"
+#include "model/PakInfo.h"
+#include "model/PakReader.h"
+#include "util/Errors.h"
+#include "util/FolderSafety.h"
+#include "util/OutputFile.h"
+#include "util/RunDisplay.h"
+#include "util/SafeName.h"
+
+namespace {
+
+// The package whose geometry bar gets a fixed maximum.
+constexpr std::string_view kFixedMaxPackage = "vorndock.pak";
+constexpr float kFixedGeometryMax = 5000;
+
+// What the run works on: the package as inspected, the objects of the group as read, and what
+// carries over from run to run.
+struct RunState {
+    const std::string& packagePath;
+    const PakHeader& header;
+    GroupObjects objectTable;
+    TextureNameTable& textureNames;
+    TexCoordPair& texCoord;
+};
+
+// "45.8 GiB (49183012345 bytes)".
+std::string sizeText(int64_t bytes) {
+    const char* units[] = {"bytes", "KiB", "MiB", "GiB", "TiB"};
+    double value = static_cast<double>(bytes);
+    size_t unit = 0;
+    while (value >= 1024 && unit + 1 < std::size(units)) {
+        value /= 1024;
+        ++unit;
+    }
+    if (unit == 0) {
+        return std::to_string(bytes) + " bytes";
+    }
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.1f %s", value, units[unit]);
+    return std::string(shown) + " (" + std::to_string(bytes) + " bytes)";
+}
+
+// Lets the run go on when it stays within the limit or the display says Yes.
+void guardOutputSize(int64_t bound, int64_t maxOutputBytes, const std::string& packagePath,
+                     int16_t groupNo, RunDisplay& display) {
+    if (bound <= maxOutputBytes) {
+        return;
+    }
+    const std::string size = "up to " + sizeText(bound);
+    const std::string limit = sizeText(maxOutputBytes);
+    const std::string question = "Group " + std::to_string(groupNo) + " of " + packagePath +
+                                 " may write " + size + ", more than the limit of " + limit +
+                                 ". Its counts may be damaged.\nExport it all the same?";
+    if (!display.askYesNo(question, kAppTitle)) {
+        throw OutputRefusedError(FaultPlace{packagePath, "", {}},
+                                 "group " + std::to_string(groupNo) + " may write " + size +
+                                     ", more than the limit of " + limit);
+    }
+}
+
+// Sets both progress maxima and gives the progress sum: all vertices and polygons of the table.
+int64_t setProgressMaxima(const RunState& state, RunDisplay& display) {
+    const GroupObjects& table = state.objectTable;
+    display.setProgressMax(ProgressBar::Bar2,
+                           static_cast<float>(table.rowCount() + state.header.noOfTextures));
+    int64_t progressSum = 0;
+    for (const GroupObject& row : table.rows()) {
+        progressSum += int64_t{row.value(pak::kNoOfVerts)} + row.value(pak::kNoOfPolys);
+    }
+    int64_t lastTextures =
+        table.rowCount() > 0 ? table.row(table.rowCount()).value(pak::kNoOfObjTextures) : 0;
+    float geometryMax = fileNameOf(state.packagePath) == kFixedMaxPackage
+                            ? kFixedGeometryMax
+                            : static_cast<float>(progressSum + lastTextures);
+    display.setProgressMax(ProgressBar::Bar1, geometryMax);
+    return progressSum;
+}
+
+// The run itself: opens the package, loads the chosen group's object table, creates the model
+// folder and the group's OBJ (single-file mode) and MTL files, extracts the textures and writes
+// every object. Every file it opens is owned here, so any way out of it closes them.
+void exportGroup(RunState& state, int16_t groupNo, ExportMode mode,
+                 const std::filesystem::path& shipsFolder, const std::string& modelFolderName,
+                 RunDisplay& display, int64_t maxOutputBytes, const ObjectsChanged& objectsChanged,
+                 RunOutcome& outcome) {
+    PakReader pak(state.packagePath);
+    pak.setStrict(true);
+    if (pak.length() < pak::kHeaderSize) {
+        // The header inspection reads such a header with zeros for its missing bytes.
+        throw DamagedPackageError(FaultPlace{state.packagePath, "", {}},
+                                  shortHeaderProblem(pak.length()));
+    }
+    display.addInfo("Selected group is: " + std::to_string(groupNo));
+
+    ObjectTableLoader loader(pak, state.header, state.objectTable, &display, objectsChanged);
+    loader.scanObjectLists(groupNo);
+    loader.loadObjectHeaders();
+    // A damaged package stops here, before any file of the model folder is touched.
+    const int64_t outputBound = checkGroupBeforeWriting(pak, state.header, state.objectTable);
+    outcome.outputBound = outputBound;
+    guardOutputSize(outputBound, maxOutputBytes, state.packagePath, groupNo, display);
+
+    std::string safeObjName = safeFileName(state.header.objName);
+    std::filesystem::path modelFolder =
+        shipsFolder / (modelFolderName.empty() ? safeObjName : safeFileName(modelFolderName));
+    outcome.modelFolder = modelFolder;
+    prepareFolderInside(modelFolder, shipsFolder);
+
+    std::string baseName = safeObjName + "_lod" + std::to_string(groupNo);
+    std::string materialLibrary = baseName + ".mtl";
+    std::filesystem::path objPath = modelFolder / (baseName + ".obj");
+    std::filesystem::path mtlPath = modelFolder / materialLibrary;
+    display.addSummary("Opening ", objPath.string());
+    display.addSummary("Opening ", mtlPath.string());
+
+    // Each file takes its name only when it is whole; one left unclosed by a failure or a
+    // cancellation is removed, and the file of that name from an earlier run stays.
+    std::optional<ObjWriter> groupFile;
+    if (mode == ExportMode::SingleFile) {
+        groupFile.emplace(objPath);
+        groupFile->groupFileHead(materialLibrary);
+    }
+    OutputFile mtl(mtlPath, OutputFile::Mode::Replace);
+
+    display.addSummary("Max Progress bar: ", setProgressMaxima(state, display));
+
+    TextureCounts textures = getTextures(pak, state.header, modelFolder, mtl, display);
+
+    GeometryTarget target;
+    target.mode = mode;
+    target.groupFile = groupFile ? &*groupFile : nullptr;
+    target.modelFolder = modelFolder;
+    target.materialLibrary = materialLibrary;
+    target.groupNo = groupNo;
+    // Two objects at a time: while one is written, the next is read and its lines formatted on
+    // the writer's second thread. Their room is kept for the objects after them. The meshes
+    // outlive the writer, which stops its formatting when it goes.
+    std::array<ObjectMesh, 2> meshes;
+    GeometryWriter writer(state.objectTable, state.textureNames, state.texCoord, display, target);
+    const int rows = state.objectTable.rowCount();
+    if (rows > 0) {
+        readObjectRow(pak, state.objectTable, 1, meshes[0]);
+        writer.prepareObject(1, meshes[0]);
+    }
+    for (int k = 1; k <= rows; ++k) {
+        const ObjectMesh& mesh = meshes[static_cast<size_t>((k - 1) % 2)];
+        // A damaged object ends the run when it is written: nothing after it is read.
+        if (k < rows && mesh.complete()) {
+            ObjectMesh& next = meshes[static_cast<size_t>(k % 2)];
+            readObjectRow(pak, state.objectTable, k + 1, next);
+            writer.prepareObject(k + 1, next);
+        }
+        writer.writeObject(k, mesh);
+    }
+    display.addSummary("Calc MaxProgBar: ", writer.runningCount());
+
+    if (groupFile) {
+        groupFile->close();
+    }
+    mtl.close();
+
+    outcome.objects = state.objectTable.rowCount();
+    outcome.vertices = writer.verticesWritten();
+    outcome.faces = writer.facesWritten();
+    outcome.texturesWritten = textures.written;
+    outcome.texturesPassedOver = textures.passedOver;
+}
+
+}  // namespace
+
+RunOutcome doStuff(const std::string& packagePath, const PakHeader& header,
+                   ExportCarryOver& carryOver, int16_t groupNo, ExportMode mode,
+                   const std::filesystem::path& shipsFolder, RunDisplay& display,
+                   int64_t maxOutputBytes, const std::string& modelFolderName,
+                   const ObjectsChanged& objectsChanged) {
+    return runExport(display, [&](RunOutcome& outcome, WarningList&) {
+        RunState state{packagePath, header, {}, carryOver.textureNames, carryOver.texCoord};
+        if (objectsChanged) {
+            objectsChanged(state.objectTable, 0);
+        }
+        exportGroup(state, groupNo, mode, shipsFolder, modelFolderName, display, maxOutputBytes,
+                    objectsChanged, outcome);
+        return std::string(kFinishedStatus);
+    });
+}

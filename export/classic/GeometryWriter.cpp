@@ -1,0 +1,189 @@
+#include "export/classic/GeometryWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "export/classic/ObjWriter.h"
+#include "export/classic/ObjectLines.h"
+#include "export/classic/TextureNameTable.h"
+#include "export/common/NumberText.h"
+#include "model/GroupObjects.h"
+#include "model/ObjectMesh.h"
+#include "model/PakLayout.h"
+#include "util/RunDisplay.h"
+#include "util/SafeName.h"
+
+namespace {
+
+// Throws the fault of a mesh read up to `part`: the point where the part would have been read.
+void throwFaultAt(const ObjectMesh& mesh, ObjectMesh::Part part) {
+    if (mesh.readUpTo == part) {
+        mesh.rethrowFault();
+    }
+}
+
+}  // namespace
+
+GeometryWriter::GeometryWriter(const GroupObjects& table, TextureNameTable& textureNames,
+                               TexCoordPair& texCoord, RunDisplay& display, GeometryTarget target)
+    : table_(table),
+      textureNames_(textureNames),
+      texCoord_(texCoord),
+      display_(display),
+      target_(std::move(target)),
+      nextTexCoord_(texCoord) {
+    if (target_.mode == ExportMode::SingleFile && target_.groupFile == nullptr) {
+        throw std::invalid_argument("single-file mode needs the group's OBJ file");
+    }
+}
+
+void GeometryWriter::prepareObject(int rowNo, const ObjectMesh& mesh) {
+    if (rowNo != preparedRows_ + 1) {
+        throw std::logic_error("object rows are prepared in order");
+    }
+    const GroupObject& row = table_.row(rowNo);
+    ObjectLinesInput input;
+    input.mesh = &mesh;
+    input.vertexBase = nextVertexBase_;
+    input.normalBase = nextNormalBase_;
+    input.texCoord = nextTexCoord_;
+    input.textureRange = TextureRange::of(mesh.vertices);
+    input.vertexCount = std::to_string(row.value(pak::kNoOfVerts));
+    input.normalCount = std::to_string(row.value(pak::kNoOfNormals));
+    input.faceCount = std::to_string(row.value(pak::kNoOfPolys));
+    std::vector<std::pair<int, std::string_view>> names;
+    for (size_t slot = 0; slot < mesh.textures.size(); ++slot) {
+        if (!mesh.textures[slot].isEmpty()) {
+            names.emplace_back(static_cast<int>(slot + 1), cutAtNul(mesh.textures[slot].nameField));
+        }
+    }
+    input.materialNames = textureNames_.materialNamesAfter(rowNo, names);
+    for (std::string& name : input.materialNames) {
+        name = oneLineText(name);
+    }
+    int64_t bound = ObjWriter::maxObjectBytes(static_cast<int64_t>(mesh.vertices.size()),
+                                              static_cast<int64_t>(mesh.normals.size()),
+                                              static_cast<int64_t>(mesh.polygons.size()));
+    const TextureRange range = input.textureRange;
+    ahead_.submit([input = std::move(input)](ChunkWriter& out) { formatObjectLines(input, out); },
+                  static_cast<size_t>(bound));
+
+    preparedRows_ = rowNo;
+    nextTexCoord_ = texCoordAfter(mesh, range, nextTexCoord_);
+    texCoordsAfter_.push_back(nextTexCoord_);
+    if (target_.mode == ExportMode::SingleFile) {
+        nextVertexBase_ += static_cast<int64_t>(mesh.vertices.size());
+        nextNormalBase_ += static_cast<int64_t>(mesh.normals.size());
+    }
+}
+
+void GeometryWriter::writeObject(int rowNo, const ObjectMesh& mesh) {
+    if (failed_) {
+        throw std::logic_error("the geometry writer stopped at an error");
+    }
+    if (rowNo > preparedRows_) {
+        prepareObject(rowNo, mesh);
+    }
+    try {
+        writeObjectParts(rowNo, mesh);
+    } catch (...) {
+        failed_ = true;
+        throw;
+    }
+}
+
+void GeometryWriter::writeObjectParts(int rowNo, const ObjectMesh& mesh) {
+    throwFaultAt(mesh, ObjectMesh::Part::Header);
+    const std::string& objectName = mesh.nameField;
+
+    display_.setStatus("Getting texture info");
+    writeTextureTable(rowNo, mesh);
+    display_.addSummary("Adding group: ", objectName);
+
+    std::optional<ObjWriter> objectFile;
+    ObjWriter* out = target_.groupFile;
+    if (target_.mode == ExportMode::MultipleFiles) {
+        std::string fileName =
+            safeFileName(cutAtNul(objectName)) + "_lod" + std::to_string(target_.groupNo) + ".obj";
+        out = &objectFile.emplace(target_.modelFolder / fileName);
+        out->objectFileHead(target_.materialLibrary, objectName);
+    }
+
+    out->groupLine(objectName);
+    int64_t vertexCount = writeVertices(*out, rowNo, mesh);
+    writeNormals(*out, mesh);
+    int64_t faceCount = writeFaces(*out, rowNo, mesh);
+
+    runningCount_ += vertexCount + faceCount;
+    verticesWritten_ += vertexCount;
+    facesWritten_ += faceCount;
+    display_.advanceProgress(ProgressBar::Bar2);
+
+    if (objectFile) {
+        objectFile->close();
+    }
+}
+
+void GeometryWriter::writeTextureTable(int rowNo, const ObjectMesh& mesh) {
+    const GroupObject& row = table_.row(rowNo);
+    display_.addDetail("Number of obj textures: " +
+                       std::to_string(row.value(pak::kNoOfObjTextures)));
+    throwFaultAt(mesh, ObjectMesh::Part::TextureTable);
+    for (size_t slot = 0; slot < mesh.textures.size(); ++slot) {
+        const ObjectTextureEntry& entry = mesh.textures[slot];
+        if (entry.isEmpty()) {
+            continue;  // the slot keeps whatever an earlier object stored in it
+        }
+        std::string_view name = cutAtNul(entry.nameField);
+        textureNames_.store(rowNo, static_cast<int>(slot + 1), name);
+        std::string line = "     ";
+        line.append(name).append(" - (").append(decimalText(entry.b1)).append(") ");
+        line.append(decimalText(entry.b2)).append(" ").append(decimalText(entry.b3));
+        line.append(" ").append(decimalText(entry.b4)).append(" ").append(shortText(entry.f));
+        line.append(" ").append(shortText(int64_t{entry.s1})).append(" ");
+        line.append(shortText(int64_t{entry.s2})).append(" ").append(shortText(int64_t{entry.l}));
+        line.append(" ");
+        display_.addDetail(line);
+    }
+}
+
+int64_t GeometryWriter::writeVertices(ObjWriter& out, int rowNo, const ObjectMesh& mesh) {
+    const std::string countText = std::to_string(table_.row(rowNo).value(pak::kNoOfVerts));
+    const int64_t start = mesh.vertexOffset;
+
+    display_.addDetail("VertexOffset: " + decimalText(start));
+    display_.addDetail("noOfVerts: " + countText);
+    display_.addSummary("  VertexOffset: ", start);
+    display_.addSummary("  noOfVerts: ", countText);
+    display_.setStatus("Getting " + countText + " vertices");
+    throwFaultAt(mesh, ObjectMesh::Part::Vertices);
+
+    display_.advanceProgressBy(ProgressBar::Bar1, static_cast<int64_t>(mesh.vertices.size()));
+    out.section(ahead_);
+    texCoord_ = texCoordsAfter_.front();
+    texCoordsAfter_.pop_front();
+    return static_cast<int64_t>(mesh.vertices.size());
+}
+
+void GeometryWriter::writeNormals(ObjWriter& out, const ObjectMesh& mesh) {
+    display_.setStatus("Getting normals...");
+    throwFaultAt(mesh, ObjectMesh::Part::Normals);
+    out.section(ahead_);
+}
+
+int64_t GeometryWriter::writeFaces(ObjWriter& out, int rowNo, const ObjectMesh& mesh) {
+    const std::string countText = std::to_string(table_.row(rowNo).value(pak::kNoOfPolys));
+
+    display_.addDetail("VertexOffset: " + decimalText(mesh.polygonOffset));
+    display_.addDetail("noOfVerts: " + countText);
+    display_.setStatus("Getting polygon data...");
+    throwFaultAt(mesh, ObjectMesh::Part::Polygons);
+    out.section(ahead_);
+    const auto count = static_cast<int64_t>(mesh.polygons.size());
+    display_.advanceProgressBy(ProgressBar::Bar1, count);
+    return count;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "export/classic/FormatAhead.h"
+#include "export/classic/TexCoordPair.h"
+#include "export/common/ExportMode.h"
+
+class RunDisplay;
+class GroupObjects;
+class ObjWriter;
+class TextureNameTable;
+struct ObjectMesh;
+
+// Where the objects of a run go.
+struct GeometryTarget {
+    ExportMode mode = ExportMode::SingleFile;
+    // Single-file mode: the group's OBJ file, already open with its head written.
+    ObjWriter* groupFile = nullptr;
+    // Multiple-file mode: the folder of the object files.
+    std::filesystem::path modelFolder;
+    // The file name of the group's material library, for the "mtllib " line of object files.
+    std::string materialLibrary;
+    int16_t groupNo = 0;
+};
+
+// Writes the objects of the object table as OBJ groups, one call of writeObject per row, in
+// table order, and the pane lines that go with them. It reads nothing: each object comes in as
+// the mesh readObjectRow read for its row, and the row's header values give the counts. It
+// numbers the elements of a single file across objects: the vertex base grows
+// by each object's vertex count and the normal base by its normal count, so that every face names
+// its own object's elements. Each object file of multiple-file mode counts from 1.
+//
+// The lines of vertices, normals and faces are formatted on a second thread (FormatAhead), while
+// this one writes the pane lines and the bytes formatted before: prepareObject hands an object
+// over ahead of its writeObject.
+class GeometryWriter {
+  public:
+    GeometryWriter(const GroupObjects& table, TextureNameTable& textureNames,
+                   TexCoordPair& texCoord, RunDisplay& display, GeometryTarget target);
+
+    // Starts formatting object row `rowNo` from `mesh`, which must stay as it is until the row's
+    // writeObject has returned (or the writer is gone). Rows are prepared in order, each after
+    // the row before it was prepared, and are then written in the same order.
+    void prepareObject(int rowNo, const ObjectMesh& mesh);
+
+    // Writes object row `rowNo` (counted from 1) from `mesh`, the object at the row's offset,
+    // preparing it first when that was not done. A mesh read only up to a fault is written up to
+    // the same point as its part would have been read, and then its fault (a PakError) is
+    // thrown. After a writeObject that threw, the writer takes no more objects.
+    void writeObject(int rowNo, const ObjectMesh& mesh);
+
+    // Vertices plus polygons written so far.
+    int64_t runningCount() const { return runningCount_; }
+    int64_t verticesWritten() const { return verticesWritten_; }
+    int64_t facesWritten() const { return facesWritten_; }
+
+  private:
+    void writeObjectParts(int rowNo, const ObjectMesh& mesh);
+    void writeTextureTable(int rowNo, const ObjectMesh& mesh);
+    int64_t writeVertices(ObjWriter& out, int rowNo, const ObjectMesh& mesh);
+    void writeNormals(ObjWriter& out, const ObjectMesh& mesh);
+    int64_t writeFaces(ObjWriter& out, int rowNo, const ObjectMesh& mesh);
+
+    const GroupObjects& table_;
+    TextureNameTable& textureNames_;
+    TexCoordPair& texCoord_;
+    RunDisplay& display_;
+    GeometryTarget target_;
+
+    int64_t runningCount_ = 0;
+    int64_t verticesWritten_ = 0;
+    int64_t facesWritten_ = 0;
+
+    // The rows prepared so far, and the numbering and texture pair the next prepared row starts
+    // from.
+    int preparedRows_ = 0;
+    int64_t nextVertexBase_ = 0;
+    int64_t nextNormalBase_ = 0;
+    TexCoordPair nextTexCoord_;
+    // The pair each prepared row leaves, for when its vertices are written.
+    std::deque<TexCoordPair> texCoordsAfter_;
+    bool failed_ = false;
+    // Last, so that it stops before anything its jobs use goes.
+    FormatAhead ahead_;
+};

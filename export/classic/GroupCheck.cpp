@@ -1,0 +1,88 @@
+#include "export/classic/GroupCheck.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "export/classic/ObjWriter.h"
+#include "export/classic/PcxWriter.h"
+#include "export/classic/TextureExtraction.h"
+#include "model/GroupObjects.h"
+#include "model/PackageBounds.h"
+#include "model/PakLayout.h"
+#include "model/PakReader.h"
+
+namespace {
+
+// The eight lines of a material block, the names at their longest.
+constexpr int64_t kMaterialBlockMax = 15 + 11 + 2 * (11 + 12) + 3 * 14 + 13 + 10;
+
+// Gives the most bytes the texture step writes: the material library and every texture file.
+int64_t checkTextureList(PakReader& pak, const PakHeader& header) {
+    requireInPackage(pak, header.textureListOffset, 4, "the texture count at textureListOffset");
+    pak.setPosition(header.textureListOffset);
+    const int32_t count = pak.readInt32();
+    int64_t bytes = 0;
+    for (int32_t textureNo = 1; textureNo <= count; ++textureNo) {
+        const int64_t bodySize = readCheckedTextureEntry(pak, textureNo, count).bodySize;
+        pak.skip(bodySize);
+        bytes += kMaterialBlockMax + kPcxHeaderSize + bodySize;
+    }
+    return bytes;
+}
+
+// `count` records of `recordSize` bytes at `start`, as the geometry writer reads them.
+void checkBlock(const PakReader& pak, int rowNo, int64_t start, int64_t count, int recordSize,
+                const char* what) {
+    if (count <= 0) {
+        return;
+    }
+    int64_t size = count <= std::numeric_limits<int64_t>::max() / recordSize
+                       ? count * recordSize
+                       : std::numeric_limits<int64_t>::max();
+    requireInPackage(pak, start, size, [&] {
+        return "the " + std::to_string(count) + " " + what + " of object row " +
+               std::to_string(rowNo);
+    });
+}
+
+// Gives the most bytes the object's lines take.
+int64_t checkObject(const PakReader& pak, const GroupObject& row, int rowNo) {
+    const int64_t objectOffset = row.offset;
+    requireInPackage(pak, objectOffset + pak::kObjectNameOffset,
+                     pak::kObjectNameSize + 4 * pak::kObjectHeaderValues, [&] {
+                         return "the name and header values of object row " + std::to_string(rowNo);
+                     });
+    checkBlock(pak, rowNo, objectOffset + pak::kObjectTextureTableOffset,
+               row.value(pak::kNoOfObjTextures), pak::kObjectTextureEntrySize,
+               "object texture entries");
+    const struct {
+        int countValue;
+        int offsetValue;
+        int recordSize;
+        const char* what;
+    } blocks[] = {
+        {pak::kNoOfVerts, pak::kVertexOffset, pak::kVertexRecordSize, "vertices"},
+        {pak::kNoOfNormals, pak::kNormalOffset, pak::kNormalRecordSize, "normals"},
+        {pak::kNoOfPolys, pak::kPolyOffset, pak::kPolygonRecordSize, "polygons"},
+    };
+    int64_t counts[3] = {};
+    for (size_t b = 0; b < std::size(blocks); ++b) {
+        counts[b] = std::max<int64_t>(0, row.value(blocks[b].countValue));
+        checkBlock(pak, rowNo, objectOffset + row.value(blocks[b].offsetValue), counts[b],
+                   blocks[b].recordSize, blocks[b].what);
+    }
+    return ObjWriter::maxObjectBytes(counts[0], counts[1], counts[2]);
+}
+
+}  // namespace
+
+int64_t checkGroupBeforeWriting(PakReader& pak, const PakHeader& header,
+                                const GroupObjects& table) {
+    int64_t bytes = checkTextureList(pak, header);
+    for (int rowNo = 1; rowNo <= table.rowCount(); ++rowNo) {
+        // Each object's counts lie inside a package, so the sum stays far below the limit.
+        bytes += checkObject(pak, table.row(rowNo), rowNo);
+    }
+    return bytes;
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+// The lines of a classic OBJ file that come once per vertex, normal, face or material switch,
+// formatted in place into any target that gives room at the end of what it holds: an OutputFile,
+// or the ChunkWriter of a job that formats ahead of the writing.
+//
+// A target has `char* room(size_t size)` (at most 4 KiB), `void commit(const char* end)` and
+// `void write(std::string_view bytes)`.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "export/common/NumberText.h"
+#include "export/common/NumberTexts.h"
+
+namespace objlines {
+
+// The room a line of the vertex, normal and face kinds is built in, and the longest line of each
+// kind with its CR LF, every number at its longest text: the parts of a line need no check.
+inline constexpr size_t kLineRoom = 512;
+inline constexpr size_t kVertexLineMax = 2 + 3 * (kDecimalTextMax + 1) + 10 + kDecimalTextMax + 2;
+inline constexpr size_t kTextureVertexLineMax = 3 + 2 * (kTextureCoordinateTextMax + 1) + 2;
+inline constexpr size_t kNormalLineMax = 3 + 3 * (kDecimalTextMax + 1) + 2;
+inline constexpr size_t kFaceLineMax =
+    1 + 3 * (3 + 3 * kFractionTextMax) + 15 + kDecimalTextMax + 2;
+// The lines written once per object (file head, group line, the three counts) and per material
+// switch, with names of at most 8 and 12 bytes and counts of at most 11 characters.
+inline constexpr size_t kObjectHeadMax = 3 * 64 + 2 * 16 + 3 * 32;
+inline constexpr size_t kMaterialSwitchMax = 15 + kFractionTextMax + 2 + 7 + 12 + 2;
+static_assert(kVertexLineMax <= kLineRoom && kTextureVertexLineMax <= kLineRoom &&
+              kNormalLineMax <= kLineRoom && kFaceLineMax <= kLineRoom);
+
+// One line formatted in place at the end of the target: no allocation and no copy, the numbers
+// written straight into it. One line is built at a time, each ended before the next begins.
+template <typename Target>
+class Line {
+  public:
+    explicit Line(Target& target) : target_(target), end_(target.room(kLineRoom)) {}
+
+    Line& text(std::string_view part) {
+        std::memcpy(end_, part.data(), part.size());
+        end_ += part.size();
+        return *this;
+    }
+    // A text made beforehand at the start of a buffer of `Size` characters: the whole buffer is
+    // copied, a fixed size that needs no call, and the line keeps `length` of it.
+    template <size_t Size>
+    Line& madeText(const std::array<char, Size>& buffer, size_t length) {
+        std::memcpy(end_, buffer.data(), Size);
+        end_ += length;
+        return *this;
+    }
+    Line& decimal(int64_t value) {
+        end_ = writeDecimal(end_, value);
+        return *this;
+    }
+    Line& textureCoordinate(float value) {
+        end_ = writeTextureCoordinate(end_, value);
+        return *this;
+    }
+    // Text that `write(char* out)` puts in place and whose end it gives.
+    template <typename Write>
+    Line& made(const Write& write) {
+        end_ = write(end_);
+        return *this;
+    }
+    // Adds the CR LF and hands the line to the target.
+    void end() {
+        text("\r\n");
+        target_.commit(end_);
+    }
+
+  private:
+    Target& target_;
+    char* end_;
+};
+
+// "v x z y        # vertexNo", then "vt u' v'".
+template <typename Target>
+void vertex(Target& out, int32_t x, int32_t z, int32_t y, const RunningNumber& vertexNo, float u,
+            float v) {
+    Line vertex(out);
+    vertex.text("v ").decimal(x).text(" ").decimal(z).text(" ").decimal(y);
+    vertex.text("        # ").madeText(vertexNo.buffer(), vertexNo.length()).end();
+    Line textureVertex(out);
+    textureVertex.text("vt ").textureCoordinate(u).text(" ").textureCoordinate(v).end();
+}
+
+// "vn nx ny nz".
+template <typename Target>
+void normal(Target& out, int32_t nx, int32_t ny, int32_t nz) {
+    Line normal(out);
+    normal.text("vn ").decimal(nx).text(" ").decimal(ny).text(" ").decimal(nz).end();
+}
+
+// `head`, `text` and `tail` as one line; the parts may be of any length.
+template <typename Target>
+void textLine(Target& out, std::string_view head, std::string_view text, std::string_view tail) {
+    out.write(head);
+    out.write(text);
+    out.write(tail);
+    out.write("\r\n");
+}
+
+// "# <count> texture vertices", "# <count> normals?", "# <count> faces"; `count` is the object
+// table's text, written as it stands.
+template <typename Target>
+void textureVertexCount(Target& out, std::string_view count) {
+    textLine(out, "# ", count, " texture vertices");
+}
+template <typename Target>
+void normalCount(Target& out, std::string_view count) {
+    textLine(out, "# ", count, " normals?");
+}
+template <typename Target>
+void faceCount(Target& out, std::string_view count) {
+    textLine(out, "# ", count, " faces");
+}
+
+// "# q textureNo: t" for the first polygon of an object, "# textureNo: t" at a later change,
+// then "usemtl <materialName>"; `materialName` is already fit for one line.
+template <typename Target>
+void useMaterial(Target& out, bool firstOfObject, double textureNo, std::string_view materialName) {
+    std::array<char, kFractionTextMax> number{};
+    auto length = static_cast<size_t>(writeFraction(number.data(), textureNo) - number.data());
+    textLine(out, firstOfObject ? "# q textureNo: " : "# textureNo: ",
+             std::string_view(number.data(), length), "");
+    textLine(out, "usemtl ", materialName, "");
+}
+
+}  // namespace objlines

@@ -1,0 +1,59 @@
+#include "export/common/RunFrame.h"
+
+#include <exception>
+
+#include "util/RunDisplay.h"
+
+namespace {
+
+constexpr std::string_view kFailedStatus = "Export failed";
+constexpr std::string_view kCancelledStatus = "Export cancelled";
+
+void showRunStarted(RunDisplay& display) {
+    display.setProgressVisible(ProgressBar::Bar1, true);
+    display.setProgressVisible(ProgressBar::Bar2, true);
+}
+
+// `status` in the status label, both progress bars reset and hidden.
+void showRunEnded(RunDisplay& display, std::string_view status) {
+    display.setStatus(status);
+    for (ProgressBar bar : {ProgressBar::Bar1, ProgressBar::Bar2}) {
+        display.resetProgress(bar);
+        display.setProgressVisible(bar, false);
+    }
+}
+
+}  // namespace
+
+RunOutcome runExport(RunDisplay& display, const ExportBody& body) {
+    showRunStarted(display);
+    RunOutcome outcome;
+    WarningList warnings;
+    std::string status;
+    try {
+        status = body(outcome, warnings);
+        outcome.finished = true;
+    } catch (const RunCancelled&) {
+        outcome.cancelled = true;
+        status = kCancelledStatus;
+    } catch (const OutputRefusedError& error) {
+        outcome.outputRefused = true;
+        outcome.error = error.what();
+        outcome.errorFile = error.file();
+        status = kCancelledStatus;
+    } catch (const PakError& error) {
+        outcome.error = error.what();
+        outcome.errorFile = error.file();
+        status = kFailedStatus;
+    } catch (const std::exception& error) {
+        // Out of memory or a file system failure outside the core's own checks.
+        outcome.error = std::string("The export stopped: ") + error.what();
+        status = kFailedStatus;
+    }
+    outcome.warnings = warnings.entries();
+    for (const Warning& warning : outcome.warnings) {
+        display.addSummary("Warning: ", warning.text());
+    }
+    showRunEnded(display, status);
+    return outcome;
+}

@@ -1,0 +1,137 @@
+#include "export/gltf/GltfExport.h"
+
+#include <bit>
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "export/gltf/GlbContainer.h"
+#include "export/gltf/GltfDocument.h"
+#include "export/mesh/GroupSource.h"
+#include "export/mesh/ModernMaterials.h"
+#include "export/mesh/OutputNames.h"
+#include "export/mesh/TexturePngFiles.h"
+#include "export/mesh/TexturePngs.h"
+#include "util/OutputFile.h"
+#include "util/Version.h"
+#include "util/RunDisplay.h"
+
+static_assert(std::endian::native == std::endian::little,
+              "glTF buffers are little-endian and are written from memory as they are");
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string generatorName() {
+    return std::string("PAK Viewer pakexport ") + kVersionText;
+}
+
+struct GltfBuild {
+    std::string json;
+    int64_t triangles = 0;
+    int images = 0;
+};
+
+// Walks the group into a glTF document whose buffer goes to `sink`, with the PNGs in files
+// beside it (`pngFiles`) or, without, in the buffer.
+GltfBuild buildGltf(GroupSource& source, BinarySink& sink, TexturePngFiles* pngFiles,
+                    const std::string& bufferUri, WarningList& problems, RunDisplay& display) {
+    GltfDocument document(sink);
+    ModernMaterials materials;
+    TexturePngs encoder(source.pak());
+    std::deque<const TextureListEntry*> toEncode;  // met in the walk, not encoded yet
+    GltfBuild build;
+    for (size_t i = 0; i < source.objectCount(); ++i) {
+        const OutputMesh& mesh = source.object(i, problems);
+        size_t known = materials.materials().size();
+        std::vector<size_t> slots = primitiveMaterials(mesh, materials);
+        for (size_t m = known; m < materials.materials().size(); ++m) {
+            const ModernMaterial& material = materials.materials()[m];
+            document.addMaterial(latin1ToUtf8(material.name), !material.texture);
+            if (material.texture) {
+                toEncode.push_back(material.texture);
+            }
+        }
+        document.addObject(objectOutputName(source.lastMesh().nameField), mesh, slots);
+        build.triangles += mesh.triangles;
+        // The time this thread would wait for the next object goes to the textures.
+        while (!toEncode.empty() && !source.nextObjectReady() &&
+               encoder.encodeAhead(*toEncode.front())) {
+            toEncode.pop_front();
+        }
+    }
+    const std::vector<const TextureListEntry*> following = texturesToEncodeAfter(
+        materials,
+        [&](size_t m) { return encoder.encodedAhead(*materials.materials()[m].texture); });
+    for (size_t m = 0; m < materials.materials().size(); ++m) {
+        const ModernMaterial& material = materials.materials()[m];
+        if (!material.texture) {
+            continue;  // the plain material
+        }
+        display.setStatus("Texture " + latin1ToUtf8(material.name));
+        display.advanceProgress(ProgressBar::Bar2);
+        display.checkCancel();
+        std::optional<std::string> png = encoder.png(*material.texture, following[m], problems);
+        if (!png) {
+            continue;
+        }
+        std::string uri;
+        if (pngFiles) {
+            uri = pngFiles->write(material.texture->name, *png, problems);
+        }
+        document.setImage(m, latin1ToUtf8(material.texture->name), *png, uri);
+        ++build.images;
+    }
+    build.json = document.json(generatorName(), bufferUri);
+    return build;
+}
+
+// Writes into an OutputFile, opened at the first byte; one not closed is discarded when the
+// sink goes.
+class LazyFileSink : public BinarySink {
+  public:
+    explicit LazyFileSink(fs::path path) : path_(std::move(path)) {}
+    void write(std::string_view bytes) override {
+        if (!file_) {
+            file_ = std::make_unique<OutputFile>(path_, OutputFile::Mode::Replace);
+        }
+        file_->write(bytes);
+    }
+    void close() {
+        if (file_) {
+            file_->close();
+        }
+    }
+
+  private:
+    fs::path path_;
+    std::unique_ptr<OutputFile> file_;
+};
+
+}  // namespace
+
+void exportGltf(GroupSource& source, const fs::path& folder, const std::string& binName,
+                RunOutcome& outcome, WarningList& warnings, RunDisplay& display) {
+    LazyFileSink bin(folder / binName);
+    TexturePngFiles pngFiles(folder);
+    GltfBuild build = buildGltf(source, bin, &pngFiles, binName, warnings, display);
+    bin.close();
+    OutputFile gltf(outcome.mainFile, OutputFile::Mode::Replace);
+    gltf.write(build.json);
+    gltf.close();
+    outcome.triangles = build.triangles;
+    outcome.images = build.images;
+}
+
+// The JSON must come before the binary chunk, and is known only at the end: the buffer is set
+// aside beside the GLB and copied in behind the JSON.
+void exportGlb(GroupSource& source, RunOutcome& outcome, WarningList& warnings,
+               RunDisplay& display) {
+    std::unique_ptr<OutputFile> aside = OutputFile::setAsideFor(outcome.mainFile);
+    GlbChunkSink sink(*aside);
+    GltfBuild built = buildGltf(source, sink, nullptr, {}, warnings, display);
+    writeGlbAround(outcome.mainFile, built.json, *aside);
+    outcome.triangles = built.triangles;
+    outcome.images = built.images;
+}

@@ -1,0 +1,137 @@
+#include "export/obj/StandardObjExport.h"
+
+#include <optional>
+#include <set>
+
+#include "export/common/MtlWriter.h"
+#include "export/mesh/GroupSource.h"
+#include "export/mesh/ModernMaterials.h"
+#include "export/mesh/OutputNames.h"
+#include "export/mesh/TexturePngFiles.h"
+#include "export/mesh/TexturePngs.h"
+#include "export/obj/StandardObjWriter.h"
+#include "util/OutputFile.h"
+#include "util/SafeName.h"
+#include "util/RunDisplay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file name for each object of a multiple-file export: its name, made unique in the run.
+class ObjectFileNames {
+  public:
+    std::string next(const std::string& objectName, size_t objectNo, const std::string& suffix) {
+        std::string stem = safeFileName(objectName);
+        if (stem.empty()) {
+            stem = "object" + std::to_string(objectNo);
+        }
+        std::string name = stem + suffix;
+        for (int n = 2; !used_.insert(name).second; ++n) {
+            name = stem + "-" + std::to_string(n) + suffix;
+        }
+        return name;
+    }
+
+  private:
+    std::set<std::string> used_;
+};
+
+// One object's statements, its vertex numbers counted on from `base` (the vertices before it
+// in its file), which it moves past its own.
+void writeObject(StandardObjWriter& obj, const std::string& name, const OutputMesh& mesh,
+                 const std::vector<size_t>& slots, const ModernMaterials& materials,
+                 uint64_t& base) {
+    obj.object(name);
+    for (const OutputPrimitive& primitive : mesh.primitives) {
+        for (const FrameVector& position : primitive.positions) {
+            obj.vertex(position);
+        }
+        for (const FrameTexCoord& texCoord : primitive.texCoords) {
+            obj.texCoord(texCoord);
+        }
+        for (const FrameVector& normal : primitive.normals) {
+            obj.normal(normal);
+        }
+    }
+    for (size_t p = 0; p < mesh.primitives.size(); ++p) {
+        const OutputPrimitive& primitive = mesh.primitives[p];
+        obj.useMaterial(objMaterialName(latin1ToUtf8(materials.materials()[slots[p]].name)));
+        for (size_t k = 0; k + 2 < primitive.indices.size(); k += 3) {
+            obj.face(base + primitive.indices[k] + 1, base + primitive.indices[k + 1] + 1,
+                     base + primitive.indices[k + 2] + 1);
+        }
+        base += primitive.positions.size();
+    }
+}
+
+// The material library, with the PNGs of its textures beside it.
+void writeMaterialLibrary(GroupSource& source, const ModernMaterials& materials,
+                          const fs::path& folder, const fs::path& path, RunOutcome& outcome,
+                          WarningList& warnings, RunDisplay& display) {
+    OutputFile file(path, OutputFile::Mode::Replace);
+    MtlWriter mtl(file);
+    TexturePngs encoder(source.pak());
+    TexturePngFiles pngFiles(folder);
+    const std::vector<const TextureListEntry*> following =
+        texturesToEncodeAfter(materials, [](size_t) { return false; });
+    for (size_t m = 0; m < materials.materials().size(); ++m) {
+        const ModernMaterial& material = materials.materials()[m];
+        if (!material.texture) {
+            mtl.writePlainMaterial(kUntexturedMaterial);
+            continue;
+        }
+        display.setStatus("Texture " + latin1ToUtf8(material.name));
+        display.advanceProgress(ProgressBar::Bar2);
+        display.checkCancel();
+        std::string image;
+        if (std::optional<std::string> png =
+                encoder.png(*material.texture, following[m], warnings)) {
+            image = pngFiles.write(material.texture->name, *png, warnings);
+            ++outcome.images;
+        }
+        mtl.writeStandardMaterial(objMaterialName(latin1ToUtf8(material.name)), image);
+    }
+    file.close();
+}
+
+}  // namespace
+
+void exportStandardObj(GroupSource& source, const fs::path& folder, const std::string& baseName,
+                       ExportMode mode, int16_t groupNo, RunOutcome& outcome, WarningList& warnings,
+                       RunDisplay& display) {
+    const std::string mtlName = baseName + ".mtl";
+    ModernMaterials materials;
+    // A file not closed is discarded when it goes, so a failure leaves none behind.
+    std::optional<StandardObjWriter> groupFile;
+    if (mode == ExportMode::SingleFile) {
+        groupFile.emplace(outcome.mainFile);
+        groupFile->materialLibrary(mtlName);
+    }
+    ObjectFileNames fileNames;
+    uint64_t base = 0;  // vertices before this object's in its file
+    for (size_t i = 0; i < source.objectCount(); ++i) {
+        const OutputMesh& mesh = source.object(i, warnings);
+        const std::string name = objectOutputName(source.lastMesh().nameField);
+        std::optional<StandardObjWriter> objectFile;
+        StandardObjWriter* obj = groupFile ? &*groupFile : nullptr;
+        if (mode == ExportMode::MultipleFiles) {
+            objectFile.emplace(
+                folder / fileNames.next(name, i + 1, "_lod" + std::to_string(groupNo) + ".obj"));
+            objectFile->materialLibrary(mtlName);
+            obj = &*objectFile;
+            base = 0;
+        }
+        const std::vector<size_t> slots = primitiveMaterials(mesh, materials);
+        writeObject(*obj, name.empty() ? "object" + std::to_string(i + 1) : name, mesh, slots,
+                    materials, base);
+        outcome.triangles += mesh.triangles;
+        if (objectFile) {
+            objectFile->close();
+        }
+    }
+    if (groupFile) {
+        groupFile->close();
+    }
+    writeMaterialLibrary(source, materials, folder, folder / mtlName, outcome, warnings, display);
+}
