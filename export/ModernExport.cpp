@@ -8,8 +8,8 @@
 #include "export/mesh/OutputNames.h"
 #include "export/obj/StandardObjExport.h"
 #include "util/FolderSafety.h"
-#include "util/SafeName.h"
 #include "util/RunDisplay.h"
+#include "util/SafeName.h"
 
 namespace {
 

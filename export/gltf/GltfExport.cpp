@@ -13,8 +13,8 @@
 #include "export/mesh/TexturePngFiles.h"
 #include "export/mesh/TexturePngs.h"
 #include "util/OutputFile.h"
-#include "util/Version.h"
 #include "util/RunDisplay.h"
+#include "util/Version.h"
 
 static_assert(std::endian::native == std::endian::little,
               "glTF buffers are little-endian and are written from memory as they are");

@@ -11,8 +11,8 @@
 #include "export/mesh/TexturePngs.h"
 #include "export/obj/StandardObjWriter.h"
 #include "util/OutputFile.h"
-#include "util/SafeName.h"
 #include "util/RunDisplay.h"
+#include "util/SafeName.h"
 
 namespace {
 
