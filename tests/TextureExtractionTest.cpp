@@ -16,7 +16,7 @@
 #include "tests/support/FaultKind.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FileText.h"
-#include "tests/support/InspectHeader.h"
+#include "tests/support/OpenedHeader.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"

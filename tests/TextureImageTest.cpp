@@ -15,7 +15,7 @@
 #include "export/classic/TextureExtraction.h"
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
-#include "tests/support/InspectHeader.h"
+#include "tests/support/OpenedHeader.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"

@@ -9,7 +9,7 @@
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
 #include "model/TextureImage.h"
-#include "tests/support/InspectHeader.h"
+#include "tests/support/OpenedHeader.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"

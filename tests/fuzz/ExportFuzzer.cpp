@@ -32,7 +32,7 @@
 #include "model/TextureImage.h"
 #include "render/GroupScene.h"
 #include "render/SoftwareRenderer.h"
-#include "tests/support/InspectHeader.h"
+#include "tests/support/OpenedHeader.h"
 #include "tests/support/RecordingDisplay.h"
 #include "util/Errors.h"
 #include "util/MemoryOutput.h"

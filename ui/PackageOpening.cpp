@@ -1,5 +1,5 @@
-// File > Open's inspection: the core reads and reports the header, the window sets the options,
-// Go and the pointer from what it returns.
+// File > Open's reading of a package: the core reads and reports the header, the window sets the
+// options, Go and the pointer from what it returns.
 
 #include "model/PakInfo.h"
 #include "ui/Form1.h"

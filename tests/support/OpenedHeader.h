@@ -6,8 +6,8 @@
 #include "model/PakLayout.h"
 #include "util/RunDisplay.h"
 
-// Inspects the package at `path` as File > Open does, from `header` into `header` (as far as it
-// was read, also when the inspection throws). True unless the version is refused.
+// Reads the header of the package at `path` as File > Open does, from `header` into `header` (as
+// far as it was read, also when the reading throws). True unless the version is refused.
 inline bool inspectHeader(const std::string& path, PakHeader& header, RunDisplay& display) {
     const PakHeader previous = header;
     return inspectPackage(path, display, previous, &header).header.version ==
