@@ -7,18 +7,14 @@
 
 #include "cli/PackageWords.h"
 
-namespace {
-
-std::optional<int16_t> parseGroupNo(const std::string& text) {
-    int value = -1;
+std::optional<int> parseWhole(std::string_view text, int low, int high) {
+    int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 32767) {
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
         return std::nullopt;
     }
-    return static_cast<int16_t>(value);
+    return value;
 }
-
-}  // namespace
 
 std::optional<double> parseScale(const std::string& text) {
     double value = 0;
@@ -77,12 +73,12 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
             ++i;
         } else if (word == "--group") {
             options.allGroups = false;
-            std::optional<int16_t> groupNo = parseGroupNo(args[++i]);
+            std::optional<int> groupNo = parseWhole(args[++i], 0, 32767);
             if (!groupNo) {
                 problem = "--group takes a group number from 0 to 32767 or \"all\", not " + args[i];
                 return std::nullopt;
             }
-            options.groupNo = *groupNo;
+            options.groupNo = static_cast<int16_t>(*groupNo);
         } else if (word == "--format") {
             std::optional<ExportFormat> format = parseExportFormat(args[++i]);
             if (!format) {
@@ -103,8 +99,8 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
         } else if (word == "--log-dir") {
             options.logFolder = args[++i];
         } else if (word == "-j" || word == "--jobs") {
-            std::optional<int16_t> jobs = parseGroupNo(args[++i]);
-            if (!jobs || *jobs < 1 || *jobs > kMostJobs) {
+            std::optional<int> jobs = parseWhole(args[++i], 1, kMostJobs);
+            if (!jobs) {
                 problem = word + " takes a number of packages from 1 to " +
                           std::to_string(kMostJobs) + ", not " + args[i];
                 return std::nullopt;

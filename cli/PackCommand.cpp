@@ -1,6 +1,5 @@
 #include "cli/PackCommand.h"
 
-#include <charconv>
 #include <ostream>
 
 #include "cli/ExitStatus.h"
@@ -46,14 +45,12 @@ std::optional<PackOptions> parsePackOptions(const std::vector<std::string>& args
             }
             options.scale = *scale;
         } else {
-            int groupNo = -1;
-            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), groupNo);
-            if (error != std::errc() || end != value.data() + value.size() || groupNo < 0 ||
-                groupNo > 32767) {
+            std::optional<int> groupNo = parseWhole(value, 0, 32767);
+            if (!groupNo) {
                 problem = "--group takes a group number from 0 to 32767, not " + value;
                 return std::nullopt;
             }
-            options.groupNo = static_cast<int16_t>(groupNo);
+            options.groupNo = static_cast<int16_t>(*groupNo);
         }
     }
     if (models.size() != 1) {
@@ -80,10 +77,8 @@ int packCommand(const PackOptions& options, std::ostream& out, std::ostream& err
         err << "pakexport: " << terminalText(error.what()) << '\n';
         return kExitUsage;
     } catch (const PakError& error) {
-        const std::string message = error.what();
-        const bool named =
-            message.starts_with(model) || message.starts_with(options.original.string());
-        err << "pakexport: " << terminalText((named ? "" : model + ": ") + message) << '\n';
+        const bool named = error.file() == model || error.file() == options.original.string();
+        err << "pakexport: " << terminalText((named ? "" : model + ": ") + error.what()) << '\n';
         return kExitFailed;
     }
 }

@@ -99,7 +99,7 @@ PackageResult exportPackage(ExportCall& call, const ExportOptions& options, Pack
     if (!reading.accepted()) {
         // A damaged header's group count is a zero read past the end, not a count to check
         // the group against.
-        return {kExitFailed, refusalOf(path, reading), false, {}, {}, {}};
+        return failedWith(kExitFailed, refusalOf(path, reading));
     }
     if (options.allGroups) {
         PackageResult all;
@@ -129,13 +129,8 @@ PackageResult exportPackage(ExportCall& call, const ExportOptions& options, Pack
         return all;
     }
     if (options.groupNo >= header.noOfGroups) {
-        return {kExitUsage,
-                "there is no group " + std::to_string(options.groupNo) + ": " +
-                    groupRange(header.noOfGroups),
-                false,
-                {},
-                {},
-                {}};
+        return failedWith(kExitUsage, "there is no group " + std::to_string(options.groupNo) +
+                                          ": " + groupRange(header.noOfGroups));
     }
     takeModelFolder(call, run, header.objName);
     if (options.format != ExportFormat::Classic) {
@@ -146,16 +141,13 @@ PackageResult exportPackage(ExportCall& call, const ExportOptions& options, Pack
         doStuff(path, header, carryOver, options.groupNo, options.mode, options.outFolder,
                 run.display, options.maxOutputBytes, run.modelFolderName);
     if (outcome.outputRefused) {
-        return {kExitFailed,
-                outcome.error + "; nothing was written. To export it all the same, give " +
-                    "--max-output " + sizeRoundedUp(outcome.outputBound),
-                outcome.errorFile == path,
-                {},
-                {},
-                {}};
+        return failedWith(kExitFailed,
+                          outcome.error + "; nothing was written. To export it all the same, " +
+                              "give --max-output " + sizeRoundedUp(outcome.outputBound),
+                          outcome.errorFile == path);
     }
     if (!outcome.finished) {
-        return {kExitFailed, outcome.error, outcome.errorFile == path, {}, {}, {}};
+        return failedWith(kExitFailed, outcome.error, outcome.errorFile == path);
     }
     return {kExitOk, {}, false, runSummary(outcome), {}, {}};
 }
@@ -183,7 +175,7 @@ PackageResult exportWithLogs(ExportCall& call, size_t index, StreamingDisplay& d
         }
         result = exportPackage(call, call.options, run);
     } catch (const PakError& failure) {
-        result = {kExitFailed, failure.what(), failure.file() == path, {}, {}, {}};
+        result = failedWith(kExitFailed, failure.what(), failure.file() == path);
     }
     result.note = run.note;
     if (cancellationRequested()) {
@@ -201,6 +193,10 @@ PackageResult exportWithLogs(ExportCall& call, size_t index, StreamingDisplay& d
     }
     return result;
 }
+PackageResult failedWith(int status, std::string problem, bool namesPackage) {
+    return {status, std::move(problem), namesPackage, {}, {}, {}};
+}
+
 bool heldItsFolder(const PackageResult& result) {
     return result.status == kExitOk || !result.summary.empty();
 }

@@ -41,6 +41,9 @@ struct ExportCall {
 // removed again when the package leaves them empty.
 PackageResult exportWithLogs(ExportCall& call, size_t index, StreamingDisplay& display);
 
+// A package that failed with `problem`; `namesPackage`: the problem begins with its path.
+PackageResult failedWith(int status, std::string problem, bool namesPackage = false);
+
 // A package that exported a group keeps its model folder from the later packages of the call; a
 // failed one lets it go.
 bool heldItsFolder(const PackageResult& result);

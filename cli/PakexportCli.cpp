@@ -52,7 +52,8 @@ int info(const std::vector<std::string>& packages, std::ostream& out, std::ostre
                 status = kExitFailed;
             }
         } catch (const PakError& error) {
-            err << "pakexport: " << terminalText(path + ": " + error.what()) << '\n';
+            const std::string named = error.file() == path ? "" : path + ": ";
+            err << "pakexport: " << terminalText(named + error.what()) << '\n';
             status = kExitFailed;
         }
         out.flush();

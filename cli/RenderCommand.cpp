@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <optional>
 #include <ostream>
 #include <system_error>
 
 #include "cli/CallFolders.h"
 #include "cli/ExitStatus.h"
+#include "cli/ExportOptions.h"
 #include "cli/FreeName.h"
+#include "cli/PackageExport.h"
 #include "cli/PackageWords.h"
 #include "cli/RefusalText.h"
 #include "cli/StreamingDisplay.h"
@@ -24,15 +25,6 @@
 #include "util/SafeName.h"
 
 namespace {
-
-std::optional<int> parseWhole(std::string_view text, int low, int high) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 bool parseSize(std::string_view text, int& width, int& height) {
     const size_t by = text.find('x');
@@ -88,29 +80,21 @@ bool takeOut(const std::string& value, RenderOptions& options, std::string& prob
     return true;
 }
 
-struct PictureResult {
-    int status = kExitOk;
-    std::string problem;
-    bool problemNamesPackage = false;  // the problem begins with the package's path
-    std::vector<std::string> warnings;
-    std::string summary;
-};
-
-PictureResult renderPackage(const RenderOptions& options, const std::string& path,
-                            const std::filesystem::path& pictureFile, CallFolders& folders) {
+// The picture's result; what could not be drawn goes into `warnings`.
+PackageResult renderPackage(const RenderOptions& options, const std::string& path,
+                            const std::filesystem::path& pictureFile, CallFolders& folders,
+                            std::vector<std::string>& warnings) {
     StreamingDisplay display;  // with no log and no stream: the header's lines go nowhere
     const HeaderReading reading = inspectPackage(path, display);
     if (!reading.accepted()) {
-        return {kExitFailed, refusalOf(path, reading), false, {}, {}};
+        return failedWith(kExitFailed, refusalOf(path, reading));
     }
     const PakHeader& header = reading.header;
     if (options.groupNo >= header.noOfGroups) {
-        return {kExitUsage,
-                "there is no group " + std::to_string(options.groupNo) + ": the package has " +
-                    std::to_string(std::max(header.noOfGroups, 0)) + " groups",
-                false,
-                {},
-                {}};
+        return failedWith(kExitUsage, "there is no group " + std::to_string(options.groupNo) +
+                                          ": the package has " +
+                                          std::to_string(std::max(header.noOfGroups, 0)) +
+                                          " groups");
     }
     PakReader pak(path);
     pak.setStrict(true);
@@ -128,15 +112,17 @@ PictureResult renderPackage(const RenderOptions& options, const std::string& pat
     file.write(png);
     file.close();
     // The picture is written without what could not be drawn; the status says it is not whole.
+    warnings = group.problems.lines();
     return {group.problems.count() == 0 ? kExitOk : kExitFailed,
             {},
             false,
-            group.problems.lines(),
             countOf(group.objects, "object", "objects") + ", " +
                 countOf(group.vertices, "vertex", "vertices") + ", " +
                 countOf(group.faces, "face", "faces") + " rendered at " +
                 std::to_string(options.width) + "x" + std::to_string(options.height) + " -> " +
-                pictureFile.string()};
+                pictureFile.string(),
+            {},
+            {}};
 }
 
 }  // namespace
@@ -189,24 +175,18 @@ int renderPackages(const RenderOptions& options, std::ostream& out, std::ostream
     int status = kExitOk;
     for (size_t i = 0; i < options.packages.size(); ++i) {
         const std::string& path = options.packages[i];
-        PictureResult result;
+        PackageResult result;
+        std::vector<std::string> warnings;
         try {
-            result = renderPackage(options, path, files[i], folders);
+            result = renderPackage(options, path, files[i], folders, warnings);
         } catch (const PakError& failure) {
-            result = {kExitFailed, failure.what(), failure.file() == path, {}, {}};
+            result = failedWith(kExitFailed, failure.what(), failure.file() == path);
         }
-        for (const std::string& warning : result.warnings) {
+        for (const std::string& warning : warnings) {
             err << "pakexport: " << terminalText(path + ": " + warning) << '\n';
         }
-        if (!result.problem.empty()) {
-            const std::string named = result.problemNamesPackage ? "" : path + ": ";
-            err << "pakexport: " << terminalText(named + result.problem) << '\n';
-        }
-        if (!result.summary.empty()) {
-            out << terminalText(path + ": " + result.summary) << '\n';
-        }
+        reportPackage(path, result, out, err);
         status = std::max(status, result.status);
-        out.flush();
     }
     return status;
 }

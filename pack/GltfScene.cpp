@@ -1,6 +1,7 @@
 #include "pack/GltfScene.h"
 
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -92,12 +93,8 @@ Placement placementOf(const Matrix& m) {
     return placement;
 }
 
-bool isIdentity(const Matrix& m) {
-    return m == kIdentity;
-}
-
 void place(const Placement& placement, ModelPrimitive& primitive) {
-    if (isIdentity(placement.matrix)) {
+    if (placement.matrix == kIdentity) {
         return;
     }
     const Matrix& m = placement.matrix;
@@ -253,9 +250,7 @@ class SceneBuilder {
             corners = access_.readIndices(source.indices, count);
         } else {
             corners.resize(count);
-            for (size_t i = 0; i < count; ++i) {
-                corners[i] = static_cast<uint32_t>(i);
-            }
+            std::iota(corners.begin(), corners.end(), uint32_t{0});
         }
         primitive.indices = triangleList(mode, std::move(corners));
         return primitive;

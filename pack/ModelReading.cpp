@@ -27,8 +27,9 @@ class MappedFile {
     explicit MappedFile(const fs::path& path) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
-            throw FileError(path.string() + ": cannot open: " +
-                            std::error_code(errno, std::generic_category()).message());
+            throw FileError(
+                FaultPlace{path.string(), {}, {}},
+                "cannot open: " + std::error_code(errno, std::generic_category()).message());
         }
         struct Closer {
             int fd;
@@ -36,18 +37,20 @@ class MappedFile {
         } closer{fd};
         struct stat status {};
         if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-            throw FileError(path.string() + ": not a regular file");
+            throw FileError(FaultPlace{path.string(), {}, {}}, "not a regular file");
         }
         if (static_cast<uint64_t>(status.st_size) > kMaxModelFileBytes) {
-            throw FileError(path.string() + ": the file has " + std::to_string(status.st_size) +
-                            " bytes, more than the 2 GiB a model may have");
+            throw FileError(FaultPlace{path.string(), {}, {}},
+                            "the file has " + std::to_string(status.st_size) +
+                                " bytes, more than the 2 GiB a model may have");
         }
         size_ = static_cast<size_t>(status.st_size);
         if (size_ > 0) {
             void* at = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
             if (at == MAP_FAILED) {
-                throw FileError(path.string() + ": cannot read: " +
-                                std::error_code(errno, std::generic_category()).message());
+                throw FileError(
+                    FaultPlace{path.string(), {}, {}},
+                    "cannot read: " + std::error_code(errno, std::generic_category()).message());
             }
             data_ = static_cast<const char*>(at);
         }
@@ -150,7 +153,7 @@ bool loadImage(tinygltf::Image* image, const int index, std::string* err, std::s
         return false;
     }
     try {
-        ModelImage decoded = decodePngImage(images->file + ": " + what,
+        ModelImage decoded = decodePngImage(FaultPlace{images->file, what, {}},
                                             {bytes, static_cast<size_t>(std::max(size, 0))});
         image->width = decoded.width;
         image->height = decoded.height;
@@ -184,8 +187,9 @@ void decodeImagesInPlace(const InPlaceGlb& glb, tinygltf::Model& model, const Gl
                                   std::to_string(glb.buffer.size()) + " bytes");
         }
         const std::string_view png = glb.buffer.substr(view.byteOffset, view.byteLength);
-        ModelImage decoded = decodePngImage(
-            images.file + ": " + what, {reinterpret_cast<const uint8_t*>(png.data()), png.size()});
+        ModelImage decoded =
+            decodePngImage(FaultPlace{images.file, what, {}},
+                           {reinterpret_cast<const uint8_t*>(png.data()), png.size()});
         tinygltf::Image named;
         named.name = image.name;
         named.bufferView = static_cast<int>(image.bufferView);
@@ -231,8 +235,9 @@ ModelScene load(const fs::path& file, std::string_view bytes, std::shared_ptr<co
         while (!problem.empty() && (problem.back() == '\n' || problem.back() == ' ')) {
             problem.pop_back();
         }
-        throw PakError(name + ": not a glTF model that can be read: " +
-                       (problem.empty() ? std::string("unknown fault") : problem));
+        throw PakError(FaultPlace{name, {}, {}},
+                       "not a glTF model that can be read: " +
+                           (problem.empty() ? std::string("unknown fault") : problem));
     }
     std::vector<std::string_view> buffers;
     if (inPlace) {
@@ -260,7 +265,7 @@ ModelScene load(const fs::path& file, std::string_view bytes, std::shared_ptr<co
 
 ModelScene readModelBytes(const fs::path& file, std::string_view bytes) {
     if (bytes.size() > kMaxModelFileBytes) {
-        throw FileError(file.string() + ": more than the 2 GiB a model may have");
+        throw FileError(FaultPlace{file.string(), {}, {}}, "more than the 2 GiB a model may have");
     }
     // A copy of its own, since the scene may read its attributes in place.
     auto copy = std::make_shared<const std::string>(bytes);

@@ -13,11 +13,11 @@
 
 namespace {
 
-int32_t whole(double value, std::string_view what, std::string_view kind) {
+int32_t whole(double value, const FaultPlace& where, std::string_view kind) {
     const double rounded = std::nearbyint(value);
     if (!(rounded >= INT32_MIN && rounded <= INT32_MAX)) {
-        throw LimitError(std::string(what) + ": a " + std::string(kind) + " of " +
-                         std::to_string(value) + " does not fit in the package's 32 bits");
+        throw LimitError(where, "a " + std::string(kind) + " of " + std::to_string(value) +
+                                    " does not fit in the package's 32 bits");
     }
     return static_cast<int32_t>(rounded);
 }
@@ -25,7 +25,7 @@ int32_t whole(double value, std::string_view what, std::string_view kind) {
 }  // namespace
 
 std::optional<std::string> slotName(const ModelScene& scene, const ModelPrimitive& primitive,
-                                    std::string_view what) {
+                                    const FaultPlace& where) {
     if (!primitive.material) {
         return std::nullopt;
     }
@@ -38,9 +38,9 @@ std::optional<std::string> slotName(const ModelScene& scene, const ModelPrimitiv
     std::optional<std::string> latin1 = utf8ToLatin1(name);
     if (!latin1 || latin1->empty() || latin1->size() > pak::kTextureNameSize ||
         latin1->find('\0') != std::string::npos) {
-        throw PakError(std::string(what) + ": the material \"" + name +
-                       "\" cannot name a texture: a texture name has 1 to 12 Latin-1 "
-                       "characters (such as HULL.PCX)");
+        throw PakError(where, "the material \"" + name +
+                                  "\" cannot name a texture: a texture name has 1 to 12 "
+                                  "Latin-1 characters (such as HULL.PCX)");
     }
     return latin1;
 }
@@ -50,7 +50,7 @@ namespace {
 std::optional<std::string> slotNameOrNone(const ModelScene& scene,
                                           const ModelPrimitive& primitive) {
     try {
-        return slotName(scene, primitive, "");
+        return slotName(scene, primitive, {});
     } catch (const PakError&) {
         return std::string(1, '\0');  // matches no slot
     }
@@ -78,43 +78,43 @@ const double kSameNormal = std::cos(0.1 * M_PI / 180.0);
 }  // namespace
 
 std::array<int32_t, 3> ObjectFrame::position(const std::array<float, 3>& p,
-                                             std::string_view what) const {
+                                             const FaultPlace& where) const {
     // The export's frame maps (x, y, z) to (-x, z, y) times the scale.
-    return {whole(-p[0] / scale, what, "position"), whole(p[2] / scale, what, "position"),
-            whole(p[1] / scale, what, "position")};
+    return {whole(-p[0] / scale, where, "position"), whole(p[2] / scale, where, "position"),
+            whole(p[1] / scale, where, "position")};
 }
 
 std::array<int32_t, 2> ObjectFrame::texCoord(const std::array<float, 2>& uv,
-                                             std::string_view what) const {
+                                             const FaultPlace& where) const {
     auto axis = [&](double placed, int64_t shift, int64_t rangeOf) {
         if (rangeOf > 0) {
-            return whole(placed * static_cast<double>(rangeOf) - static_cast<double>(shift), what,
+            return whole(placed * static_cast<double>(rangeOf) - static_cast<double>(shift), where,
                          "texture coordinate");
         }
-        return whole(placed * static_cast<double>(newTexCoordRange), what, "texture coordinate");
+        return whole(placed * static_cast<double>(newTexCoordRange), where, "texture coordinate");
     };
     // The export turns v over so that its origin is the top left.
     return {axis(uv[0], range.shiftU, range.rangeU), axis(1.0 - uv[1], range.shiftV, range.rangeV)};
 }
 
 std::array<int32_t, 3> ObjectFrame::normal(const std::array<float, 3>& n,
-                                           std::string_view what) const {
+                                           const FaultPlace& where) const {
     const double length =
         std::sqrt(double{n[0]} * n[0] + double{n[1]} * n[1] + double{n[2]} * n[2]);
     const double by = length > 0 ? normalLength / length : 0;
-    return {whole(-n[0] * by, what, "normal"), whole(n[2] * by, what, "normal"),
-            whole(n[1] * by, what, "normal")};
+    return {whole(-n[0] * by, where, "normal"), whole(n[2] * by, where, "normal"),
+            whole(n[1] * by, where, "normal")};
 }
 
 std::array<PackageCorner, 3> packageCorners(const ModelPrimitive& primitive, size_t triangle,
-                                            const ObjectFrame& frame, std::string_view what) {
+                                            const ObjectFrame& frame, const FaultPlace& where) {
     std::array<PackageCorner, 3> corners{};
     for (size_t c = 0; c < 3; ++c) {
         const uint32_t index = primitive.indices[3 * triangle + c];
-        const std::array<int32_t, 3> p = frame.position(primitive.positions[index], what);
+        const std::array<int32_t, 3> p = frame.position(primitive.positions[index], where);
         std::array<int32_t, 2> uv{0, 0};
         if (!primitive.texCoords.empty()) {
-            uv = frame.texCoord(primitive.texCoords[index], what);
+            uv = frame.texCoord(primitive.texCoords[index], where);
         }
         corners[c] = {p[0], p[1], p[2], uv[0], uv[1]};
     }
@@ -185,7 +185,7 @@ bool sameAsOriginal(const ModelObject& object, const ModelScene& scene, const Ob
                         original.vertices[static_cast<size_t>(polygon.vertices[c])];
                     corners[c] = {v.x, v.y, v.z, v.u, v.v};
                 }
-                const int turn = turnOf(packageCorners(primitive, t, frame, ""), corners);
+                const int turn = turnOf(packageCorners(primitive, t, frame, {}), corners);
                 if (turn < 0) {
                     return false;
                 }

@@ -15,6 +15,7 @@
 #include "model/TextureRange.h"
 #include "pack/ModelScene.h"
 #include "pack/PackageRecords.h"
+#include "util/Errors.h"
 
 // A group object as read, with the raw bytes of its records: what a rebuilt object keeps of the
 // fields the reader does not interpret.
@@ -35,23 +36,23 @@ struct ObjectFrame {
     int64_t newTexCoordRange = 255;  // for an axis whose range is 0 (a new object: both)
     double normalLength = 16384;
 
-    // Throw a LimitError naming `what` for a value beyond 32 bits or not a number.
-    std::array<int32_t, 3> position(const std::array<float, 3>& p, std::string_view what) const;
-    std::array<int32_t, 2> texCoord(const std::array<float, 2>& uv, std::string_view what) const;
-    std::array<int32_t, 3> normal(const std::array<float, 3>& n, std::string_view what) const;
+    // Throw a LimitError placed at `where` for a value beyond 32 bits or not a number.
+    std::array<int32_t, 3> position(const std::array<float, 3>& p, const FaultPlace& where) const;
+    std::array<int32_t, 2> texCoord(const std::array<float, 2>& uv, const FaultPlace& where) const;
+    std::array<int32_t, 3> normal(const std::array<float, 3>& n, const FaultPlace& where) const;
 };
 
 // The texture name a primitive's material gives its polygons: none without a material. A name
-// that no texture can have throws a PakError naming `what`.
+// that no texture can have throws a PakError placed at `where`.
 std::optional<std::string> slotName(const ModelScene& scene, const ModelPrimitive& primitive,
-                                    std::string_view what);
+                                    const FaultPlace& where);
 
 // A corner in the package's integers: x, y, z, u, v.
 using PackageCorner = std::array<int32_t, 5>;
 
 // The corners of triangle `triangle` of `primitive` through `frame`.
 std::array<PackageCorner, 3> packageCorners(const ModelPrimitive& primitive, size_t triangle,
-                                            const ObjectFrame& frame, std::string_view what);
+                                            const ObjectFrame& frame, const FaultPlace& where);
 
 // The frame of `original`: its texture range and its normals' median length (`fallback` when it
 // has no normal that is not zero).
@@ -69,7 +70,7 @@ bool sameAsOriginal(const ModelObject& object, const ModelScene& scene, const Ob
 
 // The object record for `object`: `original`'s fields kept where the reader does not interpret
 // them (none for a new object), the texture table extended by the materials it lacks, shared
-// vertices and normals. Throws a PakError naming `what` for a value beyond the format.
+// vertices and normals. Throws a PakError placed at `where` for a value beyond the format.
 PackedObject rebuildObject(const ModelObject& object, const ModelScene& scene,
                            const OriginalObject* original, std::string_view nameField,
-                           const ObjectFrame& frame, std::string_view what);
+                           const ObjectFrame& frame, const FaultPlace& where);

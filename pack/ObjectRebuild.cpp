@@ -38,11 +38,11 @@ class RecordTable {
     }
 
     // The byte offset of the record for `key`, made when it is new.
-    int32_t referenceTo(const std::array<int32_t, N>& key, std::string_view what) {
+    int32_t referenceTo(const std::array<int32_t, N>& key, const FaultPlace& where) {
         auto [found, isNew] = made_.emplace(key, static_cast<int32_t>(0));
         if (isNew) {
             if (bytes_.size() + recordSize_ > INT32_MAX) {
-                throw LimitError(std::string(what) + ": its records do not fit in 32-bit offsets");
+                throw LimitError(where, "its records do not fit in 32-bit offsets");
             }
             found->second = static_cast<int32_t>(bytes_.size());
             auto original = originals_.find(key);
@@ -127,7 +127,7 @@ std::array<float, 3> faceNormalOf(const ModelPrimitive& primitive, size_t triang
 
 PackedObject rebuildObject(const ModelObject& object, const ModelScene& scene,
                            const OriginalObject* original, std::string_view nameField,
-                           const ObjectFrame& frame, std::string_view what) {
+                           const ObjectFrame& frame, const FaultPlace& where) {
     PackedObject packed;
     packed.nameField = std::string(nameField);
     if (original) {
@@ -159,14 +159,14 @@ PackedObject rebuildObject(const ModelObject& object, const ModelScene& scene,
     }
     std::string polygons;
     for (const ModelPrimitive& primitive : object.primitives) {
-        const int32_t textureRef = slotFor(packed.textureTable, slotName(scene, primitive, what));
+        const int32_t textureRef = slotFor(packed.textureTable, slotName(scene, primitive, where));
         for (size_t t = 0; t < primitive.indices.size() / 3; ++t) {
             std::array<int32_t, 3> vertexRefs{}, normalRefs{};
-            const std::array<Corner, 3> corners = packageCorners(primitive, t, frame, what);
+            const std::array<Corner, 3> corners = packageCorners(primitive, t, frame, where);
             std::optional<std::array<float, 3>> faceNormal;
             for (size_t c = 0; c < 3; ++c) {
                 const uint32_t index = primitive.indices[3 * t + c];
-                vertexRefs[c] = vertices.referenceTo(corners[c], what);
+                vertexRefs[c] = vertices.referenceTo(corners[c], where);
                 std::array<float, 3> n{0, 0, 0};
                 if (!primitive.normals.empty()) {
                     n = primitive.normals[index];
@@ -177,7 +177,7 @@ PackedObject rebuildObject(const ModelObject& object, const ModelScene& scene,
                     }
                     n = *faceNormal;
                 }
-                normalRefs[c] = normals.referenceTo(frame.normal(n, what), what);
+                normalRefs[c] = normals.referenceTo(frame.normal(n, where), where);
             }
             auto first = firstValues.find(polygonKey(corners));
             appendInt32(polygons, first == firstValues.end() ? 0 : first->second);
@@ -189,7 +189,7 @@ PackedObject rebuildObject(const ModelObject& object, const ModelScene& scene,
                 appendInt32(polygons, ref);
             }
             if (polygons.size() > INT32_MAX) {
-                throw LimitError(std::string(what) + ": too many polygons for 32-bit offsets");
+                throw LimitError(where, "too many polygons for 32-bit offsets");
             }
         }
     }

@@ -8,6 +8,13 @@
 #include "util/Errors.h"
 #include "util/Generic.h"
 
+std::string rawBytes(PakReader& pak, int64_t from, int64_t count) {
+    std::string bytes(static_cast<size_t>(std::max<int64_t>(count, 0)), '\0');
+    pak.setPosition(from);
+    pak.readBytes(bytes.data(), bytes.size());
+    return bytes;
+}
+
 namespace {
 
 [[noreturn]] void damaged(const PakReader& pak, const std::string& structure, int64_t offset,
@@ -26,9 +33,7 @@ void needBytes(const PakReader& pak, int64_t from, int64_t count, const std::str
 std::pair<int64_t, int64_t> recordSpan(PakReader& pak, int64_t offset) {
     const std::string what = "the object at offset " + std::to_string(offset);
     needBytes(pak, offset, pak::kObjectTextureTableOffset, what);
-    std::string fixed(pak::kObjectTextureTableOffset, '\0');
-    pak.setPosition(offset);
-    pak.readBytes(fixed.data(), fixed.size());
+    const std::string fixed = rawBytes(pak, offset, pak::kObjectTextureTableOffset);
     auto value = [&fixed](int k) { return int32At(fixed, 16 + 4 * static_cast<size_t>(k - 1)); };
     int64_t low = offset;
     int64_t high = offset + pak::kObjectTextureTableOffset;
@@ -59,15 +64,13 @@ OriginalPackage readOriginalPackage(PakReader& pak) {
     original.length = pak.length();
     const HeaderReading reading = readPakHeader(pak);
     if (!reading.accepted()) {
-        throw PakError(pak.path().string() + ": " + reading.refusal());
+        throw PakError(FaultPlace{pak.path().string(), {}, {}}, reading.refusal());
     }
     if (reading.fault) {
         std::rethrow_exception(reading.fault);
     }
     original.fields = reading.header;
-    original.header.resize(pak::kHeaderSize);
-    pak.setPosition(0);
-    pak.readBytes(original.header.data(), original.header.size());
+    original.header = rawBytes(pak, 0, pak::kHeaderSize);
     original.listsStart = int32At(original.header, 100);
 
     int64_t at = original.listsStart;

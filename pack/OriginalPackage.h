@@ -35,6 +35,9 @@ struct OriginalPackage {
     int64_t texturesEnd = 0;
 };
 
+// The `count` bytes at `from`, read through `pak`.
+std::string rawBytes(PakReader& pak, int64_t from, int64_t count);
+
 // Reads the original through `pak`, every bound checked: a structure that lies outside the
 // file, or counts the reader would refuse, throw a PakError naming it.
 OriginalPackage readOriginalPackage(PakReader& pak);

@@ -20,13 +20,6 @@ namespace fs = std::filesystem;
 
 constexpr double kDefaultNormalLength = 16384;
 
-std::string rawBytes(PakReader& pak, int64_t from, int64_t count) {
-    std::string bytes(static_cast<size_t>(std::max<int64_t>(count, 0)), '\0');
-    pak.setPosition(from);
-    pak.readBytes(bytes.data(), bytes.size());
-    return bytes;
-}
-
 OriginalObject readOriginalObject(PakReader& pak, int64_t offset, const std::string& label) {
     OriginalObject object;
     object.mesh = readObjectMesh(pak, offset, label);
@@ -83,15 +76,15 @@ GroupDefaults groupDefaultsOf(PakReader& pak, const OriginalList& group) {
 
 // A new object's name field: its node's name in Latin-1, a numbered suffix dropped where the
 // name is otherwise too long.
-std::string newNameField(const std::string& name, const std::string& what) {
+std::string newNameField(const std::string& name, const FaultPlace& where) {
     std::optional<std::string> latin1 = utf8ToLatin1(name);
     if (latin1 && latin1->size() > pak::kObjectNameSize) {
         latin1 = std::string(withoutNumberSuffix(*latin1));
     }
     if (!latin1 || latin1->empty() || latin1->size() > pak::kObjectNameSize) {
-        throw PakError(what + ": the object \"" + name +
-                       "\" cannot be named in a package: an object name has 1 to 8 Latin-1 "
-                       "characters; rename it in the model");
+        throw PakError(where, "the object \"" + name +
+                                  "\" cannot be named in a package: an object name has 1 to 8 "
+                                  "Latin-1 characters; rename it in the model");
     }
     return textField(*latin1, pak::kObjectNameSize);
 }
@@ -126,9 +119,10 @@ PackageImage packedBytes(const fs::path& modelName, ModelScene scene, const Pack
     const OriginalPackage original = readOriginalPackage(pak);
     const std::string file = options.original.string();
     if (options.groupNo < 0 || options.groupNo >= original.fields.noOfGroups) {
-        throw PackRequestError(file + ": there is no group " + std::to_string(options.groupNo) +
-                               ": the package has " +
-                               std::to_string(std::max(original.fields.noOfGroups, 0)) + " groups");
+        throw PackRequestError(
+            FaultPlace{file, {}, {}},
+            "there is no group " + std::to_string(options.groupNo) + ": the package has " +
+                std::to_string(std::max(original.fields.noOfGroups, 0)) + " groups");
     }
     const OriginalList& group = original.lists[static_cast<size_t>(options.groupNo)];
 
@@ -186,10 +180,10 @@ PackageImage packedBytes(const fs::path& modelName, ModelScene scene, const Pack
             entries.push_back({group.entries[o], offset, 0});
         } else {
             const OriginalObject was = readOriginalObject(pak, offset, label);
-            const std::string what = file + ": " + label;
+            const FaultPlace where{file, label, {}};
             plan.records.push_back(
-                {layOutObject(rebuildObject(object, scene, &was, was.mesh.nameField, frame, what),
-                              what),
+                {layOutObject(rebuildObject(object, scene, &was, was.mesh.nameField, frame, where),
+                              where),
                  offset});
             entries.push_back({group.entries[o], std::nullopt, plan.records.size() - 1});
             ++summary.replaced;
@@ -204,14 +198,14 @@ PackageImage packedBytes(const fs::path& modelName, ModelScene scene, const Pack
         if (matched[m] || !object.hasMesh) {
             continue;  // an empty node that names no object is no object
         }
-        const std::string what = modelName.string() + ": node \"" + object.name + "\"";
+        const FaultPlace where{modelName.string(), "node \"" + object.name + "\"", {}};
         addMaterials(object, materials);
         newFrame.newTexCoordRange = groupDefaults().texCoordRange;
         newFrame.normalLength = groupDefaults().normalLength;
         plan.records.push_back(
-            {layOutObject(rebuildObject(object, scene, nullptr, newNameField(object.name, what),
-                                        newFrame, what),
-                          what),
+            {layOutObject(rebuildObject(object, scene, nullptr, newNameField(object.name, where),
+                                        newFrame, where),
+                          where),
              std::nullopt});
         entries.push_back({{}, std::nullopt, plan.records.size() - 1});
         ++summary.added;
@@ -244,11 +238,12 @@ PackSummary packModel(const PackOptions& options) {
     std::error_code error;
     if (fs::equivalent(out, options.original, error) ||
         fs::weakly_canonical(out, error) == fs::weakly_canonical(options.original, error)) {
-        throw PackRequestError(out.string() + ": the new package cannot replace the original");
+        throw PackRequestError(FaultPlace{out.string(), {}, {}},
+                               "the new package cannot replace the original");
     }
     if (!options.out && fs::exists(fs::symlink_status(out, error))) {
-        throw PackRequestError(out.string() +
-                               ": the file exists; it is never replaced without --out");
+        throw PackRequestError(FaultPlace{out.string(), {}, {}},
+                               "the file exists; it is never replaced without --out");
     }
     PackSummary summary;
     const PackageImage bytes =
@@ -257,7 +252,8 @@ PackSummary packModel(const PackOptions& options) {
     // In one write, straight from the pages that hold it.
     file.writeFormatted(bytes.bytes());
     if (!file.close()) {
-        throw PackRequestError(out.string() + ": the file appeared meanwhile; it is not replaced");
+        throw PackRequestError(FaultPlace{out.string(), {}, {}},
+                               "the file appeared meanwhile; it is not replaced");
     }
     summary.written = out;
     return summary;

@@ -22,7 +22,7 @@ size_t pageSize() {
 }
 
 [[noreturn]] void cannotRead(const std::filesystem::path& path, const std::string& why) {
-    throw FileError(path.string() + ": cannot read the original again: " + why);
+    throw FileError(FaultPlace{path.string(), {}, {}}, "cannot read the original again: " + why);
 }
 
 }  // namespace
@@ -93,8 +93,9 @@ void PackageImage::putOriginal(size_t at, const OriginalBytes& original, int64_t
                                size_t count) {
     if (from < 0 || static_cast<uint64_t>(from) > original.bytes().size() ||
         count > original.bytes().size() - static_cast<size_t>(from)) {
-        throw PakError(original.path().string() + ": the bytes at offset " + std::to_string(from) +
-                       " to keep lie beyond the end of the file");
+        throw PakError(FaultPlace{original.path().string(), {}, {}},
+                       "the bytes at offset " + std::to_string(from) +
+                           " to keep lie beyond the end of the file");
     }
     const std::string_view source = original.bytes().substr(static_cast<size_t>(from), count);
     const size_t page = pageSize();

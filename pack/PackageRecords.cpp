@@ -47,12 +47,12 @@ int32_t encodeEntryCount(int64_t count) {
     return static_cast<int32_t>(count <= 255 ? count : count << 8);
 }
 
-std::string layOutObject(const PackedObject& object, std::string_view what) {
+std::string layOutObject(const PackedObject& object, const FaultPlace& where) {
     const uint64_t size = pak::kObjectTextureTableOffset + uint64_t{object.textureTable.size()} +
                           object.vertices.size() + object.normals.size() + object.polygons.size();
     if (size > INT32_MAX) {
-        throw LimitError(std::string(what) + ": the object record would have " +
-                         std::to_string(size) + " bytes, beyond the 32-bit offsets of a package");
+        throw LimitError(where, "the object record would have " + std::to_string(size) +
+                                    " bytes, beyond the 32-bit offsets of a package");
     }
     std::array<int32_t, pak::kObjectHeaderValues> values = object.headerValues;
     auto set = [&values](int k, size_t value) {

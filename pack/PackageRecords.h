@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "model/PakLayout.h"
+#include "util/Errors.h"
 
 // An object record to be laid out: the fixed part, then the texture table, then the three
 // blocks in `blockOrder`, back to back. The counts and block offsets among the header values
@@ -26,9 +27,9 @@ struct PackedObject {
     std::array<Block, 3> blockOrder{Vertices, Normals, Polygons};
 };
 
-// The record's bytes. Throws a LimitError naming `what` when a count or offset does not fit in
+// The record's bytes. Throws a LimitError placed at `where` when a count or offset does not fit in
 // 32 bits.
-std::string layOutObject(const PackedObject& object, std::string_view what);
+std::string layOutObject(const PackedObject& object, const FaultPlace& where);
 
 // The stored form of an object list's entry count that the reader decodes to `count`; a
 // LimitError when there is none (8388608 entries or more).

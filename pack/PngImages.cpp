@@ -16,10 +16,9 @@ struct ContextFree {
 // The room any one chunk may take: a hostile length must not make the decoder reserve more.
 constexpr size_t kMaxChunkBytes = 64 * 1024 * 1024;
 
-void check(int result, std::string_view what, std::string_view doing) {
+void check(int result, const FaultPlace& where, std::string_view doing) {
     if (result != 0) {
-        throw PakError(std::string(what) + ": " + std::string(doing) + ": " +
-                       spng_strerror(result));
+        throw PakError(where, std::string(doing) + ": " + spng_strerror(result));
     }
 }
 
@@ -47,36 +46,36 @@ bool looksLikePng(std::span<const uint8_t> bytes) {
     return bytes.size() >= 8 && std::equal(kSignature, kSignature + 8, bytes.begin());
 }
 
-ModelImage decodePngImage(std::string_view what, std::span<const uint8_t> png) {
+ModelImage decodePngImage(const FaultPlace& where, std::span<const uint8_t> png) {
     if (!looksLikePng(png)) {
-        throw PakError(std::string(what) + ": not a PNG image (only PNG textures can be packed)");
+        throw PakError(where, "not a PNG image (only PNG textures can be packed)");
     }
     std::unique_ptr<spng_ctx, ContextFree> context(spng_ctx_new(0));
     if (!context) {
-        throw PakError(std::string(what) + ": no memory for the PNG decoder");
+        throw PakError(where, "no memory for the PNG decoder");
     }
     spng_ctx* ctx = context.get();
-    check(spng_set_image_limits(ctx, kMaxTextureSide, kMaxTextureSide), what, "limits");
-    check(spng_set_chunk_limits(ctx, kMaxChunkBytes, kMaxChunkBytes), what, "limits");
-    check(spng_set_png_buffer(ctx, png.data(), png.size()), what, "reading the PNG");
+    check(spng_set_image_limits(ctx, kMaxTextureSide, kMaxTextureSide), where, "limits");
+    check(spng_set_chunk_limits(ctx, kMaxChunkBytes, kMaxChunkBytes), where, "limits");
+    check(spng_set_png_buffer(ctx, png.data(), png.size()), where, "reading the PNG");
     spng_ihdr header{};
-    check(spng_get_ihdr(ctx, &header), what, "reading the PNG header");
+    check(spng_get_ihdr(ctx, &header), where, "reading the PNG header");
     const uint64_t pixels = uint64_t{header.width} * header.height;
     if (pixels > kMaxModelImagePixels) {
-        throw PakError(std::string(what) + ": the image is " + std::to_string(header.width) +
-                       " x " + std::to_string(header.height) + " pixels, more than the " +
-                       std::to_string(kMaxModelImagePixels) + " a texture may have");
+        throw PakError(where, "the image is " + std::to_string(header.width) + " x " +
+                                  std::to_string(header.height) + " pixels, more than the " +
+                                  std::to_string(kMaxModelImagePixels) + " a texture may have");
     }
     ModelImage image;
     image.width = static_cast<int>(header.width);
     image.height = static_cast<int>(header.height);
     if (header.color_type == SPNG_COLOR_TYPE_INDEXED) {
         spng_plte plte{};
-        check(spng_get_plte(ctx, &plte), what, "reading the palette");
+        check(spng_get_plte(ctx, &plte), where, "reading the palette");
         size_t size = 0;
-        check(spng_decoded_image_size(ctx, SPNG_FMT_PNG, &size), what, "decoding");
+        check(spng_decoded_image_size(ctx, SPNG_FMT_PNG, &size), where, "decoding");
         std::vector<uint8_t> packed(size);
-        check(spng_decode_image(ctx, packed.data(), size, SPNG_FMT_PNG, 0), what, "decoding");
+        check(spng_decode_image(ctx, packed.data(), size, SPNG_FMT_PNG, 0), where, "decoding");
         if (header.bit_depth == 8) {
             image.indices = std::move(packed);
         } else {
@@ -84,9 +83,8 @@ ModelImage decodePngImage(std::string_view what, std::span<const uint8_t> png) {
         }
         for (uint8_t index : image.indices) {
             if (index >= plte.n_entries) {
-                throw PakError(std::string(what) + ": a pixel names colour " +
-                               std::to_string(index) + " of a palette of " +
-                               std::to_string(plte.n_entries));
+                throw PakError(where, "a pixel names colour " + std::to_string(index) +
+                                          " of a palette of " + std::to_string(plte.n_entries));
             }
         }
         image.paletted = true;
@@ -97,9 +95,9 @@ ModelImage decodePngImage(std::string_view what, std::span<const uint8_t> png) {
         return image;
     }
     size_t size = 0;
-    check(spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size), what, "decoding");
+    check(spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size), where, "decoding");
     image.rgba.resize(size);
-    check(spng_decode_image(ctx, image.rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS), what,
+    check(spng_decode_image(ctx, image.rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS), where,
           "decoding");
     return image;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "pack/ModelScene.h"
+#include "util/Errors.h"
 
 // The largest image the packer takes, in pixels: a texture of the game is far smaller, and a
 // hostile header must not make room for more.
@@ -14,8 +15,8 @@ inline constexpr uint64_t kMaxModelImagePixels = 4096 * 4096;
 inline constexpr int kMaxTextureSide = 32767;
 
 // Decodes a PNG: a paletted one keeps its indices and palette, any other becomes RGBA. Throws a
-// PakError naming `what` when it is no PNG, is damaged, or is larger than the limits above.
-ModelImage decodePngImage(std::string_view what, std::span<const uint8_t> png);
+// PakError placed at `where` when it is no PNG, is damaged, or is larger than the limits above.
+ModelImage decodePngImage(const FaultPlace& where, std::span<const uint8_t> png);
 
 // True when `bytes` begin like a PNG file.
 bool looksLikePng(std::span<const uint8_t> bytes);

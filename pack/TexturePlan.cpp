@@ -3,6 +3,7 @@
 #include <set>
 
 #include "model/PakReader.h"
+#include "pack/OriginalPackage.h"
 #include "pack/PackNames.h"
 #include "pack/PackageRecords.h"
 #include "pack/PngImages.h"
@@ -10,13 +11,6 @@
 #include "util/Errors.h"
 
 namespace {
-
-std::string rawBytes(PakReader& pak, int64_t from, int64_t to) {
-    std::string bytes(static_cast<size_t>(to - from), '\0');
-    pak.setPosition(from);
-    pak.readBytes(bytes.data(), bytes.size());
-    return bytes;
-}
 
 // The image's pixels as indices and the palette they take: a paletted image's own (its colours
 // beyond its palette from `fallback`), an RGB(A) one's nearest colours in `original`, or a new
@@ -53,8 +47,8 @@ TexturePlan planTextures(PakReader& pak, const TextureList& list, const ModelSce
                          const std::vector<size_t>& materials) {
     TexturePlan plan;
     for (const TextureListEntry& entry : list.entries()) {
-        plan.entries.push_back(
-            rawBytes(pak, entry.entryOffset, entry.paletteOffset + pak::kPaletteSize));
+        plan.entries.push_back(rawBytes(
+            pak, entry.entryOffset, entry.paletteOffset + pak::kPaletteSize - entry.entryOffset));
     }
     std::set<std::string> done;
     for (size_t m : materials) {

@@ -9,6 +9,7 @@
 #include "cli/RefusalText.h"
 #include "tests/support/CliRun.h"
 #include "tests/support/FileText.h"
+#include "tests/support/PackCases.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RawHeader.h"
 #include "tests/support/TempDir.h"
@@ -90,7 +91,8 @@ TEST_F(PakexportInfo, RefusesDamagedOrOldPackagesWithExit1) {
         std::string path = package("bad.pak", raw);
         CliResult result = runCli({"info", path});
         EXPECT_EQ(result.status, 1) << message;
-        EXPECT_NE(result.err.find(path + ": " + message), std::string::npos) << result.err;
+        // The package is named once, also when the fault carries its file.
+        EXPECT_TRUE(result.err.starts_with("pakexport: " + path + ": " + message)) << result.err;
     }
 }
 
@@ -153,6 +155,59 @@ TEST(PakexportCall, EachCommandAnswersItsHelp) {
     EXPECT_NE(package.err.find("--help: Cannot open"), std::string::npos) << package.err;
     EXPECT_NE(runCli({"--help"}).out.find("export N packages at a time, 1 to 64"),
               std::string::npos);
+}
+
+// A failed pack names the file at fault once: the model, or the package when the fault is
+// the package's, and the model before a message that names neither.
+TEST(PakexportPack, NamesTheFileOfEachFaultOnce) {
+    TempDir dir;
+    const std::string missing = dir.file("missing.glb");
+    const std::string notGltf = dir.file("notes.gltf");
+    builder::writeFile(notGltf, "not a model");
+    const std::string noAccessor = dir.file("empty.gltf");
+    builder::writeFile(noAccessor,
+                       R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],)"
+                       R"("nodes":[{"name":"HULL","mesh":0}],)"
+                       R"("meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],)"
+                       R"("accessors":[{"componentType":5126,"count":3,"type":"VEC3"}]})");
+    const std::string noPackage = dir.file("none.pak");
+    const std::string model =
+        exportForPacking(kDemo, dir.file("exported"), ExportFormat::Glb).string();
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;  // the whole message, or its beginning where it ends with "..."
+    } cases[] = {
+        {{"pack", missing, "--into", kDemo},
+         1,
+         "pakexport: " + missing + ": cannot open: No such file or directory\n"},
+        {{"pack", notGltf, "--into", kDemo},
+         1,
+         "pakexport: " + notGltf + ": not a glTF model that can be read: ..."},
+        {{"pack", noAccessor, "--into", kDemo},
+         1,
+         "pakexport: " + noAccessor + ": accessor 0: it has no buffer view to take its 3 ..."},
+        {{"pack", model, "--into", noPackage},
+         1,
+         "pakexport: " + model + ": Cannot open " + noPackage + ": No such file or directory\n"},
+        {{"pack", model, "--into", kDemo, "--group", "9"},
+         2,
+         "pakexport: " + kDemo + ": there is no group 9: the package has 3 groups\n"},
+        {{"pack", model, "--into", kDemo, "--out", kDemo},
+         2,
+         "pakexport: " + kDemo + ": the new package cannot replace the original\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1] + " into " + c.args[3]);
+        const CliResult result = runCli(c.args);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, "");
+        if (c.err.ends_with("...")) {
+            EXPECT_TRUE(result.err.starts_with(c.err.substr(0, c.err.size() - 3))) << result.err;
+        } else {
+            EXPECT_EQ(result.err, c.err);
+        }
+    }
 }
 
 TEST(PakexportCall, AnswersHelpVersionAndWrongCalls) {

@@ -53,16 +53,21 @@ std::string toPathText(const QString& path) {
 }
 
 // The status bar's text after an inspection that failed: the error with the package named by
-// its file name ("Cannot open demo.pak: No such file or directory").
-std::string inspectionFailure(std::string message, const std::string& path) {
+// its file name ("Cannot open demo.pak: No such file or directory", "Cannot read demo.pak: The
+// texture count 40000 does not fit in 16 bits (-32768..32767)").
+std::string inspectionFailure(const PakError& error, const std::string& path) {
     const std::string name = fileNameOf(path);
+    if (error.file() == path) {
+        FaultPlace inPackage = error.place();
+        inPackage.file.clear();
+        return "Cannot read " + name + ": " + describeFault(inPackage, error.problem());
+    }
+    // The reader's own failures to open or read the file name it inside their words.
+    std::string message = error.what();
     if (size_t at = message.find(path); !path.empty() && at != std::string::npos) {
         message.replace(at, path.size(), name);
     }
-    if (message.starts_with("Cannot ")) {
-        return message;
-    }
-    return "Cannot read " + name + ": " + message;
+    return message.starts_with("Cannot ") ? message : "Cannot read " + name + ": " + message;
 }
 
 // The local .pak file that a drag carries, if it carries exactly one.
@@ -270,10 +275,7 @@ void Form1::load() {
     } else if (!ships.inProgramFolder) {
         setStatusBarText("Exports go to " + shipsFolder_.string());
     }
-    for (int i = 0; i < kLodOptionCount; ++i) {
-        setLodOptionEnabled(i, false);
-    }
-    setGoEnabled(false);
+    disableExport();
     setProgressVisible(ProgressBar::Bar1, false);
     setProgressVisible(ProgressBar::Bar2, false);
     setStatus(kIdleStatus);
@@ -338,11 +340,13 @@ void Form1::openPackage(const QString& path) {
     mnuFileOpen->setEnabled(false);
     std::string failure;
     bool accepted = false;
+    // File > Open ends without a message box on any failure of the inspection.
     try {
         accepted = getPAKinfo(state_.packagePath);
+    } catch (const PakError& error) {
+        failure = inspectionFailure(error, state_.packagePath);
     } catch (const std::exception& error) {
-        // File > Open ends without a message box on any failure of the inspection.
-        failure = error.what();
+        failure = inspectionFailure(PakError(error.what()), state_.packagePath);
     }
     std::error_code noSize;
     const bool wholeHeader =
@@ -353,7 +357,7 @@ void Form1::openPackage(const QString& path) {
         disableExport();
     }
     if (!failure.empty()) {
-        setStatusBarText(inspectionFailure(failure, state_.packagePath));
+        setStatusBarText(failure);
     }
     if (packageUsable_) {
         // The Info pane keeps the header's lines; the status says at once what an export would

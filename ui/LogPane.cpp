@@ -3,7 +3,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -29,8 +28,6 @@ LogPane::LogPane(QWidget* parent) : QPlainTextEdit(parent) {
     setDocument(paneDocument);
     // A document of its own starts in the application's font; the pane shows the window's.
     paneDocument->setDefaultFont(font());
-    connect(this, &QPlainTextEdit::updateRequest, this,
-            [this](const QRect& area, int) { unpainted_ += area; });
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBar(new PaneScrollBar(this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -132,20 +129,6 @@ int LogPane::lastShownBlockNumber() const {
 
 void LogPane::updateScrollRange() {
     layout_->reportSize();
-}
-
-void LogPane::repaintChanges() {
-    updateScrollRange();
-    QRegion changed = unpainted_.intersected(viewport()->rect());
-    unpainted_ = QRegion();
-    if (!changed.isEmpty()) {
-        viewport()->repaint(changed);
-    }
-}
-
-void LogPane::paintEvent(QPaintEvent* event) {
-    unpainted_ -= event->region();
-    QPlainTextEdit::paintEvent(event);
 }
 
 void LogPane::showBeginning() {

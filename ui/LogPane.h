@@ -28,16 +28,12 @@ class LogPane : public QPlainTextEdit {
     // Sets the scroll bar's range to the text appended since it was last set. Until then the bar
     // shows the text as it was; the pane sets it by itself when the event loop next runs.
     void updateScrollRange();
-    // Repaints at once what the pane's text changed since the pane last painted, and only that,
-    // the scroll bar's new range included.
-    void repaintChanges();
 
   protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
   private:
     // How many characters of the pane's text typed input may replace or add: the room left
@@ -52,8 +48,6 @@ class LogPane : public QPlainTextEdit {
     // The cut of an append can fall between the CR and the LF of a line end; the document
     // cannot hold a lone CR, so it is kept here.
     bool endsWithLoneCr_ = false;
-    // The parts of the view that text changes asked to repaint and that have not been painted.
-    QRegion unpainted_;
 };
 
 // The part of `text` that fits into `room` characters of pane text, where a line break counts

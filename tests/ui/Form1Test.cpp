@@ -399,6 +399,10 @@ class Form1Test : public QObject {
         QCoreApplication::processEvents();
         QCOMPARE(answer.answered(), 0);
         QVERIFY(form->Text1->text().endsWith(QStringLiteral("Texture list end: 5678\r\n")));
+        // The package is named once, by its file name.
+        QCOMPARE(form->statusBarText(),
+                 QStringLiteral("Cannot read big.pak: The texture count 40000 does not fit in 16 "
+                                "bits (-32768..32767)"));
         QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(!form->isRunning());
     }

@@ -37,10 +37,13 @@ class PaintedArea : public QObject {
     QRegion painted;
 };
 
-// Appends a line as the window does: the line, then the pane's repaint, then an event pump.
+// Appends a line as the window does: the line, then the paint of what changed that the window
+// makes at a frame (Form1::paintChanges), then an event pump.
 void appendAndRepaint(LogPane& pane, const QString& line) {
     pane.appendLine(line);
-    pane.repaintChanges();
+    pane.updateScrollRange();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    QCoreApplication::sendPostedEvents(pane.window(), QEvent::UpdateRequest);
     QCoreApplication::processEvents();
 }
 
