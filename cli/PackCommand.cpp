@@ -4,6 +4,7 @@
 
 #include "cli/ExitStatus.h"
 #include "cli/ExportOptions.h"
+#include "cli/PackageWords.h"
 #include "util/SafeName.h"
 
 std::optional<PackOptions> parsePackOptions(const std::vector<std::string>& args,
@@ -14,43 +15,36 @@ std::optional<PackOptions> parsePackOptions(const std::vector<std::string>& args
     bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
-        if (optionsEnded || word.size() < 2 || word[0] != '-') {
-            models.push_back(word);
-            continue;
-        }
-        if (word == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        const bool takesValue =
-            word == "--into" || word == "--group" || word == "--out" || word == "--scale";
-        if (!takesValue) {
-            problem = "unknown option " + word;
-            return std::nullopt;
-        }
-        if (i + 1 == args.size()) {
+        const bool takesValue = !optionsEnded && (word == "--into" || word == "--group" ||
+                                                  word == "--out" || word == "--scale");
+        if (takesValue && i + 1 == args.size()) {
             problem = word + " needs a value";
             return std::nullopt;
         }
-        const std::string& value = args[++i];
-        if (word == "--into") {
-            into = value;
+        if (optionsEnded) {
+            models.push_back(word);
+        } else if (word == "--") {
+            optionsEnded = true;
+        } else if (word == "--into") {
+            into = args[++i];
         } else if (word == "--out") {
-            options.out = value;
+            options.out = args[++i];
         } else if (word == "--scale") {
-            std::optional<double> scale = parseScale(value);
+            std::optional<double> scale = parseScale(args[++i]);
             if (!scale) {
-                problem = "--scale takes a number greater than 0, not " + value;
+                problem = "--scale takes a number greater than 0, not " + args[i];
                 return std::nullopt;
             }
             options.scale = *scale;
-        } else {
-            std::optional<int> groupNo = parseWhole(value, 0, 32767);
+        } else if (word == "--group") {
+            std::optional<int> groupNo = parseWhole(args[++i], 0, 32767);
             if (!groupNo) {
-                problem = "--group takes a group number from 0 to 32767, not " + value;
+                problem = "--group takes a group number from 0 to 32767, not " + args[i];
                 return std::nullopt;
             }
             options.groupNo = static_cast<int16_t>(*groupNo);
+        } else if (!takePackageWord(word, models, problem)) {
+            return std::nullopt;
         }
     }
     if (models.size() != 1) {

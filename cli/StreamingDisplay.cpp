@@ -93,18 +93,22 @@ void StreamingDisplay::clearPane(Pane pane) {
 
 void StreamingDisplay::setProgressMax(ProgressBar bar, float max) {
     bars[static_cast<size_t>(bar)].max = max;
+    barsChanged();
 }
 
 void StreamingDisplay::advanceProgress(ProgressBar bar) {
     bars[static_cast<size_t>(bar)].value += 1;
+    barsChanged();
 }
 
 void StreamingDisplay::advanceProgressBy(ProgressBar bar, int64_t steps) {
     addProgressSteps(bars[static_cast<size_t>(bar)].value, steps);
+    barsChanged();
 }
 
 void StreamingDisplay::resetProgress(ProgressBar bar) {
     bars[static_cast<size_t>(bar)].value = 0;
+    barsChanged();
 }
 
 void StreamingDisplay::checkCancel() {

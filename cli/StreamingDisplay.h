@@ -52,6 +52,8 @@ class StreamingDisplay : public RunDisplay {
         float value = 0;
     };
     std::array<Bar, 2> bars;
+    // Called after every change of the bars.
+    virtual void barsChanged() {}
 
   private:
     static constexpr const char* kLogNames[] = {"info.log", "details.log", "summary.log"};

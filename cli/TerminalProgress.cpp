@@ -12,27 +12,7 @@ constexpr int kBarWidth = 30;
 TerminalProgress::TerminalProgress(std::ostream& terminal, std::string label)
     : terminal_(terminal), label_(std::move(label)) {}
 
-void TerminalProgress::setProgressMax(ProgressBar which, float max) {
-    StreamingDisplay::setProgressMax(which, max);
-    draw();
-}
-
-void TerminalProgress::advanceProgress(ProgressBar which) {
-    StreamingDisplay::advanceProgress(which);
-    draw();
-}
-
-void TerminalProgress::advanceProgressBy(ProgressBar which, int64_t steps) {
-    StreamingDisplay::advanceProgressBy(which, steps);
-    draw();
-}
-
-void TerminalProgress::resetProgress(ProgressBar which) {
-    StreamingDisplay::resetProgress(which);
-    draw();
-}
-
-void TerminalProgress::draw() {
+void TerminalProgress::barsChanged() {
     // Each bar may be given a maximum its steps do not reach, or pass: both count up to full.
     double done = 0;
     double total = 0;

@@ -11,16 +11,12 @@ class TerminalProgress : public StreamingDisplay {
   public:
     TerminalProgress(std::ostream& terminal, std::string label);
 
-    void setProgressMax(ProgressBar bar, float max) override;
-    void advanceProgress(ProgressBar bar) override;
-    void advanceProgressBy(ProgressBar bar, int64_t steps) override;
-    void resetProgress(ProgressBar bar) override;
-
     // Removes the bar from the terminal line.
     void clear();
 
   private:
-    void draw();
+    // Draws the bar.
+    void barsChanged() override;
 
     std::ostream& terminal_;
     std::string label_;

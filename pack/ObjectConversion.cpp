@@ -47,15 +47,6 @@ std::optional<std::string> slotName(const ModelScene& scene, const ModelPrimitiv
 
 namespace {
 
-std::optional<std::string> slotNameOrNone(const ModelScene& scene,
-                                          const ModelPrimitive& primitive) {
-    try {
-        return slotName(scene, primitive, {});
-    } catch (const PakError&) {
-        return std::string(1, '\0');  // matches no slot
-    }
-}
-
 // The turn of `model`'s corners (either winding) that meets `original`'s; -1 when none does.
 // 0-2 keep the winding, 3-5 turn it over.
 int turnOf(const std::array<PackageCorner, 3>& model,
@@ -168,7 +159,10 @@ bool sameAsOriginal(const ModelObject& object, const ModelScene& scene, const Ob
     size_t inSlot = 0;
     try {
         for (const ModelPrimitive& primitive : object.primitives) {
-            const std::optional<std::string> name = slotNameOrNone(scene, primitive);
+            if (primitive.indices.size() < 3) {
+                continue;  // no triangle to meet a slot
+            }
+            const std::optional<std::string> name = slotName(scene, primitive, {});
             for (size_t t = 0; t < primitive.indices.size() / 3; ++t) {
                 while (inSlot == slot->second.size()) {
                     ++slot, inSlot = 0;
@@ -209,7 +203,8 @@ bool sameAsOriginal(const ModelObject& object, const ModelScene& scene, const Ob
             }
         }
     } catch (const PakError&) {
-        return false;  // a value beyond the package's integers is no original value
+        return false;  // a value beyond the package's integers, or a material no texture can
+                       // be named after, is no original's
     }
     return true;
 }
