@@ -463,7 +463,6 @@ void Form1::cmdGo_Click() {
         return;
     }
     setProgressVisible(ProgressBar::Bar1, true);
-    setGoVisible(false);
     // The mode is taken once: a change of the check box in mid-run does not reach this run.
     ExportMode mode = Check1->isChecked() ? ExportMode::MultipleFiles : ExportMode::SingleFile;
     activity_ = Activity::Exporting;
