@@ -213,7 +213,7 @@ void FormatAhead::writeSectionTo(OutputFile& file) {
     for (;;) {
         Chunk chunk = take();
         if (chunk.size > 0) {
-            file.writeFormatted(std::string_view(chunk.data.get(), chunk.size));
+            file.write(std::string_view(chunk.data.get(), chunk.size));
         }
         recycle(chunk);
         if (chunk.endsSection) {
