@@ -25,7 +25,6 @@ struct GroupObject {
 // The objects of one group, in the order of its object list; rows are counted from 1.
 class GroupObjects {
   public:
-    void clear() { objects_.clear(); }
     void add(GroupObject object) { objects_.push_back(std::move(object)); }
     int rowCount() const { return static_cast<int>(objects_.size()); }
     GroupObject& row(int rowNo) { return objects_.at(static_cast<size_t>(rowNo) - 1); }

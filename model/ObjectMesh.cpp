@@ -1,6 +1,5 @@
 #include "model/ObjectMesh.h"
 
-#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,26 +10,12 @@
 
 namespace {
 
-// Tests that `count` records of `recordSize` bytes from `start` lie inside the package. A count
-// that no package could hold still gets a size that fails the test.
-void checkBlock(const PakReader& pak, int64_t start, int64_t count, int recordSize,
-                const char* what, const std::string& label) {
-    if (count <= 0) {
-        return;
-    }
-    int64_t size = count <= std::numeric_limits<int64_t>::max() / recordSize
-                       ? count * recordSize
-                       : std::numeric_limits<int64_t>::max();
-    requireInPackage(pak, start, size,
-                     [&] { return "the " + std::to_string(count) + " " + what + " of " + label; });
-}
-
 // Reads `count` records of the block at `start` into `records`, after the bounds check.
 template <typename Record, typename ReadRecord>
 void readBlock(PakReader& pak, int64_t start, int32_t count, int recordSize, const char* what,
                const std::string& label, std::vector<Record>& records, ReadRecord readRecord) {
     records.clear();
-    checkBlock(pak, start, count, recordSize, what, label);
+    requireRecordsInPackage(pak, start, count, recordSize, what, label);
     if (count <= 0) {
         return;
     }
@@ -185,21 +170,4 @@ std::string polygonReferenceProblem(const ObjectMesh& mesh, size_t polygonIndex,
               "normals");
     }
     return message.empty() ? "every reference is a whole record" : message;
-}
-
-PolygonReferenceError polygonReferenceError(const ObjectMesh& mesh, size_t polygonIndex) {
-    FaultPlace place{
-        mesh.package,
-        mesh.label + " (\"" + std::string(mesh.name()) + "\"), polygon " +
-            std::to_string(polygonIndex + 1) + " of " + std::to_string(mesh.polygons.size()),
-        mesh.polygonOffset + static_cast<int64_t>(polygonIndex) * pak::kPolygonRecordSize};
-    return PolygonReferenceError(
-        std::move(place), polygonReferenceProblem(mesh, polygonIndex, PolygonReferences::All));
-}
-
-PolygonIndices polygonIndices(const ObjectMesh& mesh, size_t polygonIndex) {
-    if (std::optional<PolygonIndices> indices = findPolygonIndices(mesh, polygonIndex)) {
-        return *indices;
-    }
-    throw polygonReferenceError(mesh, polygonIndex);
 }

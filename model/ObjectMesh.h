@@ -41,7 +41,7 @@ struct ObjectMesh {
     std::vector<VertexRecord> vertices;
     std::vector<NormalRecord> normals;
     // Raw: the references are byte offsets into the texture table and the blocks, as stored.
-    // polygonIndices() turns one into whole-record indices.
+    // findPolygonIndices() turns one into whole-record indices.
     std::vector<PolygonRecord> polygons;
 
     // Set only by readObjectMeshUntilFault: the first part that could not be read, and why.
@@ -86,25 +86,12 @@ void readObjectMeshUntilFault(PakReader& pak, int64_t objectOffset, std::string_
 // the row's offset, named "object row N" in messages. What the classic export reads per row.
 void readObjectRow(PakReader& pak, const GroupObjects& objects, int rowNo, ObjectMesh& mesh);
 
-// A polygon reference that is not a whole record, is negative or lies beyond its block or
-// texture table: the polygon has no whole-record indices.
-class PolygonReferenceError : public DamagedPackageError {
-  public:
-    using DamagedPackageError::DamagedPackageError;
-};
-
 // A polygon as 0-based indices of whole records.
 struct PolygonIndices {
     int32_t materialSlot = 0;  // into ObjectMesh::textures
     std::array<int32_t, 3> vertices{};
     std::array<int32_t, 3> normals{};
 };
-
-// The indices of polygon `polygonIndex` (0-based) of `mesh`. A reference that is not a multiple
-// of its record size, is negative or points beyond its block (the material slot: beyond the
-// texture table) throws a PolygonReferenceError naming the package, the object, the polygon
-// (1-based, as the OBJ comments count them), the corner and the reference.
-PolygonIndices polygonIndices(const ObjectMesh& mesh, size_t polygonIndex);
 
 namespace objectmesh {
 
@@ -136,9 +123,10 @@ inline bool cornerIndices(const ObjectMesh& mesh, const PolygonRecord& polygon,
 
 }  // namespace objectmesh
 
-// The same without throwing, for walks that pass over such polygons (damaged packages may hold
-// millions): nothing for a polygon that polygonIndices() refuses, whose error
-// polygonReferenceError() then gives. Inline, as it runs for every polygon of an export.
+// The indices of polygon `polygonIndex` (0-based) of `mesh`, or nothing when a reference is not a
+// multiple of its record size, is negative or points beyond its block (the material slot: beyond
+// the texture table); polygonReferenceProblem() then says which. Inline, as it runs for every
+// polygon of an export, and never throws, as damaged packages may hold millions of such polygons.
 inline std::optional<PolygonIndices> findPolygonIndices(const ObjectMesh& mesh,
                                                         size_t polygonIndex) {
     using objectmesh::recordIndex;
@@ -154,12 +142,10 @@ inline std::optional<PolygonIndices> findPolygonIndices(const ObjectMesh& mesh,
     return indices;
 }
 
-PolygonReferenceError polygonReferenceError(const ObjectMesh& mesh, size_t polygonIndex);
-
 // Which references of a polygon polygonReferenceProblem looks at.
 enum class PolygonReferences { Texture, Corners, All };
 
-// The problem of polygonReferenceError without its place ("vertex reference 45 of corner 3 is
-// not a whole 44-byte record"), of the first reference among `which` that is no whole record.
+// Why polygon `polygonIndex` has no whole-record indices ("vertex reference 45 of corner 3 is
+// not a whole 44-byte record"): the first reference among `which` that is no whole record.
 std::string polygonReferenceProblem(const ObjectMesh& mesh, size_t polygonIndex,
                                     PolygonReferences which);

@@ -98,7 +98,7 @@ void ObjectTableLoader::scanObjectLists(int16_t groupNo) {
                     ++rowCounter;
                 }
             } else {
-                skipListEntry(rowCounter);
+                readObjectListEntry(pak_);
             }
         }
     }
@@ -152,10 +152,6 @@ void ObjectTableLoader::addObjectRow(int16_t rowNo) {
     if (changed_) {
         changed_(objects_, objects_.rowCount());
     }
-}
-
-void ObjectTableLoader::skipListEntry(int16_t /*rowNo*/) {
-    readObjectListEntry(pak_);
 }
 
 void ObjectTableLoader::loadObjectHeaders() {

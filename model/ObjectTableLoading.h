@@ -24,8 +24,6 @@ class ObjectTableLoader {
     void scanObjectLists(int16_t groupNo);
     // Reads the object list entry at the current position into a new row numbered `rowNo`.
     void addObjectRow(int16_t rowNo);
-    // Reads the object list entry at the current position and ignores it.
-    void skipListEntry(int16_t rowNo);
     void loadObjectHeaders();
 
   private:

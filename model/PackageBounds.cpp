@@ -1,5 +1,6 @@
 #include "model/PackageBounds.h"
 
+#include <limits>
 #include <string>
 
 #include "model/PakReader.h"
@@ -20,4 +21,17 @@ void throwOutsidePackage(const PakReader& pak, int64_t offset, int64_t size,
                               std::to_string(size) + " bytes at offset " + std::to_string(offset) +
                                   " run past the end of the package (" +
                                   std::to_string(pak.length()) + " bytes)");
+}
+
+void requireRecordsInPackage(const PakReader& pak, int64_t start, int64_t count, int recordSize,
+                             const char* records, std::string_view owner) {
+    if (count <= 0) {
+        return;
+    }
+    const int64_t size = count <= std::numeric_limits<int64_t>::max() / recordSize
+                             ? count * recordSize
+                             : std::numeric_limits<int64_t>::max();
+    requireInPackage(pak, start, size, [&] {
+        return "the " + std::to_string(count) + " " + records + " of " + std::string(owner);
+    });
 }

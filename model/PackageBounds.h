@@ -33,3 +33,9 @@ void requireInPackage(const PakReader& pak, int64_t offset, int64_t size, Descri
         throwOutsidePackage(pak, offset, size, std::string(describe()));
     }
 }
+
+// Tests that `count` records of `recordSize` bytes from `start` lie inside the package; the
+// message names "the <count> <records> of <owner>". A count of 0 or less holds nothing to test;
+// one that no package could hold still gets a size that fails the test.
+void requireRecordsInPackage(const PakReader& pak, int64_t start, int64_t count, int recordSize,
+                             const char* records, std::string_view owner);

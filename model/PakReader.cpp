@@ -16,10 +16,6 @@ namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
 
-std::string describe(const std::filesystem::path& path) {
-    return path.string();
-}
-
 }  // namespace
 
 PakReader::PakReader(const std::filesystem::path& path) : path_(path) {
@@ -33,17 +29,17 @@ PakReader::PakReader(const std::filesystem::path& path) : path_(path) {
     // regular file is refused below; for one, the flag changes nothing.
     fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) {
-        throw FileError("Cannot open " + describe(path) + ": " + std::strerror(errno));
+        throw FileError("Cannot open " + path.string() + ": " + std::strerror(errno));
     }
     struct stat info {};
     if (::fstat(fd_, &info) != 0) {
         int error = errno;
         ::close(fd_);
-        throw FileError("Cannot open " + describe(path) + ": " + std::strerror(error));
+        throw FileError("Cannot open " + path.string() + ": " + std::strerror(error));
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd_);
-        throw FileError("Cannot open " + describe(path) + ": not a regular file");
+        throw FileError("Cannot open " + path.string() + ": not a regular file");
     }
     length_ = info.st_size;
     // A small package needs no more buffer than its own size (and at least a header's worth).
@@ -59,7 +55,7 @@ PakReader::PakReader(Alongside, const PakReader& other)
     if (other.fd_ >= 0) {
         fd_ = ::fcntl(other.fd_, F_DUPFD_CLOEXEC, 0);
         if (fd_ < 0) {
-            throw FileError("Cannot open " + describe(path_) + " again: " + std::strerror(errno));
+            throw FileError("Cannot open " + path_.string() + " again: " + std::strerror(errno));
         }
     }
 }
@@ -77,7 +73,7 @@ PakReader::~PakReader() {
 void PakReader::setPosition(int64_t offset) {
     if (offset < 0) {
         throw PositionError(
-            FaultPlace{describe(path_), "", {}},
+            FaultPlace{path_.string(), "", {}},
             "read position " + std::to_string(offset) + " lies before the start of the file");
     }
     position_ = offset;
@@ -101,7 +97,7 @@ void PakReader::fillBuffer() {
             continue;
         }
         if (got < 0) {
-            throw FileError("Cannot read " + describe(path_) + ": " + std::strerror(errno));
+            throw FileError("Cannot read " + path_.string() + ": " + std::strerror(errno));
         }
         if (got == 0) {
             break;
@@ -114,7 +110,7 @@ void PakReader::readBytesWithRefill(char* destination, size_t n) {
     if (position_ + static_cast<int64_t>(n) > length_) {
         if (strict_) {
             throw DamagedPackageError(
-                FaultPlace{describe(path_), "", {}},
+                FaultPlace{path_.string(), "", {}},
                 std::to_string(n) + " bytes at offset " + std::to_string(position_) +
                     " run past the end of the package (" + std::to_string(length_) + " bytes)");
         }
@@ -135,7 +131,7 @@ void PakReader::readBytesWithRefill(char* destination, size_t n) {
                 // otherwise what is gone reads as zeros.
                 if (strict_) {
                     throw DamagedPackageError(
-                        FaultPlace{describe(path_), "", {}},
+                        FaultPlace{path_.string(), "", {}},
                         "the package shrank while it was read: " + std::to_string(n) +
                             " bytes at offset " + std::to_string(position_) + " are gone (it had " +
                             std::to_string(length_) + " bytes when opened)");

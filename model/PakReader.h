@@ -32,7 +32,6 @@ class PakReader {
     // A position before the start of the file throws a PositionError.
     void setPosition(int64_t offset);
     void skip(int64_t count) { setPosition(position_ + count); }
-    int64_t remaining() const { return position_ < length_ ? length_ - position_ : 0; }
 
     int32_t readInt32();
     int16_t readInt16();

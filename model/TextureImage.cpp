@@ -110,11 +110,11 @@ TextureList TextureList::read(PakReader& pak, int64_t listOffset) {
     TextureList list;
     requireInPackage(pak, listOffset, 4, "the texture count at textureListOffset");
     pak.setPosition(listOffset);
-    list.storedCount_ = pak.readInt32();
+    const int32_t storedCount = pak.readInt32();
     int64_t at = listOffset + 4;
-    for (int32_t number = 1; number <= list.storedCount_; ++number) {
+    for (int32_t number = 1; number <= storedCount; ++number) {
         requireInPackage(pak, at, pak::kTextureEntryHeaderSize, [&] {
-            return "texture " + std::to_string(number) + " of " + std::to_string(list.storedCount_);
+            return "texture " + std::to_string(number) + " of " + std::to_string(storedCount);
         });
         pak.setPosition(at);
         const TextureEntry fixed = readTextureEntry(pak);
@@ -128,13 +128,13 @@ TextureList TextureList::read(PakReader& pak, int64_t listOffset) {
         entry.dataOffset = at + pak::kTextureEntryHeaderSize;
         if (fixed.imageSize < 0) {
             throw DamagedPackageError(
-                placeOf(pak, number, list.storedCount_, entry.name, at),
+                placeOf(pak, number, storedCount, entry.name, at),
                 "image size " + std::to_string(fixed.imageSize) + " is negative");
         }
         entry.paletteOffset = entry.dataOffset + fixed.imageSize;
         requireInPackage(pak, entry.dataOffset, int64_t{fixed.imageSize} + pak::kPaletteSize, [&] {
             return "image data and palette of texture " + std::to_string(number) + " of " +
-                   std::to_string(list.storedCount_) + " (\"" + entry.name + "\") at offset " +
+                   std::to_string(storedCount) + " (\"" + entry.name + "\") at offset " +
                    std::to_string(at);
         });
         at = entry.paletteOffset + pak::kPaletteSize;

@@ -74,7 +74,6 @@ class TextureList {
     static TextureList read(PakReader& pak, int64_t listOffset);
 
     const std::vector<TextureListEntry>& entries() const { return entries_; }
-    int32_t storedCount() const { return storedCount_; }
     // The first entry named `name` (exactly, as cut at NUL); nullptr when there is none.
     const TextureListEntry* find(std::string_view name) const;
     // The same, letters compared without case (texture slots and list names are written by
@@ -83,7 +82,6 @@ class TextureList {
 
   private:
     std::vector<TextureListEntry> entries_;
-    int32_t storedCount_ = 0;
 };
 
 // Reads and decodes the texture of `entry` (as TextureList::read gave it). The data and palette

@@ -250,7 +250,7 @@ PackSummary packModel(const PackOptions& options) {
         packedBytes(options.model, readModel(options.model), options, summary);
     OutputFile file(out, options.out ? OutputFile::Mode::Replace : OutputFile::Mode::CreateNew);
     // In one write, straight from the pages that hold it.
-    file.writeFormatted(bytes.bytes());
+    file.write(bytes.bytes());
     if (!file.close()) {
         throw PackRequestError(FaultPlace{out.string(), {}, {}},
                                "the file appeared meanwhile; it is not replaced");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,22 +109,21 @@ TEST_F(ObjectMeshTest, ReadsEveryBlockAsStored) {
 TEST_F(ObjectMeshTest, PolygonIndicesAreWholeRecordsCountedFromZero) {
     PakReader& pak = open({hull()});
     ObjectMesh mesh = readObjectMesh(pak, objectOffsetOf(bytes, 0), "object row 1");
-    PolygonIndices third = polygonIndices(mesh, 2);
-    EXPECT_EQ(third.materialSlot, 1);
-    EXPECT_EQ(third.vertices, (std::array<int32_t, 3>{2, 1, 0}));
-    EXPECT_EQ(third.normals, (std::array<int32_t, 3>{1, 1, 1}));
-    PolygonIndices first = polygonIndices(mesh, 0);
-    EXPECT_EQ(first.materialSlot, 0);
-    EXPECT_EQ(first.vertices, (std::array<int32_t, 3>{0, 1, 2}));
-    EXPECT_EQ(first.normals, (std::array<int32_t, 3>{0, 1, 0}));
+    const std::optional<PolygonIndices> third = findPolygonIndices(mesh, 2);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->materialSlot, 1);
+    EXPECT_EQ(third->vertices, (std::array<int32_t, 3>{2, 1, 0}));
+    EXPECT_EQ(third->normals, (std::array<int32_t, 3>{1, 1, 1}));
+    const std::optional<PolygonIndices> first = findPolygonIndices(mesh, 0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->materialSlot, 0);
+    EXPECT_EQ(first->vertices, (std::array<int32_t, 3>{0, 1, 2}));
+    EXPECT_EQ(first->normals, (std::array<int32_t, 3>{0, 1, 0}));
 }
 
-TEST_F(ObjectMeshTest, AReferenceThatIsNoWholeRecordOfItsBlockIsANamedError) {
+TEST_F(ObjectMeshTest, AReferenceThatIsNoWholeRecordOfItsBlockGivesNoIndicesAndIsNamed) {
     PakReader& pak = open({hull()});
     ObjectMesh mesh = readObjectMesh(pak, objectOffsetOf(bytes, 0), "object row 1");
-    const std::string head = dir.file("test.pak") +
-                             ": object row 1 (\"HULL\"), polygon 2 of 3 at offset " +
-                             std::to_string(mesh.polygonOffset + 32) + ": ";
     struct Case {
         const char* what;
         void (*spoil)(PolygonRecord&);
@@ -131,17 +131,17 @@ TEST_F(ObjectMeshTest, AReferenceThatIsNoWholeRecordOfItsBlockIsANamedError) {
     };
     const Case cases[] = {
         {"fraction", [](PolygonRecord&) {},
-         head + "vertex reference 22 of corner 1 is not a whole 44-byte record"},
+         "vertex reference 22 of corner 1 is not a whole 44-byte record"},
         {"negative", [](PolygonRecord& p) { p.normalRefs[2] = -16; },
-         head + "normal reference -16 of corner 3 is negative"},
+         "normal reference -16 of corner 3 is negative"},
         {"beyond the vertices", [](PolygonRecord& p) { p.vertexRefs[1] = 3 * 44; },
-         head + "vertex reference 132 of corner 2 lies beyond the 3 vertices"},
+         "vertex reference 132 of corner 2 lies beyond the 3 vertices"},
         {"beyond the normals", [](PolygonRecord& p) { p.normalRefs[0] = 2 * 16; },
-         head + "normal reference 32 of corner 1 lies beyond the 2 normals"},
+         "normal reference 32 of corner 1 lies beyond the 2 normals"},
         {"beyond the texture table", [](PolygonRecord& p) { p.textureRef = 3 * 28; },
-         head + "texture reference 84 lies beyond the 3 entries of the texture table"},
+         "texture reference 84 lies beyond the 3 entries of the texture table"},
         {"texture fraction", [](PolygonRecord& p) { p.textureRef = 14; },
-         head + "texture reference 14 is not a whole 28-byte record"},
+         "texture reference 14 is not a whole 28-byte record"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,12 +150,8 @@ TEST_F(ObjectMeshTest, AReferenceThatIsNoWholeRecordOfItsBlockIsANamedError) {
             spoilt.polygons[1].vertexRefs[0] = 0;
         }
         c.spoil(spoilt.polygons[1]);
-        try {
-            polygonIndices(spoilt, 1);
-            ADD_FAILURE() << "no error";
-        } catch (const PolygonReferenceError& error) {
-            EXPECT_EQ(std::string(error.what()), c.message);
-        }
+        EXPECT_FALSE(findPolygonIndices(spoilt, 1));
+        EXPECT_EQ(polygonReferenceProblem(spoilt, 1, PolygonReferences::All), c.message);
     }
 }
 

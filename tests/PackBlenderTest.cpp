@@ -46,7 +46,7 @@ std::vector<Triangle> trianglesOf(const ObjectMesh& mesh,
                                   const std::function<Position(Position)>& move = {}) {
     std::vector<Triangle> triangles;
     for (size_t p = 0; p < mesh.polygons.size(); ++p) {
-        const PolygonIndices indices = polygonIndices(mesh, p);
+        const PolygonIndices indices = findPolygonIndices(mesh, p).value();
         Triangle triangle;
         for (size_t c = 0; c < 3; ++c) {
             const VertexRecord& v = mesh.vertices[static_cast<size_t>(indices.vertices[c])];

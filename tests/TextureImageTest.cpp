@@ -152,7 +152,6 @@ TEST(TextureList, WalksTheListAndFindsTexturesByName) {
     ASSERT_TRUE(inspectHeader(dir.file("t.pak"), header, display));
 
     TextureList list = TextureList::read(pak, header.textureListOffset);
-    EXPECT_EQ(list.storedCount(), 3);
     ASSERT_EQ(list.entries().size(), 3u);
     const TextureListEntry& first = list.entries()[0];
     EXPECT_EQ(first.number, 1);

@@ -5,10 +5,6 @@
 
 #include "util/Errors.h"
 
-int16_t narrowTo16(int64_t value, std::string_view what) {
-    return narrowTo16(value, what, FaultPlace{});
-}
-
 int16_t narrowTo16(int64_t value, std::string_view what, const FaultPlace& place) {
     if (value < std::numeric_limits<int16_t>::min() ||
         value > std::numeric_limits<int16_t>::max()) {

@@ -6,9 +6,6 @@
 #include "util/Errors.h"
 
 // Stores a value in a signed 16-bit integer; a value outside -32768..32767 throws an
-// OverflowError whose message names `what`.
-int16_t narrowTo16(int64_t value, std::string_view what);
-
-// The same for a value read from a package: the error carries `place` (the file, and the
-// structure and offset when the message should name them).
-int16_t narrowTo16(int64_t value, std::string_view what, const FaultPlace& place);
+// OverflowError whose message names `what` and carries `place` (for a value read from a
+// package: the file, and the structure and offset when the message should name them).
+int16_t narrowTo16(int64_t value, std::string_view what, const FaultPlace& place = {});

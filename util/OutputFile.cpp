@@ -115,20 +115,6 @@ void OutputFile::writeLine(std::string_view text) {
     write("\r\n");
 }
 
-void OutputFile::writeFormatted(std::string_view bytes) {
-    if (memory_ || bytes.size() < bufferSize_ / 4) {
-        write(bytes);
-        return;
-    }
-    throwIfCancelled();
-    size_t size = buffered_;
-    buffered_ = 0;
-    if (int error = writeAll(fd_, std::string_view(buffer_.get(), size), bytes); error != 0) {
-        fail("write", path_, error);
-    }
-    written_ += size + bytes.size();
-}
-
 void OutputFile::writeFrom(OutputFile& aside) {
     aside.flush();
     flush();

@@ -57,6 +57,7 @@ class OutputFile {
     // The bytes written so far, buffered or not.
     uint64_t size() const { return (memory_ ? memorySize_ : written_) + buffered_; }
 
+    // A piece at least as large as the buffer goes out at once, without a copy into it.
     void write(std::string_view bytes) {
         // Most writes fit into the buffer.
         if (bytes.size() <= bufferSize_ - buffered_) {
@@ -68,9 +69,6 @@ class OutputFile {
     }
     // `text` and CR LF.
     void writeLine(std::string_view text);
-    // Bytes formatted elsewhere, in large pieces: a large piece goes out together with what is
-    // buffered, in one write and without a copy into the buffer.
-    void writeFormatted(std::string_view bytes);
 
     // The bytes of `aside` (set aside, or a file not yet closed) after what is written; copied
     // by the system where it can (copy_file_range), without passing through this process.

@@ -26,14 +26,6 @@ class WarningList {
         }
         ++count_;
     }
-    // Adds the warning that `makeText()` gives, calling it only when the text will be kept.
-    template <typename MakeText>
-    void addMade(MakeText makeText) {
-        if (kept_.size() < keptLines_) {
-            kept_.push_back(Warning{{}, makeText()});
-        }
-        ++count_;
-    }
 
     // The warnings of `other` after these, as if each had been added here.
     void append(const WarningList& other) {

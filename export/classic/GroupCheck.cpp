@@ -1,7 +1,6 @@
 #include "export/classic/GroupCheck.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
 #include "export/classic/ObjWriter.h"
@@ -31,31 +30,16 @@ int64_t checkTextureList(PakReader& pak, const PakHeader& header) {
     return bytes;
 }
 
-// `count` records of `recordSize` bytes at `start`, as the geometry writer reads them.
-void checkBlock(const PakReader& pak, int rowNo, int64_t start, int64_t count, int recordSize,
-                const char* what) {
-    if (count <= 0) {
-        return;
-    }
-    int64_t size = count <= std::numeric_limits<int64_t>::max() / recordSize
-                       ? count * recordSize
-                       : std::numeric_limits<int64_t>::max();
-    requireInPackage(pak, start, size, [&] {
-        return "the " + std::to_string(count) + " " + what + " of object row " +
-               std::to_string(rowNo);
-    });
-}
-
 // Gives the most bytes the object's lines take.
 int64_t checkObject(const PakReader& pak, const GroupObject& row, int rowNo) {
     const int64_t objectOffset = row.offset;
+    const std::string label = "object row " + std::to_string(rowNo);
     requireInPackage(pak, objectOffset + pak::kObjectNameOffset,
-                     pak::kObjectNameSize + 4 * pak::kObjectHeaderValues, [&] {
-                         return "the name and header values of object row " + std::to_string(rowNo);
-                     });
-    checkBlock(pak, rowNo, objectOffset + pak::kObjectTextureTableOffset,
-               row.value(pak::kNoOfObjTextures), pak::kObjectTextureEntrySize,
-               "object texture entries");
+                     pak::kObjectNameSize + 4 * pak::kObjectHeaderValues,
+                     [&] { return "the name and header values of " + label; });
+    requireRecordsInPackage(pak, objectOffset + pak::kObjectTextureTableOffset,
+                            row.value(pak::kNoOfObjTextures), pak::kObjectTextureEntrySize,
+                            "object texture entries", label);
     const struct {
         int countValue;
         int offsetValue;
@@ -69,8 +53,8 @@ int64_t checkObject(const PakReader& pak, const GroupObject& row, int rowNo) {
     int64_t counts[3] = {};
     for (size_t b = 0; b < std::size(blocks); ++b) {
         counts[b] = std::max<int64_t>(0, row.value(blocks[b].countValue));
-        checkBlock(pak, rowNo, objectOffset + row.value(blocks[b].offsetValue), counts[b],
-                   blocks[b].recordSize, blocks[b].what);
+        requireRecordsInPackage(pak, objectOffset + row.value(blocks[b].offsetValue), counts[b],
+                                blocks[b].recordSize, blocks[b].what, label);
     }
     return ObjWriter::maxObjectBytes(counts[0], counts[1], counts[2]);
 }

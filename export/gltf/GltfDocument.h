@@ -36,7 +36,6 @@ class GltfDocument {
     void setImage(size_t material, const std::string& imageName, std::string_view png,
                   const std::string& uri);
 
-    uint64_t bufferLength() const { return offset_; }
     // The JSON text; `bufferUri` names the buffer's file (empty: the GLB's own BIN chunk).
     std::string json(const std::string& generator, const std::string& bufferUri) const;
 

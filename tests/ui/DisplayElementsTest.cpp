@@ -262,7 +262,7 @@ class DisplayElementsTest : public QObject {
         QCOMPARE(form->ListView1->topLevelItem(1)->text(1), QStringLiteral("WING_L  "));
         QCOMPARE(form->ListView1->topLevelItem(1)->text(headerValueCell(9)), QString());
 
-        objects.clear();
+        objects = GroupObjects();
         form->objectTableChanged(objects, 0);
         QCOMPARE(form->ListView1->topLevelItemCount(), 0);
         QCOMPARE(form->objectTable().rowCount(), 0);
