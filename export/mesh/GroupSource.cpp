@@ -84,7 +84,7 @@ size_t GroupSource::bytesHeld(const Slot& slot) {
     }
     for (const OutputPrimitive& primitive : slot.built.primitives) {
         total += bytes(primitive.positions) + bytes(primitive.normals) +
-                 bytes(primitive.texCoords) + bytes(primitive.indices);
+                 bytes(primitive.texCoords) + bytes(primitive.sources) + bytes(primitive.indices);
     }
     return total;
 }

@@ -9,6 +9,7 @@
 #include "export/mesh/OutputNames.h"
 #include "export/mesh/TexturePngFiles.h"
 #include "export/mesh/TexturePngs.h"
+#include "export/obj/ObjVertexLines.h"
 #include "export/obj/StandardObjWriter.h"
 #include "util/OutputFile.h"
 #include "util/RunDisplay.h"
@@ -40,20 +41,10 @@ class ObjectFileNames {
 // One object's statements, its vertex numbers counted on from `base` (the vertices before it
 // in its file), which it moves past its own.
 void writeObject(StandardObjWriter& obj, const std::string& name, const OutputMesh& mesh,
-                 const std::vector<size_t>& slots, const ModernMaterials& materials,
-                 uint64_t& base) {
+                 std::string_view vertexLines, const std::vector<size_t>& slots,
+                 const ModernMaterials& materials, uint64_t& base) {
     obj.object(name);
-    for (const OutputPrimitive& primitive : mesh.primitives) {
-        for (const FrameVector& position : primitive.positions) {
-            obj.vertex(position);
-        }
-        for (const FrameTexCoord& texCoord : primitive.texCoords) {
-            obj.texCoord(texCoord);
-        }
-        for (const FrameVector& normal : primitive.normals) {
-            obj.normal(normal);
-        }
-    }
+    obj.lines(vertexLines);
     for (size_t p = 0; p < mesh.primitives.size(); ++p) {
         const OutputPrimitive& primitive = mesh.primitives[p];
         obj.useMaterial(objMaterialName(latin1ToUtf8(materials.materials()[slots[p]].name)));
@@ -109,6 +100,7 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
         groupFile->materialLibrary(mtlName);
     }
     ObjectFileNames fileNames;
+    ObjVertexLines vertexLines;
     uint64_t base = 0;  // vertices before this object's in its file
     for (size_t i = 0; i < source.objectCount(); ++i) {
         const OutputMesh& mesh = source.object(i, warnings);
@@ -123,7 +115,9 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
             base = 0;
         }
         const std::vector<size_t> slots = primitiveMaterials(mesh, materials);
-        writeObject(*obj, name.empty() ? "object" + std::to_string(i + 1) : name, mesh, slots,
+        const ObjectMesh& records = source.lastMesh();
+        writeObject(*obj, name.empty() ? "object" + std::to_string(i + 1) : name, mesh,
+                    vertexLines.make(mesh, records.vertices.size(), records.normals.size()), slots,
                     materials, base);
         outcome.triangles += mesh.triangles;
         if (objectFile) {

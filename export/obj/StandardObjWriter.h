@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string_view>
 
-#include "model/OutputFrame.h"
 #include "util/OutputFile.h"
 
 class StandardObjWriter {
@@ -18,10 +17,8 @@ class StandardObjWriter {
 
     void materialLibrary(std::string_view fileName);
     void object(std::string_view name);
-    void vertex(const FrameVector& position);
-    // OBJ's texture coordinates have their origin at the bottom left.
-    void texCoord(const FrameTexCoord& topLeftOrigin);
-    void normal(const FrameVector& normal);
+    // Lines made elsewhere (ObjVertexLines), written as they are.
+    void lines(std::string_view text) { file_.writeFormatted(text); }
     void useMaterial(std::string_view name);
     // A triangle over 1-based numbers; vertex, texture coordinate and normal share one number.
     void face(uint64_t a, uint64_t b, uint64_t c);
