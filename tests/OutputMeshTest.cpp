@@ -159,8 +159,8 @@ TEST(OutputMesh, ObjVertexLinesAreEveryVertexFormattedOnItsOwn) {
         // Records shared by vertices of several primitives or normals, and face normals.
         EXPECT_LT(records.size(), vertices);
         EXPECT_GT(faceNormals, 0u);
-        EXPECT_EQ(lines.make(mesh, objects[o].vertices.size(), objects[o].normals.size()),
-                  eachVertexFormatted(mesh));
+        lines.make(objects[o], mesh);
+        EXPECT_EQ(lines.text(), eachVertexFormatted(mesh));
     }
 }
 

@@ -63,11 +63,10 @@ char* ObjVertexLines::RecordLines::copy(char* out, uint32_t record, const Make& 
     return out + length;
 }
 
-std::string_view ObjVertexLines::make(const OutputMesh& mesh, size_t vertexRecords,
-                                      size_t normalRecords) {
-    positions_.begin(vertexRecords);
-    texCoords_.begin(vertexRecords);
-    normals_.begin(normalRecords);
+void ObjVertexLines::make(const ObjectMesh& records, const OutputMesh& mesh) {
+    positions_.begin(records.vertices.size());
+    texCoords_.begin(records.vertices.size());
+    normals_.begin(records.normals.size());
     size_t vertices = 0;
     for (const OutputPrimitive& primitive : mesh.primitives) {
         vertices += primitive.sources.size();
@@ -98,5 +97,5 @@ std::string_view ObjVertexLines::make(const OutputMesh& mesh, size_t vertexRecor
                       : normals_.copy(out, sources[k].normalRecord, line);
         }
     }
-    return {text_.get(), static_cast<size_t>(out - text_.get())};
+    length_ = static_cast<size_t>(out - text_.get());
 }

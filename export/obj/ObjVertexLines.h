@@ -11,13 +11,15 @@
 #include <vector>
 
 #include "export/mesh/OutputMesh.h"
+#include "model/ObjectMesh.h"
 
 class ObjVertexLines {
   public:
-    // The lines of every primitive of `mesh` in turn: its v lines, its vt lines, then its vn
-    // lines. `vertexRecords` and `normalRecords` are the counts of the object's records. The
-    // text stays valid until the next call.
-    std::string_view make(const OutputMesh& mesh, size_t vertexRecords, size_t normalRecords);
+    // Makes the lines of every primitive of `mesh`, built from `records`, in turn: its v lines,
+    // its vt lines, then its vn lines.
+    void make(const ObjectMesh& records, const OutputMesh& mesh);
+    // The lines made last.
+    std::string_view text() const { return {text_.get(), length_}; }
 
     // The longest line, "vn" and three floats with their blanks and the LF, in the slot of its
     // record; the slot is copied whole, a fixed size that needs no call.
@@ -41,4 +43,5 @@ class ObjVertexLines {
     RecordLines positions_, texCoords_, normals_;
     std::unique_ptr<char[]> text_;
     size_t room_ = 0;
+    size_t length_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "export/obj/StandardObjExport.h"
 
+#include <array>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -100,7 +102,13 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
         groupFile->materialLibrary(mtlName);
     }
     ObjectFileNames fileNames;
-    ObjVertexLines vertexLines;
+    // Each object's vertex lines are made on the thread that builds it; the lines stay with the
+    // source, which may still be building an object when a failure ends this walk.
+    auto vertexLines = std::make_shared<std::array<ObjVertexLines, GroupSource::kSlots>>();
+    source.prepareEachObject(
+        [vertexLines](size_t slot, const ObjectMesh& records, const OutputMesh& mesh) {
+            (*vertexLines)[slot].make(records, mesh);
+        });
     uint64_t base = 0;  // vertices before this object's in its file
     for (size_t i = 0; i < source.objectCount(); ++i) {
         const OutputMesh& mesh = source.object(i, warnings);
@@ -115,10 +123,8 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
             base = 0;
         }
         const std::vector<size_t> slots = primitiveMaterials(mesh, materials);
-        const ObjectMesh& records = source.lastMesh();
         writeObject(*obj, name.empty() ? "object" + std::to_string(i + 1) : name, mesh,
-                    vertexLines.make(mesh, records.vertices.size(), records.normals.size()), slots,
-                    materials, base);
+                    (*vertexLines)[i % GroupSource::kSlots].text(), slots, materials, base);
         outcome.triangles += mesh.triangles;
         if (objectFile) {
             objectFile->close();
