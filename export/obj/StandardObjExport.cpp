@@ -1,6 +1,7 @@
 #include "export/obj/StandardObjExport.h"
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <set>
@@ -59,15 +60,15 @@ void writeObject(StandardObjWriter& obj, const std::string& name, const OutputMe
 }
 
 // The material library, with the PNGs of its textures beside it.
-void writeMaterialLibrary(GroupSource& source, const ModernMaterials& materials,
+void writeMaterialLibrary(TexturePngs& encoder, const ModernMaterials& materials,
                           const fs::path& folder, const fs::path& path, RunOutcome& outcome,
                           WarningList& warnings, RunDisplay& display) {
     OutputFile file(path, OutputFile::Mode::Replace);
     MtlWriter mtl(file);
-    TexturePngs encoder(source.pak());
     TexturePngFiles pngFiles(folder);
-    const std::vector<const TextureListEntry*> following =
-        texturesToEncodeAfter(materials, [](size_t) { return false; });
+    const std::vector<const TextureListEntry*> following = texturesToEncodeAfter(
+        materials,
+        [&](size_t m) { return encoder.encodedAhead(*materials.materials()[m].texture); });
     for (size_t m = 0; m < materials.materials().size(); ++m) {
         const ModernMaterial& material = materials.materials()[m];
         if (!material.texture) {
@@ -101,6 +102,8 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
         groupFile.emplace(outcome.mainFile);
         groupFile->materialLibrary(mtlName);
     }
+    TexturePngs encoder(source.pak());
+    std::deque<const TextureListEntry*> toEncode;  // met in the walk, not encoded yet
     ObjectFileNames fileNames;
     // Each object's vertex lines are made on the thread that builds it; the lines stay with the
     // source, which may still be building an object when a failure ends this walk.
@@ -122,16 +125,24 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
             obj = &*objectFile;
             base = 0;
         }
+        const size_t known = materials.materials().size();
         const std::vector<size_t> slots = primitiveMaterials(mesh, materials);
+        for (size_t m = known; m < materials.materials().size(); ++m) {
+            if (materials.materials()[m].texture) {
+                toEncode.push_back(materials.materials()[m].texture);
+            }
+        }
         writeObject(*obj, name.empty() ? "object" + std::to_string(i + 1) : name, mesh,
                     (*vertexLines)[i % GroupSource::kSlots].text(), slots, materials, base);
         outcome.triangles += mesh.triangles;
         if (objectFile) {
             objectFile->close();
         }
+        // The time this thread would wait for the next object goes to the textures.
+        encoder.encodeAheadWhile(toEncode, [&] { return !source.nextObjectReady(); });
     }
     if (groupFile) {
         groupFile->close();
     }
-    writeMaterialLibrary(source, materials, folder, folder / mtlName, outcome, warnings, display);
+    writeMaterialLibrary(encoder, materials, folder, folder / mtlName, outcome, warnings, display);
 }
