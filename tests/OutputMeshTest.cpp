@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "export/common/NumberText.h"
-#include "export/obj/ObjVertexLines.h"
+#include "export/obj/StandardObjWriter.h"
 #include "model/ObjectMesh.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -98,7 +100,8 @@ TEST(OutputMesh, AMeshBuiltIntoUsedRoomIsTheMeshBuiltAlone) {
     EXPECT_LT(alone.primitives[0].positions.size(), alone.primitives[0].indices.size());
 }
 
-// The OBJ lines of every vertex formatted on its own, as ObjVertexLines must give them.
+// The OBJ lines of every vertex formatted on its own, as StandardObjWriter::vertices must give
+// them.
 std::string eachVertexFormatted(const OutputMesh& mesh) {
     std::string text;
     auto line = [&text](const char* keyword, std::initializer_list<float> values) {
@@ -140,7 +143,8 @@ TEST(OutputMesh, ObjVertexLinesAreEveryVertexFormattedOnItsOwn) {
         }
         objects[o].normals[5] = {};  // vertices 5 and 6 of one face take the face's normal
     }
-    ObjVertexLines lines;
+    TempDir dir;
+    ObjRecordLines lines;
     OutputMesh mesh;
     for (size_t o = 0; o < objects.size(); ++o) {
         SCOPED_TRACE("object " + std::to_string(o));
@@ -159,8 +163,13 @@ TEST(OutputMesh, ObjVertexLinesAreEveryVertexFormattedOnItsOwn) {
         // Records shared by vertices of several primitives or normals, and face normals.
         EXPECT_LT(records.size(), vertices);
         EXPECT_GT(faceNormals, 0u);
-        lines.make(objects[o], mesh);
-        EXPECT_EQ(lines.text(), eachVertexFormatted(mesh));
+        lines.make(mesh.room);
+        StandardObjWriter obj(dir.file("object.obj"));
+        for (const OutputPrimitive& primitive : mesh.primitives) {
+            obj.vertices(primitive, lines);
+        }
+        obj.close();
+        EXPECT_EQ(readFileBytes(dir.file("object.obj")), eachVertexFormatted(mesh));
     }
 }
 

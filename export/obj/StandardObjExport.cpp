@@ -12,7 +12,7 @@
 #include "export/mesh/OutputNames.h"
 #include "export/mesh/TexturePngFiles.h"
 #include "export/mesh/TexturePngs.h"
-#include "export/obj/ObjVertexLines.h"
+#include "export/obj/ObjRecordLines.h"
 #include "export/obj/StandardObjWriter.h"
 #include "util/OutputFile.h"
 #include "util/RunDisplay.h"
@@ -44,10 +44,12 @@ class ObjectFileNames {
 // One object's statements, its vertex numbers counted on from `base` (the vertices before it
 // in its file), which it moves past its own.
 void writeObject(StandardObjWriter& obj, const std::string& name, const OutputMesh& mesh,
-                 std::string_view vertexLines, const std::vector<size_t>& slots,
+                 const ObjRecordLines& lines, const std::vector<size_t>& slots,
                  const ModernMaterials& materials, uint64_t& base) {
     obj.object(name);
-    obj.lines(vertexLines);
+    for (const OutputPrimitive& primitive : mesh.primitives) {
+        obj.vertices(primitive, lines);
+    }
     for (size_t p = 0; p < mesh.primitives.size(); ++p) {
         const OutputPrimitive& primitive = mesh.primitives[p];
         obj.useMaterial(objMaterialName(latin1ToUtf8(materials.materials()[slots[p]].name)));
@@ -105,13 +107,12 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
     TexturePngs encoder(source.pak());
     std::deque<const TextureListEntry*> toEncode;  // met in the walk, not encoded yet
     ObjectFileNames fileNames;
-    // Each object's vertex lines are made on the thread that builds it; the lines stay with the
-    // source, which may still be building an object when a failure ends this walk.
-    auto vertexLines = std::make_shared<std::array<ObjVertexLines, GroupSource::kSlots>>();
-    source.prepareEachObject(
-        [vertexLines](size_t slot, const ObjectMesh& records, const OutputMesh& mesh) {
-            (*vertexLines)[slot].make(records, mesh);
-        });
+    // The lines of each object's records are made on the thread that builds it; they stay with
+    // the source, which may still be building an object when a failure ends this walk.
+    auto recordLines = std::make_shared<std::array<ObjRecordLines, GroupSource::kSlots>>();
+    source.prepareEachObject([recordLines](size_t slot, const ObjectMesh&, const OutputMesh& mesh) {
+        (*recordLines)[slot].make(mesh.room);
+    });
     uint64_t base = 0;  // vertices before this object's in its file
     for (size_t i = 0; i < source.objectCount(); ++i) {
         const OutputMesh& mesh = source.object(i, warnings);
@@ -133,7 +134,7 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
             }
         }
         writeObject(*obj, name.empty() ? "object" + std::to_string(i + 1) : name, mesh,
-                    (*vertexLines)[i % GroupSource::kSlots].text(), slots, materials, base);
+                    (*recordLines)[i % GroupSource::kSlots], slots, materials, base);
         outcome.triangles += mesh.triangles;
         if (objectFile) {
             objectFile->close();

@@ -32,6 +32,22 @@ void StandardObjWriter::object(std::string_view name) {
     line("o", name);
 }
 
+void StandardObjWriter::vertices(const OutputPrimitive& primitive, const ObjRecordLines& lines) {
+    const std::vector<VertexSource>& sources = primitive.sources;
+    for (const VertexSource& source : sources) {
+        file_.commit(lines.position(file_.room(ObjRecordLines::kSlot), source.vertexRecord));
+    }
+    for (const VertexSource& source : sources) {
+        file_.commit(lines.texCoord(file_.room(ObjRecordLines::kSlot), source.vertexRecord));
+    }
+    for (size_t k = 0; k < sources.size(); ++k) {
+        char* out = file_.room(kObjVertexLineRoom);
+        file_.commit(sources[k].normalRecord == kFaceNormalSource
+                         ? objNormalLine(out, primitive.normals[k])
+                         : lines.normal(out, sources[k].normalRecord));
+    }
+}
+
 void StandardObjWriter::useMaterial(std::string_view name) {
     line("usemtl", name);
 }
