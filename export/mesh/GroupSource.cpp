@@ -103,7 +103,7 @@ void GroupSource::readAhead(size_t i) {
         readObjectMesh(pak_, offsets_[i], "object row " + std::to_string(i + 1), slot.mesh);
         buildOutputMesh(slot.mesh, &textures_, scale_, slot.built, slot.problems);
         if (prepare_) {
-            prepare_(i % slots_.size(), slot.mesh, slot.built);
+            prepare_(i % slots_.size(), slot.built);
         }
     });
     slot.ready = read.get_future();

@@ -39,10 +39,10 @@ class GroupSource {
     // Objects are held in this many slots, object i in slot i % kSlots.
     static constexpr size_t kSlots = 3;
     // Work done on each object once it is built, on the thread that built it, before the object
-    // is handed out: the standard OBJ makes its vertex lines there, while the caller writes the
-    // object before. What it makes for a slot is the caller's to keep until the slot's next object.
-    // Set it before the walk.
-    using Prepare = std::function<void(size_t slot, const ObjectMesh&, const OutputMesh&)>;
+    // is handed out: the standard OBJ makes the lines of its records there while the caller
+    // writes the object before. What it makes for a slot is the caller's to keep until the
+    // slot's next object. Set before the walk.
+    using Prepare = std::function<void(size_t slot, const OutputMesh&)>;
     void prepareEachObject(Prepare prepare) { prepare_ = std::move(prepare); }
 
     // Only between walks over the objects, when no object is being read ahead.

@@ -110,7 +110,7 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
     // The lines of each object's records are made on the thread that builds it; they stay with
     // the source, which may still be building an object when a failure ends this walk.
     auto recordLines = std::make_shared<std::array<ObjRecordLines, GroupSource::kSlots>>();
-    source.prepareEachObject([recordLines](size_t slot, const ObjectMesh&, const OutputMesh& mesh) {
+    source.prepareEachObject([recordLines](size_t slot, const OutputMesh& mesh) {
         (*recordLines)[slot].make(mesh.room);
     });
     uint64_t base = 0;  // vertices before this object's in its file
