@@ -56,10 +56,7 @@ GltfBuild buildGltf(GroupSource& source, BinarySink& sink, TexturePngFiles* pngF
         document.addObject(objectOutputName(source.lastMesh().nameField), mesh, slots);
         build.triangles += mesh.triangles;
         // The time this thread would wait for the next object goes to the textures.
-        while (!toEncode.empty() && !source.nextObjectReady() &&
-               encoder.encodeAhead(*toEncode.front())) {
-            toEncode.pop_front();
-        }
+        encoder.encodeAheadWhile(toEncode, [&] { return !source.nextObjectReady(); });
     }
     const std::vector<const TextureListEntry*> following = texturesToEncodeAfter(
         materials,

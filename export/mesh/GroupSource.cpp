@@ -84,7 +84,7 @@ size_t GroupSource::bytesHeld(const Slot& slot) {
     }
     for (const OutputPrimitive& primitive : slot.built.primitives) {
         total += bytes(primitive.positions) + bytes(primitive.normals) +
-                 bytes(primitive.texCoords) + bytes(primitive.indices);
+                 bytes(primitive.texCoords) + bytes(primitive.sources) + bytes(primitive.indices);
     }
     return total;
 }
@@ -102,6 +102,9 @@ void GroupSource::readAhead(size_t i) {
         slot.problems = WarningList();
         readObjectMesh(pak_, offsets_[i], "object row " + std::to_string(i + 1), slot.mesh);
         buildOutputMesh(slot.mesh, &textures_, scale_, slot.built, slot.problems);
+        if (prepare_) {
+            prepare_(i % slots_.size(), slot.built);
+        }
     });
     slot.ready = read.get_future();
     if (pak_.length() < kReadAheadFromBytes) {

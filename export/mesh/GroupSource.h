@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
@@ -34,6 +35,15 @@ class GroupSource {
     ~GroupSource();
     GroupSource(const GroupSource&) = delete;
     GroupSource& operator=(const GroupSource&) = delete;
+
+    // Objects are held in this many slots, object i in slot i % kSlots.
+    static constexpr size_t kSlots = 3;
+    // Work done on each object once it is built, on the thread that built it, before the object
+    // is handed out: the standard OBJ makes the lines of its records there while the caller
+    // writes the object before. What it makes for a slot is the caller's to keep until the
+    // slot's next object. Set before the walk.
+    using Prepare = std::function<void(size_t slot, const OutputMesh&)>;
+    void prepareEachObject(Prepare prepare) { prepare_ = std::move(prepare); }
 
     // Only between walks over the objects, when no object is being read ahead.
     PakReader& pak() { return pak_; }
@@ -65,7 +75,8 @@ class GroupSource {
     double scale_;
     std::vector<int64_t> offsets_;
     TextureList textures_;
-    std::array<Slot, 3> slots_;
+    std::array<Slot, kSlots> slots_;
+    Prepare prepare_;
     const Slot* current_ = &slots_[0];
     size_t nextToRead_ = 0;  // the first object not yet handed over to be read
     size_t taken_ = 0;       // the object after the last one given out

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <future>
 #include <map>
 #include <memory>
@@ -39,6 +40,14 @@ class TexturePngs {
     // such PNGs may take.
     bool encodeAhead(const TextureListEntry& texture);
     bool encodedAhead(const TextureListEntry& texture) const { return ahead_.contains(&texture); }
+    // Encodes the textures at the front of `waiting` ahead, each one done leaving it, for as long
+    // as `haveTime()` says that the caller would otherwise wait and the memory allows.
+    template <typename HaveTime>
+    void encodeAheadWhile(std::deque<const TextureListEntry*>& waiting, const HaveTime& haveTime) {
+        while (!waiting.empty() && haveTime() && encodeAhead(*waiting.front())) {
+            waiting.pop_front();
+        }
+    }
 
   private:
     // A PNG, or the problem that left the texture without one.

@@ -1,5 +1,8 @@
 #include "export/obj/StandardObjExport.h"
 
+#include <array>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -9,6 +12,7 @@
 #include "export/mesh/OutputNames.h"
 #include "export/mesh/TexturePngFiles.h"
 #include "export/mesh/TexturePngs.h"
+#include "export/obj/ObjRecordLines.h"
 #include "export/obj/StandardObjWriter.h"
 #include "util/OutputFile.h"
 #include "util/RunDisplay.h"
@@ -40,19 +44,11 @@ class ObjectFileNames {
 // One object's statements, its vertex numbers counted on from `base` (the vertices before it
 // in its file), which it moves past its own.
 void writeObject(StandardObjWriter& obj, const std::string& name, const OutputMesh& mesh,
-                 const std::vector<size_t>& slots, const ModernMaterials& materials,
-                 uint64_t& base) {
+                 const ObjRecordLines& lines, const std::vector<size_t>& slots,
+                 const ModernMaterials& materials, uint64_t& base) {
     obj.object(name);
     for (const OutputPrimitive& primitive : mesh.primitives) {
-        for (const FrameVector& position : primitive.positions) {
-            obj.vertex(position);
-        }
-        for (const FrameTexCoord& texCoord : primitive.texCoords) {
-            obj.texCoord(texCoord);
-        }
-        for (const FrameVector& normal : primitive.normals) {
-            obj.normal(normal);
-        }
+        obj.vertices(primitive, lines);
     }
     for (size_t p = 0; p < mesh.primitives.size(); ++p) {
         const OutputPrimitive& primitive = mesh.primitives[p];
@@ -66,15 +62,15 @@ void writeObject(StandardObjWriter& obj, const std::string& name, const OutputMe
 }
 
 // The material library, with the PNGs of its textures beside it.
-void writeMaterialLibrary(GroupSource& source, const ModernMaterials& materials,
+void writeMaterialLibrary(TexturePngs& encoder, const ModernMaterials& materials,
                           const fs::path& folder, const fs::path& path, RunOutcome& outcome,
                           WarningList& warnings, RunDisplay& display) {
     OutputFile file(path, OutputFile::Mode::Replace);
     MtlWriter mtl(file);
-    TexturePngs encoder(source.pak());
     TexturePngFiles pngFiles(folder);
-    const std::vector<const TextureListEntry*> following =
-        texturesToEncodeAfter(materials, [](size_t) { return false; });
+    const std::vector<const TextureListEntry*> following = texturesToEncodeAfter(
+        materials,
+        [&](size_t m) { return encoder.encodedAhead(*materials.materials()[m].texture); });
     for (size_t m = 0; m < materials.materials().size(); ++m) {
         const ModernMaterial& material = materials.materials()[m];
         if (!material.texture) {
@@ -108,7 +104,15 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
         groupFile.emplace(outcome.mainFile);
         groupFile->materialLibrary(mtlName);
     }
+    TexturePngs encoder(source.pak());
+    std::deque<const TextureListEntry*> toEncode;  // met in the walk, not encoded yet
     ObjectFileNames fileNames;
+    // The lines of each object's records are made on the thread that builds it; they stay with
+    // the source, which may still be building an object when a failure ends this walk.
+    auto recordLines = std::make_shared<std::array<ObjRecordLines, GroupSource::kSlots>>();
+    source.prepareEachObject([recordLines](size_t slot, const OutputMesh& mesh) {
+        (*recordLines)[slot].make(mesh.room);
+    });
     uint64_t base = 0;  // vertices before this object's in its file
     for (size_t i = 0; i < source.objectCount(); ++i) {
         const OutputMesh& mesh = source.object(i, warnings);
@@ -122,16 +126,24 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
             obj = &*objectFile;
             base = 0;
         }
+        const size_t known = materials.materials().size();
         const std::vector<size_t> slots = primitiveMaterials(mesh, materials);
-        writeObject(*obj, name.empty() ? "object" + std::to_string(i + 1) : name, mesh, slots,
-                    materials, base);
+        for (size_t m = known; m < materials.materials().size(); ++m) {
+            if (materials.materials()[m].texture) {
+                toEncode.push_back(materials.materials()[m].texture);
+            }
+        }
+        writeObject(*obj, name.empty() ? "object" + std::to_string(i + 1) : name, mesh,
+                    (*recordLines)[i % GroupSource::kSlots], slots, materials, base);
         outcome.triangles += mesh.triangles;
         if (objectFile) {
             objectFile->close();
         }
+        // The time this thread would wait for the next object goes to the textures.
+        encoder.encodeAheadWhile(toEncode, [&] { return !source.nextObjectReady(); });
     }
     if (groupFile) {
         groupFile->close();
     }
-    writeMaterialLibrary(source, materials, folder, folder / mtlName, outcome, warnings, display);
+    writeMaterialLibrary(encoder, materials, folder, folder / mtlName, outcome, warnings, display);
 }

@@ -7,15 +7,9 @@
 namespace {
 
 // The longest line: a face of three corners of three numbers of at most kDecimalTextMax
-// characters, or a vertex or normal line of three floats, each stored with its room.
+// characters.
 constexpr size_t kLineRoom = 256;
 static_assert(1 + 3 * (3 + 3 * kDecimalTextMax) + 1 <= kLineRoom);
-static_assert(3 + 3 * (1 + kShortestFloatRoom) <= kLineRoom);
-
-char* put(char* out, float value) {
-    *out++ = ' ';
-    return writeShortestFloat(out, value);
-}
 
 char* put(char* out, uint64_t value) {
     return writeDecimal(out, static_cast<int64_t>(value));
@@ -38,31 +32,20 @@ void StandardObjWriter::object(std::string_view name) {
     line("o", name);
 }
 
-void StandardObjWriter::vertex(const FrameVector& position) {
-    char* start = file_.room(kLineRoom);
-    char* out = start;
-    *out++ = 'v';
-    out = put(put(put(out, position.x), position.y), position.z);
-    *out++ = '\n';
-    file_.commit(out);
-}
-
-void StandardObjWriter::texCoord(const FrameTexCoord& topLeftOrigin) {
-    char* out = file_.room(kLineRoom);
-    *out++ = 'v';
-    *out++ = 't';
-    out = put(put(out, topLeftOrigin.u), 1.0f - topLeftOrigin.v);
-    *out++ = '\n';
-    file_.commit(out);
-}
-
-void StandardObjWriter::normal(const FrameVector& normal) {
-    char* out = file_.room(kLineRoom);
-    *out++ = 'v';
-    *out++ = 'n';
-    out = put(put(put(out, normal.x), normal.y), normal.z);
-    *out++ = '\n';
-    file_.commit(out);
+void StandardObjWriter::vertices(const OutputPrimitive& primitive, const ObjRecordLines& lines) {
+    const std::vector<VertexSource>& sources = primitive.sources;
+    for (const VertexSource& source : sources) {
+        file_.commit(lines.position(file_.room(ObjRecordLines::kSlot), source.vertexRecord));
+    }
+    for (const VertexSource& source : sources) {
+        file_.commit(lines.texCoord(file_.room(ObjRecordLines::kSlot), source.vertexRecord));
+    }
+    for (size_t k = 0; k < sources.size(); ++k) {
+        char* out = file_.room(kObjVertexLineRoom);
+        file_.commit(sources[k].normalRecord == kFaceNormalSource
+                         ? objNormalLine(out, primitive.normals[k])
+                         : lines.normal(out, sources[k].normalRecord));
+    }
 }
 
 void StandardObjWriter::useMaterial(std::string_view name) {

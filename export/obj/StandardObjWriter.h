@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "model/OutputFrame.h"
+#include "export/obj/ObjRecordLines.h"
 #include "util/OutputFile.h"
 
 class StandardObjWriter {
@@ -18,10 +18,9 @@ class StandardObjWriter {
 
     void materialLibrary(std::string_view fileName);
     void object(std::string_view name);
-    void vertex(const FrameVector& position);
-    // OBJ's texture coordinates have their origin at the bottom left.
-    void texCoord(const FrameTexCoord& topLeftOrigin);
-    void normal(const FrameVector& normal);
+    // The v lines, the vt lines, then the vn lines of the vertices of `primitive`, copied from
+    // the lines of their records.
+    void vertices(const OutputPrimitive& primitive, const ObjRecordLines& lines);
     void useMaterial(std::string_view name);
     // A triangle over 1-based numbers; vertex, texture coordinate and normal share one number.
     void face(uint64_t a, uint64_t b, uint64_t c);

@@ -1,0 +1,45 @@
+#pragma once
+
+// The v, vt and vn lines of the records of one object of a standard OBJ file. An object's
+// vertices share their records (about four vertices to a record in a large model), and vertices
+// of the same record have the same numbers: each record's lines are made once, on the thread
+// that builds the object, and copied for each of its vertices as the file is written.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "export/common/NumberText.h"
+#include "export/mesh/OutputMesh.h"
+
+class ObjRecordLines {
+  public:
+    // A line's text is kept in a slot of this size and copied whole, a fixed size that needs no
+    // call; the longest line, "vn" and three floats with their blanks and the LF, fits.
+    static constexpr size_t kSlot = 64;
+
+    // Makes the lines of every record of the object last built into `records`.
+    void make(const OutputMeshRoom& records);
+
+    // Each copies the line of `record` to `out`, storing kSlot bytes there, and gives its end.
+    char* position(char* out, uint32_t record) const { return positions_.copy(out, record); }
+    char* texCoord(char* out, uint32_t record) const { return texCoords_.copy(out, record); }
+    char* normal(char* out, uint32_t record) const { return normals_.copy(out, record); }
+
+  private:
+    struct Lines {
+        std::vector<std::array<char, kSlot>> text;
+        std::vector<uint8_t> lengths;
+
+        char* copy(char* out, uint32_t record) const;
+    };
+
+    Lines positions_, texCoords_, normals_;
+};
+
+// The longest line, and the room a line is made in: writeShortestFloat stores beyond its text.
+inline constexpr size_t kObjVertexLineMax = 2 + 3 * (1 + kShortestFloatTextMax) + 1;
+inline constexpr size_t kObjVertexLineRoom = 128;
+
+// "vn x y z", made at `out`, which has kObjVertexLineRoom bytes of room; gives its end.
+char* objNormalLine(char* out, const FrameVector& normal);
