@@ -21,34 +21,76 @@ thread_local std::vector<std::unique_ptr<char[]>> smallSpares;
 
 }  // namespace
 
+ChunkWriter::ChunkWriter(FormatAhead& owner, size_t capacity) : owner_(owner), capacity_(capacity) {
+    if (capacity_ == kChunkSize) {
+        staging_ = std::make_unique_for_overwrite<char[]>(kStagingSize);
+    }
+}
+
 void ChunkWriter::write(std::string_view bytes) {
     while (!bytes.empty()) {
         if (used_ == limit_) {
             makeRoom();
         }
         size_t part = std::min(bytes.size(), limit_ - used_);
-        std::memcpy(data_.get() + used_, bytes.data(), part);
+        std::memcpy(area_ + used_, bytes.data(), part);
         used_ += part;
         bytes.remove_prefix(part);
     }
 }
 
 void ChunkWriter::makeRoom() {
+    if (staging_) {
+        moveStaged();
+        area_ = staging_.get();
+        limit_ = kStagingSize;
+        return;
+    }
     if (used_ > 0) {
         handOn(false);
     }
     data_ = owner_.spareBuffer(capacity_);
+    area_ = data_.get();
     limit_ = capacity_;
 }
 
+void ChunkWriter::moveStaged() {
+    const char* from = staging_.get();
+    size_t left = used_;
+    used_ = 0;
+    while (left > 0) {
+        if (data_ && filled_ == capacity_) {
+            handOnChunk(false);  // a full chunk goes only once more bytes follow it
+        }
+        if (!data_) {
+            data_ = owner_.spareBuffer(capacity_);
+        }
+        size_t part = std::min(left, capacity_ - filled_);
+        std::memcpy(data_.get() + filled_, from, part);
+        filled_ += part;
+        from += part;
+        left -= part;
+    }
+}
+
 void ChunkWriter::handOn(bool endsSection) {
+    if (staging_) {
+        moveStaged();
+    } else {
+        filled_ = used_;
+        used_ = 0;
+        limit_ = 0;
+    }
+    handOnChunk(endsSection);
+}
+
+void ChunkWriter::handOnChunk(bool endsSection) {
     FormatAhead::Chunk chunk;
     chunk.data = std::move(data_);
     chunk.capacity = capacity_;
-    chunk.size = used_;
+    chunk.size = filled_;
     chunk.endsSection = endsSection;
-    used_ = 0;
-    limit_ = 0;
+    filled_ = 0;
     owner_.handOn(std::move(chunk));
 }
 
@@ -215,6 +257,23 @@ void FormatAhead::writeSectionTo(OutputFile& file) {
         if (chunk.size > 0) {
             file.write(std::string_view(chunk.data.get(), chunk.size));
         }
+        recycle(chunk);
+        if (chunk.endsSection) {
+            return;
+        }
+    }
+}
+
+bool FormatAhead::sectionReady() {
+    std::lock_guard lock(mutex_);
+    return std::any_of(chunks_.begin(), chunks_.end(),
+                       [](const Chunk& chunk) { return chunk.endsSection || chunk.failure; }) ||
+           (jobs_.empty() && !busy_);
+}
+
+void FormatAhead::skipSection() {
+    for (;;) {
+        Chunk chunk = take();
         recycle(chunk);
         if (chunk.endsSection) {
             return;

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -17,12 +18,17 @@ class OutputFile;
 // Where a job of FormatAhead puts its bytes: text formatted in place, as into an OutputFile,
 // handed on in pieces of at most 256 KiB and cut into sections that the writing side takes one
 // at a time.
+//
+// A job on the second thread formats into a small buffer of its own, which stays in this
+// processor's cache, and moves it into the chunk in streaming copies: the chunk's memory, last
+// read by the writing thread, is then never fetched back into this one's cache line by line.
 class ChunkWriter {
   public:
     static constexpr size_t kChunkSize = 256 * 1024;
     // The chunks of jobs run on the giving thread, which write little.
     static constexpr size_t kSmallChunkSize = 16 * 1024;
     static constexpr size_t kMaxRoom = 4 * 1024;
+    static constexpr size_t kStagingSize = 16 * 1024;
 
     // Room for `size` bytes (at most kMaxRoom) after what is written; commit() takes the end of
     // what the caller wrote into it.
@@ -30,28 +36,35 @@ class ChunkWriter {
         if (size > limit_ - used_) {
             makeRoom();
         }
-        return data_.get() + used_;
+        return area_ + used_;
     }
-    void commit(const char* end) { used_ = static_cast<size_t>(end - data_.get()); }
+    void commit(const char* end) { used_ = static_cast<size_t>(end - area_); }
     void write(std::string_view bytes);
     // Ends the section: the writing side's next takeSection gets everything since the last one.
     void endSection() { handOn(true); }
 
   private:
     friend class FormatAhead;
-    ChunkWriter(FormatAhead& owner, size_t capacity) : owner_(owner), capacity_(capacity) {}
+    ChunkWriter(FormatAhead& owner, size_t capacity);
 
-    // Hands on the chunk when it holds bytes, and takes a fresh one.
+    // Makes room after what is written: hands on the full chunk and takes a fresh one, or, when
+    // staging, moves what is staged into the chunk and starts the staging buffer anew.
     void makeRoom();
-    // Hands on the chunk (used_ bytes of data_, which may be null) and forgets it.
     void handOn(bool endsSection);
-    bool holdsBytes() const { return used_ > 0; }
+    // Moves what is staged into the chunk, handing on each full one that more bytes follow.
+    void moveStaged();
+    // Hands on the chunk (filled_ bytes of data_, which may be null) and forgets it.
+    void handOnChunk(bool endsSection);
+    bool holdsBytes() const { return used_ > 0 || filled_ > 0; }
 
     FormatAhead& owner_;
     size_t capacity_;
-    std::unique_ptr<char[]> data_;  // null until something is written after a hand-on
-    size_t used_ = 0;               // of data_
-    size_t limit_ = 0;              // of data_: its capacity while there is one
+    std::unique_ptr<char[]> data_;     // null until something is written after a hand-on
+    std::unique_ptr<char[]> staging_;  // only for the chunks of the second thread
+    char* area_ = nullptr;             // where text is written: data_, or staging_
+    size_t used_ = 0;                  // of area_
+    size_t limit_ = 0;                 // of area_: its size while there is one
+    size_t filled_ = 0;                // of data_, when staging; set at the hand-on otherwise
 };
 
 // Formats ahead of the writing: jobs run one after another, in the order given, on a second
@@ -81,6 +94,11 @@ class FormatAhead {
 
     // Writes the next section to `file`, waiting for it while it is being formatted.
     void writeSectionTo(OutputFile& file);
+    // Waits for the next section and drops its bytes.
+    void skipSection();
+    // True when taking the next section would not wait: it is complete (or its job failed), or
+    // no job is left to write it.
+    bool sectionReady();
 
   private:
     friend class ChunkWriter;
