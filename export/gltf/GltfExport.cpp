@@ -1,7 +1,6 @@
 #include "export/gltf/GltfExport.h"
 
 #include <bit>
-#include <deque>
 #include <memory>
 #include <optional>
 
@@ -40,7 +39,6 @@ GltfBuild buildGltf(GroupSource& source, BinarySink& sink, TexturePngFiles* pngF
     GltfDocument document(sink);
     ModernMaterials materials;
     TexturePngs encoder(source.pak());
-    std::deque<const TextureListEntry*> toEncode;  // met in the walk, not encoded yet
     GltfBuild build;
     for (size_t i = 0; i < source.objectCount(); ++i) {
         const OutputMesh& mesh = source.object(i, problems);
@@ -49,18 +47,14 @@ GltfBuild buildGltf(GroupSource& source, BinarySink& sink, TexturePngFiles* pngF
         for (size_t m = known; m < materials.materials().size(); ++m) {
             const ModernMaterial& material = materials.materials()[m];
             document.addMaterial(latin1ToUtf8(material.name), !material.texture);
-            if (material.texture) {
-                toEncode.push_back(material.texture);
-            }
         }
+        encoder.queueAhead(materials, known);
         document.addObject(objectOutputName(source.lastMesh().nameField), mesh, slots);
         build.triangles += mesh.triangles;
         // The time this thread would wait for the next object goes to the textures.
-        encoder.encodeAheadWhile(toEncode, [&] { return !source.nextObjectReady(); });
+        encoder.encodeQueuedWhile([&] { return !source.nextObjectReady(); });
     }
-    const std::vector<const TextureListEntry*> following = texturesToEncodeAfter(
-        materials,
-        [&](size_t m) { return encoder.encodedAhead(*materials.materials()[m].texture); });
+    const std::vector<const TextureListEntry*> following = encoder.texturesAfter(materials);
     for (size_t m = 0; m < materials.materials().size(); ++m) {
         const ModernMaterial& material = materials.materials()[m];
         if (!material.texture) {

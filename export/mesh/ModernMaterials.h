@@ -33,20 +33,3 @@ struct OutputMesh;
 
 // The materials of one object's primitives, in the primitives' order.
 std::vector<size_t> primitiveMaterials(const OutputMesh& mesh, ModernMaterials& materials);
-
-// For each material, the texture that a walk over the materials encodes after its own: the next
-// material's that has a texture and is not `kept`.
-template <typename Kept>
-std::vector<const TextureListEntry*> texturesToEncodeAfter(const ModernMaterials& materials,
-                                                           const Kept& kept) {
-    const std::vector<ModernMaterial>& list = materials.materials();
-    std::vector<const TextureListEntry*> following(list.size(), nullptr);
-    const TextureListEntry* next = nullptr;
-    for (size_t m = list.size(); m-- > 0;) {
-        following[m] = next;
-        if (list[m].texture && !kept(m)) {
-            next = list[m].texture;
-        }
-    }
-    return following;
-}

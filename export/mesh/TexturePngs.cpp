@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "export/mesh/ModernMaterials.h"
 #include "export/mesh/PngEncoding.h"
 #include "model/PakReader.h"
 #include "model/TextureImage.h"
@@ -54,6 +55,28 @@ bool TexturePngs::encodeAhead(const TextureListEntry& texture) {
     const Encoded& encoded = ahead_.emplace(&texture, encodeHere(texture)).first->second;
     aheadBytes_ += encoded.png ? encoded.png->size() : 0;
     return true;
+}
+
+void TexturePngs::queueAhead(const ModernMaterials& materials, size_t first) {
+    for (size_t m = first; m < materials.materials().size(); ++m) {
+        if (const TextureListEntry* texture = materials.materials()[m].texture) {
+            queued_.push_back(texture);
+        }
+    }
+}
+
+std::vector<const TextureListEntry*> TexturePngs::texturesAfter(
+    const ModernMaterials& materials) const {
+    const std::vector<ModernMaterial>& list = materials.materials();
+    std::vector<const TextureListEntry*> following(list.size(), nullptr);
+    const TextureListEntry* next = nullptr;
+    for (size_t m = list.size(); m-- > 0;) {
+        following[m] = next;
+        if (list[m].texture && !encodedAhead(*list[m].texture)) {
+            next = list[m].texture;
+        }
+    }
+    return following;
 }
 
 std::optional<std::string> TexturePngs::png(const TextureListEntry& texture,

@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "util/WarningList.h"
 
+class ModernMaterials;
 class PakReader;
 struct TextureListEntry;
 
@@ -40,14 +42,21 @@ class TexturePngs {
     // such PNGs may take.
     bool encodeAhead(const TextureListEntry& texture);
     bool encodedAhead(const TextureListEntry& texture) const { return ahead_.contains(&texture); }
-    // Encodes the textures at the front of `waiting` ahead, each one done leaving it, for as long
-    // as `haveTime()` says that the caller would otherwise wait and the memory allows.
+
+    // Queues the textures of the materials from `first` on (those a walk has just met), to be
+    // encoded ahead in that order.
+    void queueAhead(const ModernMaterials& materials, size_t first);
+    // Encodes queued textures ahead, one after another, for as long as `haveTime()` says that the
+    // caller would otherwise wait and the memory allows.
     template <typename HaveTime>
-    void encodeAheadWhile(std::deque<const TextureListEntry*>& waiting, const HaveTime& haveTime) {
-        while (!waiting.empty() && haveTime() && encodeAhead(*waiting.front())) {
-            waiting.pop_front();
+    void encodeQueuedWhile(const HaveTime& haveTime) {
+        while (!queued_.empty() && haveTime() && encodeAhead(*queued_.front())) {
+            queued_.pop_front();
         }
     }
+    // For each material, the texture that a walk over the materials asks for after its own: the
+    // next material's that has a texture not encoded ahead. The `next` of png().
+    std::vector<const TextureListEntry*> texturesAfter(const ModernMaterials& materials) const;
 
   private:
     // A PNG, or the problem that left the texture without one.
@@ -63,5 +72,6 @@ class TexturePngs {
     const TextureListEntry* started_ = nullptr;
     std::future<Encoded> startedResult_;
     std::map<const TextureListEntry*, Encoded> ahead_;
-    uint64_t aheadBytes_ = 0;  // the bytes of the PNGs in ahead_
+    uint64_t aheadBytes_ = 0;                     // the bytes of the PNGs in ahead_
+    std::deque<const TextureListEntry*> queued_;  // met in the walk, not encoded yet
 };

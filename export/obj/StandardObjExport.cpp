@@ -1,7 +1,6 @@
 #include "export/obj/StandardObjExport.h"
 
 #include <array>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <set>
@@ -68,9 +67,7 @@ void writeMaterialLibrary(TexturePngs& encoder, const ModernMaterials& materials
     OutputFile file(path, OutputFile::Mode::Replace);
     MtlWriter mtl(file);
     TexturePngFiles pngFiles(folder);
-    const std::vector<const TextureListEntry*> following = texturesToEncodeAfter(
-        materials,
-        [&](size_t m) { return encoder.encodedAhead(*materials.materials()[m].texture); });
+    const std::vector<const TextureListEntry*> following = encoder.texturesAfter(materials);
     for (size_t m = 0; m < materials.materials().size(); ++m) {
         const ModernMaterial& material = materials.materials()[m];
         if (!material.texture) {
@@ -105,7 +102,6 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
         groupFile->materialLibrary(mtlName);
     }
     TexturePngs encoder(source.pak());
-    std::deque<const TextureListEntry*> toEncode;  // met in the walk, not encoded yet
     ObjectFileNames fileNames;
     // The lines of each object's records are made on the thread that builds it; they stay with
     // the source, which may still be building an object when a failure ends this walk.
@@ -128,11 +124,7 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
         }
         const size_t known = materials.materials().size();
         const std::vector<size_t> slots = primitiveMaterials(mesh, materials);
-        for (size_t m = known; m < materials.materials().size(); ++m) {
-            if (materials.materials()[m].texture) {
-                toEncode.push_back(materials.materials()[m].texture);
-            }
-        }
+        encoder.queueAhead(materials, known);
         writeObject(*obj, name.empty() ? "object" + std::to_string(i + 1) : name, mesh,
                     (*recordLines)[i % GroupSource::kSlots], slots, materials, base);
         outcome.triangles += mesh.triangles;
@@ -140,7 +132,7 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
             objectFile->close();
         }
         // The time this thread would wait for the next object goes to the textures.
-        encoder.encodeAheadWhile(toEncode, [&] { return !source.nextObjectReady(); });
+        encoder.encodeQueuedWhile([&] { return !source.nextObjectReady(); });
     }
     if (groupFile) {
         groupFile->close();
