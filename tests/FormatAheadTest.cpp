@@ -4,10 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstring>
-#include <future>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -90,7 +87,7 @@ TEST(FormatAhead, SectionsComeOutWholeAndInTheOrderTheJobsWroteThem) {
                 EXPECT_EQ(takeSection(ahead, dir), jobs[j][s]) << "job " << j << ", section " << s;
             }
         }
-        EXPECT_THROW(ahead.skipSection(), std::logic_error);
+        EXPECT_THROW(takeSection(ahead, dir), std::logic_error);
     }
 }
 
@@ -113,59 +110,14 @@ TEST(FormatAhead, AFailingJobEndsThePipelineAfterTheSectionsItCompleted) {
         EXPECT_EQ(takeSection(ahead, dir), "complete");
         OutputFile file(dir.path() / "partial", OutputFile::Mode::Replace);
         EXPECT_THROW(ahead.writeSectionTo(file), std::runtime_error);
-        EXPECT_THROW(ahead.skipSection(), std::logic_error);
+        EXPECT_THROW(takeSection(ahead, dir), std::logic_error);
         EXPECT_FALSE(laterJobRan);
     }
 }
 
-// Polls `ahead` until its next section is ready; false if it is not within a few seconds.
-bool becomesReady(FormatAhead& ahead) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!ahead.sectionReady()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::yield();
-    }
-    return true;
-}
-
-// A section is ready once its job has ended it or failed, and not while the job still writes it;
-// with no job left, taking would not wait either.
-TEST(FormatAhead, ASectionIsReadyOnlyOnceItsJobHasEndedItOrFailed) {
-    FormatAhead ahead;
-    std::promise<void> go;
-    std::shared_future<void> mayEnd = go.get_future().share();
-    ahead.submit(
-        [mayEnd](ChunkWriter& out) {
-            out.write("first");
-            out.endSection();
-            out.write("second, begun");
-            mayEnd.wait();
-            out.endSection();
-            throw std::runtime_error("the third fails");
-        },
-        FormatAhead::kSmallJobBytes);
-    ASSERT_TRUE(becomesReady(ahead));
-    ahead.skipSection();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(ahead.sectionReady());
-    go.set_value();
-    ASSERT_TRUE(becomesReady(ahead));
-    ahead.skipSection();
-    ASSERT_TRUE(becomesReady(ahead));
-    EXPECT_THROW(ahead.skipSection(), std::runtime_error);
-
-    FormatAhead small;
-    EXPECT_TRUE(small.sectionReady());
-    small.submit([](ChunkWriter& out) { out.endSection(); }, 10);
-    EXPECT_TRUE(small.sectionReady());
-    small.skipSection();
-    EXPECT_TRUE(small.sectionReady());
-}
-
 TEST(FormatAhead, AJobFarAheadWaitsForTheWriter) {
     constexpr size_t kSections = 40;
+    TempDir dir;
     std::atomic<size_t> written{0};
     FormatAhead ahead;
     ahead.submit(
@@ -185,7 +137,7 @@ TEST(FormatAhead, AJobFarAheadWaitsForTheWriter) {
     }
     EXPECT_LE(written.load(), 10 * kChunk);
     for (size_t s = 0; s < kSections; ++s) {
-        ahead.skipSection();
+        takeSection(ahead, dir);
         EXPECT_LE(written.load(), (s + 1 + 10) * kChunk);
     }
     EXPECT_EQ(written.load(), kSections * kChunk);
@@ -194,6 +146,7 @@ TEST(FormatAhead, AJobFarAheadWaitsForTheWriter) {
 TEST(FormatAhead, GoingAwayStopsAJobThatWaitsAndDropsTheJobsAfterIt) {
     std::atomic<bool> laterJobRan{false};
     std::atomic<bool> firstJobFinished{false};
+    TempDir dir;
     {
         FormatAhead ahead;
         ahead.submit(
@@ -207,7 +160,7 @@ TEST(FormatAhead, GoingAwayStopsAJobThatWaitsAndDropsTheJobsAfterIt) {
             FormatAhead::kSmallJobBytes);
         ahead.submit([&laterJobRan](ChunkWriter&) { laterJobRan = true; },
                      FormatAhead::kSmallJobBytes);
-        ahead.skipSection();
+        takeSection(ahead, dir);
     }
     EXPECT_FALSE(firstJobFinished);
     EXPECT_FALSE(laterJobRan);

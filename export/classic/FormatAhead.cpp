@@ -263,20 +263,3 @@ void FormatAhead::writeSectionTo(OutputFile& file) {
         }
     }
 }
-
-bool FormatAhead::sectionReady() {
-    std::lock_guard lock(mutex_);
-    return std::any_of(chunks_.begin(), chunks_.end(),
-                       [](const Chunk& chunk) { return chunk.endsSection || chunk.failure; }) ||
-           (jobs_.empty() && !busy_);
-}
-
-void FormatAhead::skipSection() {
-    for (;;) {
-        Chunk chunk = take();
-        recycle(chunk);
-        if (chunk.endsSection) {
-            return;
-        }
-    }
-}

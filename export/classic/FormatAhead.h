@@ -94,11 +94,6 @@ class FormatAhead {
 
     // Writes the next section to `file`, waiting for it while it is being formatted.
     void writeSectionTo(OutputFile& file);
-    // Waits for the next section and drops its bytes.
-    void skipSection();
-    // True when taking the next section would not wait: it is complete (or its job failed), or
-    // no job is left to write it.
-    bool sectionReady();
 
   private:
     friend class ChunkWriter;
