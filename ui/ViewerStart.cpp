@@ -3,26 +3,20 @@
 #include "ui/Form1.h"
 #include "ui/frmSplash.h"
 
-void startWithSplash(frmSplash& splash, std::unique_ptr<Form1>& mainWindow,
-                     const std::filesystem::path& programFolder,
-                     const std::filesystem::path& userShipsFolder, const QString& packageToOpen) {
-    QObject::connect(&splash, &frmSplash::left,
-                     [&mainWindow, programFolder, userShipsFolder, packageToOpen] {
-                         if (!mainWindow) {
-                             mainWindow = std::make_unique<Form1>(programFolder, userShipsFolder);
-                             mainWindow->load();
-                             if (!packageToOpen.isEmpty()) {
-                                 mainWindow->openPackage(packageToOpen);
-                             }
-                         }
-                     });
+void startViewer(frmSplash& splash, std::unique_ptr<Form1>& mainWindow,
+                 const std::filesystem::path& programFolder,
+                 const std::filesystem::path& userShipsFolder, const QString& package) {
+    if (!package.isEmpty()) {
+        mainWindow = std::make_unique<Form1>(programFolder, userShipsFolder);
+        mainWindow->load();
+        mainWindow->openPackage(package);
+        return;
+    }
+    QObject::connect(&splash, &frmSplash::left, [&mainWindow, programFolder, userShipsFolder] {
+        if (!mainWindow) {
+            mainWindow = std::make_unique<Form1>(programFolder, userShipsFolder);
+            mainWindow->load();
+        }
+    });
     splash.showCentred();
-}
-
-void startWithPackage(std::unique_ptr<Form1>& mainWindow,
-                      const std::filesystem::path& programFolder, const QString& package,
-                      const std::filesystem::path& userShipsFolder) {
-    mainWindow = std::make_unique<Form1>(programFolder, userShipsFolder);
-    mainWindow->load();
-    mainWindow->openPackage(package);
 }

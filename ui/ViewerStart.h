@@ -5,19 +5,12 @@
 #include <memory>
 
 class Form1;
-class QString;
 class frmSplash;
 
-// Shows the splash window; its key press or logo click then loads and shows the main window
-// into `mainWindow`, whose exports go under `programFolder` (or into `userShipsFolder`, see
-// Form1), and opens `packageToOpen` in it when one is given.
-void startWithSplash(frmSplash& splash, std::unique_ptr<Form1>& mainWindow,
-                     const std::filesystem::path& programFolder,
-                     const std::filesystem::path& userShipsFolder = {},
-                     const QString& packageToOpen = {});
-
-// `pakviewer FILE`: the main window at once, without the splash, with FILE opened as File >
-// Open opens it.
-void startWithPackage(std::unique_ptr<Form1>& mainWindow,
-                      const std::filesystem::path& programFolder, const QString& package,
-                      const std::filesystem::path& userShipsFolder = {});
+// Starts the viewer. Without `package`, shows the splash window, whose key press or logo click
+// then loads and shows the main window into `mainWindow`; with one (`pakviewer FILE`), the main
+// window at once, with the package opened as File > Open opens it. The exports go under
+// `programFolder` (or into `userShipsFolder`, see Form1).
+void startViewer(frmSplash& splash, std::unique_ptr<Form1>& mainWindow,
+                 const std::filesystem::path& programFolder,
+                 const std::filesystem::path& userShipsFolder = {}, const QString& package = {});

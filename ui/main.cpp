@@ -26,12 +26,8 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<Form1> mainWindow;
     frmSplash splash;
-    if (parser.positionalArguments().isEmpty()) {
-        startWithSplash(splash, mainWindow, Form1::defaultProgramFolder(),
-                        Form1::defaultUserShipsFolder());
-    } else {
-        startWithPackage(mainWindow, Form1::defaultProgramFolder(),
-                         parser.positionalArguments().front(), Form1::defaultUserShipsFolder());
-    }
+    const QStringList packages = parser.positionalArguments();
+    startViewer(splash, mainWindow, Form1::defaultProgramFolder(), Form1::defaultUserShipsFolder(),
+                packages.isEmpty() ? QString() : packages.front());
     return QApplication::exec();
 }

@@ -151,9 +151,9 @@ class InstalledViewerTest : public QObject {
         TempDir programFolder;
         std::unique_ptr<Form1> mainWindow;
         frmSplash splash;
-        startWithSplash(splash, mainWindow, programFolder.path(), {}, text(kDemoPackage));
-        QTest::keyClick(&splash, Qt::Key_Space);
+        startViewer(splash, mainWindow, programFolder.path(), {}, text(kDemoPackage));
         QVERIFY(mainWindow != nullptr);
+        QVERIFY(!splash.isVisible());
         QCOMPARE(mainWindow->packagePath(), kDemoPackage.string());
         QVERIFY(mainWindow->Text1->text().contains(QStringLiteral("Demo Skiff")));
         QVERIFY(mainWindow->cmdGo->isEnabled());

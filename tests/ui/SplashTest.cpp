@@ -117,7 +117,7 @@ class SplashTest : public QObject {
         TempDir programFolder;
         std::unique_ptr<Form1> mainWindow;
         frmSplash splash;
-        startWithSplash(splash, mainWindow, programFolder.path());
+        startViewer(splash, mainWindow, programFolder.path());
         QVERIFY(splash.isVisible());
         QVERIFY(mainWindow == nullptr);
         QTest::keyClick(&splash, Qt::Key_Space);

@@ -28,6 +28,7 @@
 #include "ui/LogPane.h"
 #include "ui/TabControl.h"
 #include "ui/ViewerStart.h"
+#include "ui/frmSplash.h"
 
 namespace {
 
@@ -280,7 +281,9 @@ class WindowFeedbackTest : public QObject {
 
     void aPackageOnTheCommandLineIsOpenedAtStart() {
         std::unique_ptr<Form1> started;
-        startWithPackage(started, dir->path(), kDemo);
+        frmSplash splash;
+        startViewer(splash, started, dir->path(), {}, kDemo);
+        QVERIFY(!splash.isVisible());
         QVERIFY(started->isVisible());
         QCOMPARE(started->packagePath(), kDemo.toStdString());
         QVERIFY(started->cmdGo->isEnabled());
