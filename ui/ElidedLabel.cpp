@@ -54,8 +54,9 @@ WrappedText wrapped(const QString& text, const QFont& font, int width, QTextOpti
     return result;
 }
 
-}  // namespace
-
+// `text`, or the longest cut of it (as many characters of its beginning as of its end, around
+// "…") that `label` can show in its contents area with its font: on one line, or where it
+// wraps, broken into as many lines as the area holds.
 QString elideInTheMiddle(const QString& text, const QLabel& label) {
     const QRect area = label.contentsRect();
     const QFontMetrics metrics(label.font());
@@ -91,6 +92,8 @@ QString elideInTheMiddle(const QString& text, const QLabel& label) {
     }
     return broken(low).lines.join(QLatin1Char('\n'));
 }
+
+}  // namespace
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {}
 

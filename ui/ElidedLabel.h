@@ -29,8 +29,3 @@ class ElidedLabel : public QLabel {
 
     QString fullText_;
 };
-
-// `text`, or the longest cut of it (as many characters of its beginning as of its end, around
-// "…") that `label` can show in its contents area with its font: on one line, or where it
-// wraps, broken into as many lines as the area holds.
-QString elideInTheMiddle(const QString& text, const QLabel& label);

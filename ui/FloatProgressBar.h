@@ -25,18 +25,12 @@ class FloatProgressBar : public QProgressBar {
         value_ += 1;
         // An export advances a bar once per vertex and polygon; the bar shows a new step only
         // every Max / 1000 of them, and the steps in between cost only this comparison.
-        if (value_ < nextStepAt_) {
-            return false;
-        }
-        return showFraction();
+        return !(value_ < nextStepAt_) && showFraction();
     }
     // Adds `steps` to Value, as that many advance() calls would; true when the fill changes.
     bool advanceBy(int64_t steps) {
         addProgressSteps(value_, steps);
-        if (value_ < nextStepAt_) {
-            return false;
-        }
-        return showFraction();
+        return !(value_ < nextStepAt_) && showFraction();
     }
     void reset();
 

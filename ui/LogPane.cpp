@@ -89,21 +89,12 @@ void LogPane::insertShowingNulAsBlank(QTextCursor& cursor, const QString& text) 
     QTextCharFormat shown;
     QTextCharFormat unseen;
     unseen.setForeground(Qt::transparent);
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype nul = text.indexOf(QChar(u'\0'), start);
-        if (nul < 0) {
-            nul = text.size();
+    for (qsizetype start = 0, end = 0; start < text.size(); start = end) {
+        const bool nuls = text[start] == QChar(u'\0');
+        while (end < text.size() && (text[end] == QChar(u'\0')) == nuls) {
+            ++end;
         }
-        cursor.insertText(text.mid(start, nul - start), shown);
-        qsizetype afterNuls = nul;
-        while (afterNuls < text.size() && text[afterNuls] == QChar(u'\0')) {
-            ++afterNuls;
-        }
-        if (afterNuls > nul) {
-            cursor.insertText(text.mid(nul, afterNuls - nul), unseen);
-        }
-        start = afterNuls;
+        cursor.insertText(text.mid(start, end - start), nuls ? unseen : shown);
     }
 }
 

@@ -81,7 +81,7 @@ void ModelView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ModelView::mouseDoubleClickEvent(QMouseEvent*) {
-    resetView();
+    setView(kStartView);
 }
 
 void ModelView::wheelEvent(QWheelEvent* event) {

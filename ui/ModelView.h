@@ -21,7 +21,6 @@ class ModelView : public QWidget {
     const RenderScene& scene() const { return scene_; }
     const ViewAngles& view() const { return view_; }
     void setView(const ViewAngles& view);
-    void resetView() { setView(kStartView); }
     // The picture as last painted (rendered first when out of date).
     const QImage& picture();
 

@@ -46,7 +46,6 @@ class ObjectTable {
     // Row `rowNo`, counted from 1.
     ObjectRow& row(int rowNo) { return rows_.at(static_cast<size_t>(rowNo) - 1); }
     const ObjectRow& row(int rowNo) const { return rows_.at(static_cast<size_t>(rowNo) - 1); }
-    const std::vector<ObjectRow>& rows() const { return rows_; }
 
   private:
     std::vector<ObjectRow> rows_;

@@ -22,12 +22,9 @@ bool isSameFolder(const std::filesystem::path& a, const std::filesystem::path& b
     return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, error) && !error;
 }
 
-}  // namespace
-
-std::filesystem::path shipsFolderOf(const std::filesystem::path& programFolder) {
-    return programFolder / "ships";
-}
-
+// Creates `folder` (one level) when it is missing; an existing folder is left as it is. Returns
+// the empty text when the folder is there, else a message for the user that names the folder
+// and the cause.
 std::string ensureShipsFolder(const std::filesystem::path& folder) {
     try {
         createFolder(folder);
@@ -37,6 +34,12 @@ std::string ensureShipsFolder(const std::filesystem::path& folder) {
                ".\nExported models are written into this folder, so exports will fail until it "
                "can be created.";
     }
+}
+
+}  // namespace
+
+std::filesystem::path shipsFolderOf(const std::filesystem::path& programFolder) {
+    return programFolder / "ships";
 }
 
 std::filesystem::path buildProgramFolder() {

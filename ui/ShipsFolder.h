@@ -6,11 +6,6 @@
 // The folder the exports go into: "ships" in the program folder.
 std::filesystem::path shipsFolderOf(const std::filesystem::path& programFolder);
 
-// Creates `folder` (one level) when it is missing; an existing folder is left as it is. Returns
-// the empty text when the folder is there, else a message for the user that names the folder
-// and the cause.
-std::string ensureShipsFolder(const std::filesystem::path& folder);
-
 // The folder the build puts the viewer in. A viewer that lies there is run from its build;
 // anywhere else (/usr/bin, /usr/local/bin, an unpacked package, the suite's install tree) it is
 // an installed one.
@@ -20,7 +15,7 @@ struct ShipsFolderChoice {
     std::filesystem::path folder;
     // False when the user's folder is used.
     bool inProgramFolder = true;
-    // Empty when `folder` is there; else the message of ensureShipsFolder.
+    // Empty when `folder` is there; else a message for the user that names it and the cause.
     std::string problem;
 };
 
