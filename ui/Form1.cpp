@@ -7,7 +7,7 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -20,37 +20,24 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QUrl>
+#include <algorithm>
 
 #include "export/classic/PackageCheck.h"
 #include "export/common/RunSummary.h"
 #include "model/PakInfo.h"
 #include "ui/ElidedLabel.h"
 #include "ui/FloatProgressBar.h"
-#include "ui/GoCommand.h"
 #include "ui/LogPane.h"
-#include "ui/OpenDialog.h"
 #include "ui/PreviewWindow.h"
 #include "ui/ShipsFolder.h"
 #include "ui/TabControl.h"
+#include "ui/TextConversions.h"
 #include "util/Errors.h"
 
 namespace {
 
 constexpr char kCaption[] = "Zarnith: The Velmar PAK Viewer by Morvek";
 constexpr int kStatusBarPixels = twipsToPixels(255);
-
-// Texts from the core are 8-bit characters; names from a package keep every byte.
-QString fromBytes(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString fromPath(const std::filesystem::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.string()));
-}
-
-std::string toPathText(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
 
 // The status bar's text after an inspection that failed: the error with the package named by
 // its file name ("Cannot open demo.pak: No such file or directory", "Cannot read demo.pak: The
@@ -88,6 +75,21 @@ void place(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(twipsRect(left, top, width, height));
 }
 
+// A menu command that runs `slot` of `form`.
+template <typename Slot>
+QAction* addCommand(QMenu* menu, const char* caption, Form1* form, Slot slot) {
+    QAction* action = menu->addAction(QString::fromLatin1(caption));
+    QObject::connect(action, &QAction::triggered, form, slot);
+    return action;
+}
+
+// A modal message box with no icon; gives the button pressed.
+int messageBox(QWidget* parent, std::string_view text, std::string_view title,
+               QMessageBox::StandardButtons buttons) {
+    QMessageBox box(QMessageBox::NoIcon, fromBytes(title), fromBytes(text), buttons, parent);
+    return box.exec();
+}
+
 }  // namespace
 
 Form1::Form1(std::filesystem::path programFolder, std::filesystem::path userShipsFolder,
@@ -106,9 +108,8 @@ Form1::Form1(std::filesystem::path programFolder, std::filesystem::path userShip
     setWindowTitle(QString::fromLatin1(kCaption));
     // Arial 8 point has the metrics the design's captions were laid out for.
     setFont(QFont(QStringLiteral("Arial"), 8));
-    createMenu();
     createTabs();
-    createViewMenu();
+    createMenus();
     createStatusBar();
     // Menus are windows of their own and do not take the window's font by themselves.
     for (QWidget* menu : std::initializer_list<QWidget*>{menuBar(), mnuFile, mnuView}) {
@@ -133,31 +134,24 @@ std::filesystem::path Form1::defaultUserShipsFolder() {
     return toPathText(documents + QStringLiteral("/PAK Viewer/ships"));
 }
 
-void Form1::createMenu() {
+void Form1::createMenus() {
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuFileOpen = mnuFile->addAction(QStringLiteral("&Open"));
-    mnuFileExportGltf = mnuFile->addAction(QStringLiteral("Export as &glTF..."));
-    mnuFilePackGltf = mnuFile->addAction(QStringLiteral("&Pack from glTF..."));
-    mnuFileDebug = mnuFile->addAction(QStringLiteral("&Debug Mode"));
+    mnuFileOpen = addCommand(mnuFile, "&Open", this, &Form1::mnuFileOpen_Click);
+    mnuFileExportGltf =
+        addCommand(mnuFile, "Export as &glTF...", this, &Form1::mnuFileExportGltf_Click);
+    mnuFilePackGltf =
+        addCommand(mnuFile, "&Pack from glTF...", this, &Form1::mnuFilePackGltf_Click);
+    mnuFileDebug = addCommand(mnuFile, "&Debug Mode", this, &Form1::mnuFileDebug_Click);
     mnuFileDebug->setCheckable(true);
     mnuFileDebug->setChecked(true);
     mnuFileSep = mnuFile->addSeparator();
-    mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
+    mnuFileExit = addCommand(mnuFile, "E&xit", this, &Form1::mnuFileExit_Click);
 
-    connect(mnuFileOpen, &QAction::triggered, this, &Form1::mnuFileOpen_Click);
-    connect(mnuFileExportGltf, &QAction::triggered, this, &Form1::mnuFileExportGltf_Click);
-    connect(mnuFilePackGltf, &QAction::triggered, this, &Form1::mnuFilePackGltf_Click);
-    connect(mnuFileDebug, &QAction::triggered, this, &Form1::mnuFileDebug_Click);
-    connect(mnuFileExit, &QAction::triggered, this, &Form1::mnuFileExit_Click);
-}
-
-void Form1::createViewMenu() {
     mnuView = menuBar()->addMenu(QStringLiteral("&View"));
-    mnuViewPreview = mnuView->addAction(QStringLiteral("&Preview"));
-    mnuViewOutputFolder = mnuView->addAction(QStringLiteral("Open &output folder"));
+    mnuViewPreview = addCommand(mnuView, "&Preview", this, &Form1::mnuViewPreview_Click);
+    mnuViewOutputFolder =
+        addCommand(mnuView, "Open &output folder", this, &Form1::mnuViewOutputFolder_Click);
     mnuViewOutputFolder->setEnabled(false);
-    connect(mnuViewPreview, &QAction::triggered, this, &Form1::mnuViewPreview_Click);
-    connect(mnuViewOutputFolder, &QAction::triggered, this, &Form1::mnuViewOutputFolder_Click);
     connect(optionGroup_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked) {
             refreshPreview();
@@ -171,8 +165,18 @@ void Form1::createTabs() {
     SSTab1 = new TabControl(client);
     place(SSTab1, 45, 0, kFullLayout.tabWidth, kFullLayout.tabHeight);
     createGeneralTab(SSTab1->addTab(QStringLiteral("General")));
-    createObjectsTab(SSTab1->addTab(QStringLiteral("Objects")));
-    createDetailsTab(SSTab1->addTab(QStringLiteral("Details")));
+
+    ListView1 = new QTreeWidget(SSTab1->addTab(QStringLiteral("Objects")));
+    place(ListView1, 75, 345, 9330, 4695);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->header()->setStretchLastSection(false);
+
+    Text2 = new LogPane(SSTab1->addTab(QStringLiteral("Details")));
+    place(Text2, 90, 375, 9300, 4650);
     SSTab1->setCurrentIndex(0);
 }
 
@@ -215,22 +219,6 @@ void Form1::createGeneralTab(QWidget* page) {
     place(Text1, 2640, 360, 3510, 4785);
     Text3 = new LogPane(page);
     place(Text3, 6180, 345, 3195, 4785);
-}
-
-void Form1::createObjectsTab(QWidget* page) {
-    ListView1 = new QTreeWidget(page);
-    place(ListView1, 75, 345, 9330, 4695);
-    ListView1->setRootIsDecorated(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setAllColumnsShowFocus(true);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->header()->setStretchLastSection(false);
-}
-
-void Form1::createDetailsTab(QWidget* page) {
-    Text2 = new LogPane(page);
-    place(Text2, 90, 375, 9300, 4650);
 }
 
 void Form1::createStatusBar() {
@@ -320,11 +308,18 @@ void Form1::mnuFileOpen_Click() {
     if (isRunning()) {
         return;
     }
-    auto dialog = createOpenDialog(this, fromPath(programFolder_));
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+    QFileDialog dialog(this, QStringLiteral("Open"), fromPath(programFolder_));
+    // The platform dialogs insist on an existing file when opening; Qt's own does not, and a
+    // typed name is passed on as it stands.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(
+        {QStringLiteral("All Files (*.*)"), QStringLiteral("Zarnith PAK files (*.pak)")});
+    dialog.selectNameFilter(QStringLiteral("Zarnith PAK files (*.pak)"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
-    openPackage(dialog->selectedFiles().front());
+    openPackage(dialog.selectedFiles().front());
 }
 
 void Form1::openPackage(const QString& path) {
@@ -336,7 +331,7 @@ void Form1::openPackage(const QString& path) {
     // The table lists the objects of the package last exported; a new package has none yet.
     state_.objectTable.clear();
     ListView1->clear();
-    activity_ = Activity::Inspecting;
+    running_ = true;
     mnuFileOpen->setEnabled(false);
     std::string failure;
     bool accepted = false;
@@ -376,11 +371,15 @@ void Form1::openPackage(const QString& path) {
     refreshPreview();
 }
 
-void Form1::disableExport() {
+void Form1::enableLodOptions(const std::array<bool, kLodOptionCount>& enabled) {
     for (int i = 0; i < kLodOptionCount; ++i) {
-        setLodOptionEnabled(i, false);
+        Option1[i]->setEnabled(enabled[i]);
     }
-    setGoEnabled(false);
+}
+
+void Form1::disableExport() {
+    enableLodOptions({});
+    cmdGo->setEnabled(false);
 }
 
 void Form1::mnuViewPreview_Click() {
@@ -447,11 +446,14 @@ void Form1::dropEvent(QDropEvent* event) {
 }
 
 std::optional<int16_t> Form1::chosenGroupNo() const {
-    std::array<LodOptionState, kLodOptionCount> options;
-    for (int i = 0; i < kLodOptionCount; ++i) {
-        options[i] = {isLodOptionEnabled(i), isLodOptionSelected(i)};
+    // The options are enabled from "Unknown" upwards, one per group, so the first enabled option
+    // is group 0 and each option below it the next group.
+    const int selected = optionGroup_->checkedId();
+    const auto firstEnabled = std::ranges::find_if(Option1, &QWidget::isEnabled);
+    if (selected < 0 || firstEnabled == Option1.end()) {
+        return std::nullopt;
     }
-    return groupNoForOptions(options);
+    return static_cast<int16_t>(selected - (firstEnabled - Option1.begin()));
 }
 
 void Form1::cmdGo_Click() {
@@ -465,7 +467,7 @@ void Form1::cmdGo_Click() {
     setProgressVisible(ProgressBar::Bar1, true);
     // The mode is taken once: a change of the check box in mid-run does not reach this run.
     ExportMode mode = Check1->isChecked() ? ExportMode::MultipleFiles : ExportMode::SingleFile;
-    activity_ = Activity::Exporting;
+    running_ = true;
     mnuFileOpen->setEnabled(false);
     showExportRunning(true);
     // doStuff always brings the panes and bars back to idle; its failure is shown here.
@@ -527,7 +529,7 @@ void Form1::endActivity() {
     if (!leaveRequested_) {
         frames_.flush();
     }
-    activity_ = Activity::Idle;
+    running_ = false;
     if (leaveRequested_) {
         close();
     }
@@ -538,15 +540,7 @@ QString Form1::statusBarText() const {
 }
 
 LogPane* Form1::pane(Pane which) const {
-    switch (which) {
-        case Pane::Info:
-            return Text1;
-        case Pane::Details:
-            return Text2;
-        case Pane::Summary:
-            return Text3;
-    }
-    return Text1;
+    return which == Pane::Info ? Text1 : which == Pane::Details ? Text2 : Text3;
 }
 
 FloatProgressBar* Form1::progressBar(ProgressBar which) const {
@@ -615,7 +609,7 @@ void Form1::setBusyPointer(bool busy) {
 
 void Form1::showExportRunning(bool running) {
     setBusyPointer(running);
-    setGoVisible(!running);
+    cmdGo->setVisible(!running);
 }
 
 void Form1::checkCancel() {
@@ -646,8 +640,7 @@ void Form1::showMessage(std::string_view text, std::string_view title) {
     }
     // The window behind the message shows everything reported before it.
     frames_.flush();
-    QMessageBox box(QMessageBox::NoIcon, fromBytes(title), fromBytes(text), QMessageBox::Ok, this);
-    box.exec();
+    messageBox(this, text, title, QMessageBox::Ok);
 }
 
 bool Form1::askYesNo(std::string_view text, std::string_view title) {
@@ -655,25 +648,7 @@ bool Form1::askYesNo(std::string_view text, std::string_view title) {
         return false;
     }
     frames_.flush();
-    QMessageBox box(QMessageBox::NoIcon, fromBytes(title), fromBytes(text),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    return box.exec() == QMessageBox::Yes;
-}
-
-void Form1::setLodOptionEnabled(int index, bool enabled) {
-    Option1.at(index)->setEnabled(enabled);
-}
-
-bool Form1::isLodOptionEnabled(int index) const {
-    return Option1.at(index)->isEnabled();
-}
-
-void Form1::selectLodOption(int index) {
-    Option1.at(index)->setChecked(true);
-}
-
-bool Form1::isLodOptionSelected(int index) const {
-    return Option1.at(index)->isChecked();
+    return messageBox(this, text, title, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void Form1::objectTableChanged(const GroupObjects& objects, int rowNo) {
@@ -701,16 +676,4 @@ void Form1::objectTableChanged(const GroupObjects& objects, int rowNo) {
             item->setText(cell, QString(text).replace(QChar(u'\0'), QLatin1Char(' ')));
         }
     }
-}
-
-void Form1::setGoVisible(bool visible) {
-    cmdGo->setVisible(visible);
-}
-
-void Form1::setGoEnabled(bool enabled) {
-    cmdGo->setEnabled(enabled);
-}
-
-void Form1::focusGo() {
-    cmdGo->setFocus();
 }

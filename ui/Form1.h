@@ -89,8 +89,9 @@ class Form1 : public QMainWindow, public RunDisplay {
 
     bool isFullLayout() const;
     // An inspection or an export is running.
-    bool isRunning() const { return activity_ != Activity::Idle; }
-    // The group the level-of-detail options choose (0-based), if any.
+    bool isRunning() const { return running_; }
+    // The group the level-of-detail options choose (0-based); none when no option is enabled
+    // or none is selected: Go then does nothing.
     std::optional<int16_t> chosenGroupNo() const;
     const PakHeader& header() const { return state_.header; }
     const std::string& packagePath() const { return state_.packagePath; }
@@ -100,7 +101,6 @@ class Form1 : public QMainWindow, public RunDisplay {
     const std::filesystem::path& shipsFolder() const { return shipsFolder_; }
     QString statusBarText() const;
     LogPane* pane(Pane which) const;
-    FloatProgressBar* progressBar(ProgressBar which) const;
     // What paces the panes, the status, the progress bars and the event pumps of a run.
     FramePacer& framePacer() { return frames_; }
 
@@ -125,18 +125,9 @@ class Form1 : public QMainWindow, public RunDisplay {
     void setBusyPointer(bool busy);
     // Modal message with an OK button and no icon, under `title`.
     void showMessage(std::string_view text, std::string_view title);
-    // The four level-of-detail options, index 0 ("High") to 3 ("Unknown").
-    void setLodOptionEnabled(int index, bool enabled);
-    bool isLodOptionEnabled(int index) const;
-    void selectLodOption(int index);
-    bool isLodOptionSelected(int index) const;
     // The object list shows `objects`: row `rowNo` (counted from 1) was added or filled, or, for
     // rowNo 0, the whole list changed (it was emptied).
     void objectTableChanged(const GroupObjects& objects, int rowNo);
-    // The Go button.
-    void setGoVisible(bool visible);
-    void setGoEnabled(bool enabled);
-    void focusGo();
 
     // The controls.
     QMenu* mnuFile = nullptr;
@@ -170,20 +161,18 @@ class Form1 : public QMainWindow, public RunDisplay {
     void dropEvent(QDropEvent* event) override;
 
   private:
-    enum class Activity { Idle, Inspecting, Exporting };
-
-    void createMenu();
+    FloatProgressBar* progressBar(ProgressBar which) const;
+    void createMenus();
     // `path` as the status bar shows it: relative to the program folder when it lies in it.
     std::string shownPath(const std::filesystem::path& path) const;
-    void createViewMenu();
+    // Enables the level-of-detail options whose mark in `enabled` is set, disables the others.
+    void enableLodOptions(const std::array<bool, kLodOptionCount>& enabled);
     // After a refused or failed inspection nothing can be exported: options and Go disabled.
     void disableExport();
     // Shows the chosen group in the preview, when the preview is open.
     void refreshPreview();
     void createTabs();
     void createGeneralTab(QWidget* page);
-    void createObjectsTab(QWidget* page);
-    void createDetailsTab(QWidget* page);
     void createStatusBar();
     void arrangeTabOrder();
     void createObjectColumns();
@@ -210,7 +199,7 @@ class Form1 : public QMainWindow, public RunDisplay {
     ViewerState state_;
     RunOutcome lastRun_;
 
-    Activity activity_ = Activity::Idle;
+    bool running_ = false;
     bool leaveRequested_ = false;
     // The last inspection accepted the package whole.
     bool packageUsable_ = false;

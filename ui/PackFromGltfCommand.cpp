@@ -1,29 +1,30 @@
 // File > Pack from glTF...: an edited model packed into the open package's chosen group, saved
 // as a new package, which is then opened and shown.
 
+#include <QButtonGroup>
 #include <QFileDialog>
+#include <QRadioButton>
 
 #include "pack/PackRun.h"
 #include "ui/Form1.h"
+#include "ui/TextConversions.h"
 
 void Form1::mnuFilePackGltf_Click() {
     if (isRunning() || state_.packagePath.empty() || !chosenGroupNo()) {
         return;
     }
-    const QString model = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Pack from glTF"), QString::fromStdString(shipsFolder_.string()),
-        QStringLiteral("glTF models (*.glb *.gltf)"));
+    const QString model =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Pack from glTF"), fromPath(shipsFolder_),
+                                     QStringLiteral("glTF models (*.glb *.gltf)"));
     if (model.isEmpty()) {
         return;
     }
     const QString out = QFileDialog::getSaveFileName(
         this, QStringLiteral("Save the new package as"),
-        QString::fromStdString(defaultPackedPath(model.toStdString()).string()),
-        QStringLiteral("Model packages (*.pak)"));
-    if (out.isEmpty()) {
-        return;
+        fromPath(defaultPackedPath(toPathText(model))), QStringLiteral("Model packages (*.pak)"));
+    if (!out.isEmpty()) {
+        packFromGltf(toPathText(model), toPathText(out));
     }
-    packFromGltf(model.toStdString(), out.toStdString());
 }
 
 bool Form1::packFromGltf(const std::filesystem::path& model, const std::filesystem::path& out) {
@@ -37,8 +38,8 @@ bool Form1::packFromGltf(const std::filesystem::path& model, const std::filesyst
     options.groupNo = *groupNo;
     // The save dialog has asked before a file is replaced.
     options.out = out;
-    setBusyPointer(true);
     PackSummary summary;
+    setBusyPointer(true);
     try {
         summary = packModel(options);
     } catch (const PakError& error) {
@@ -47,13 +48,10 @@ bool Form1::packFromGltf(const std::filesystem::path& model, const std::filesyst
         return false;
     }
     setBusyPointer(false);
-    int option = 0;
-    while (option + 1 < kLodOptionCount && !isLodOptionSelected(option)) {
-        ++option;
-    }
-    openPackage(QString::fromStdString(out.string()));
+    const int option = optionGroup_->checkedId();
+    openPackage(fromPath(out));
     // The new package has the original's groups: the packed one stays chosen.
-    selectLodOption(option);
+    Option1[option]->setChecked(true);
     summary.written = shownPath(summary.written);
     setStatusBarText(summary.line());
     if (preview_ == nullptr) {

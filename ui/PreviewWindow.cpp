@@ -6,6 +6,7 @@
 #include "export/common/RunSummary.h"
 #include "model/PakReader.h"
 #include "ui/ModelView.h"
+#include "ui/TextConversions.h"
 #include "ui/TextureStrip.h"
 #include "util/Errors.h"
 
@@ -13,10 +14,6 @@ namespace {
 
 // More lines than this are summed up in one more line.
 constexpr size_t kMaxProblemLines = 6;
-
-QString fromBytes(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 

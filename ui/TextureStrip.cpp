@@ -4,26 +4,15 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "ui/TextConversions.h"
+
 namespace {
 
 constexpr int kThumbnailPixels = 64;
 // The large view shows small textures enlarged to at least this side, pixels kept square.
 constexpr int kLargePixels = 384;
 
-}  // namespace
-
-TextureStrip::TextureStrip(QWidget* parent) : QScrollArea(parent) {
-    row_ = new QWidget(this);
-    rowLayout_ = new QHBoxLayout(row_);
-    rowLayout_->setContentsMargins(4, 4, 4, 4);
-    rowLayout_->addStretch(1);
-    setWidget(row_);
-    setWidgetResizable(true);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFixedHeight(kThumbnailPixels + 64);
-}
-
-QImage TextureStrip::imageOf(const TextureImage& texture) {
+QImage imageOf(const TextureImage& texture) {
     QImage image(texture.width, texture.height, QImage::Format_RGB888);
     for (int y = 0; y < texture.height; ++y) {
         uchar* line = image.scanLine(y);
@@ -37,22 +26,33 @@ QImage TextureStrip::imageOf(const TextureImage& texture) {
     return image;
 }
 
+}  // namespace
+
+TextureStrip::TextureStrip(QWidget* parent) : QScrollArea(parent) {
+    auto* row = new QWidget(this);
+    rowLayout_ = new QHBoxLayout(row);
+    rowLayout_->setContentsMargins(4, 4, 4, 4);
+    rowLayout_->addStretch(1);
+    setWidget(row);
+    setWidgetResizable(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFixedHeight(kThumbnailPixels + 64);
+}
+
 void TextureStrip::setTextures(const std::vector<SceneTexture>& textures) {
     for (QToolButton* button : buttons_) {
         delete button;
     }
     buttons_.clear();
     images_.clear();
-    captions_.clear();
     for (const SceneTexture& texture : textures) {
         const int index = static_cast<int>(buttons_.size());
-        auto* button = new QToolButton(row_);
+        auto* button = new QToolButton(widget());
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
         button->setIconSize(QSize(kThumbnailPixels, kThumbnailPixels));
-        QString caption =
-            QString::fromLatin1(texture.name.data(), static_cast<qsizetype>(texture.name.size())) +
-            QStringLiteral("\n%1 x %2").arg(texture.width).arg(texture.height);
+        QString caption = fromBytes(texture.name) +
+                          QStringLiteral("\n%1 x %2").arg(texture.width).arg(texture.height);
         QImage image;
         if (texture.image) {
             image = imageOf(*texture.image);
@@ -60,15 +60,13 @@ void TextureStrip::setTextures(const std::vector<SceneTexture>& textures) {
                 kThumbnailPixels, kThumbnailPixels, Qt::KeepAspectRatio, Qt::FastTransformation)));
         } else {
             caption += QStringLiteral("\nnot decoded");
-            button->setToolTip(QString::fromLatin1(texture.problem.data(),
-                                                   static_cast<qsizetype>(texture.problem.size())));
+            button->setToolTip(fromBytes(texture.problem));
         }
         button->setText(caption);
         connect(button, &QToolButton::clicked, this, [this, index] { showLarge(index); });
         rowLayout_->insertWidget(index, button);
         buttons_.push_back(button);
         images_.push_back(image);
-        captions_.push_back(caption);
     }
 }
 
@@ -85,7 +83,8 @@ void TextureStrip::showLarge(int index) {
     const int factor = std::max(1, kLargePixels / std::max(image.width(), image.height()));
     largeView_->setPixmap(QPixmap::fromImage(
         image.scaled(image.size() * factor, Qt::KeepAspectRatio, Qt::FastTransformation)));
-    largeView_->setWindowTitle(QString(captions_.at(static_cast<size_t>(index)))
+    largeView_->setWindowTitle(buttons_.at(static_cast<size_t>(index))
+                                   ->text()
                                    .replace(QLatin1Char('\n'), QStringLiteral(", ")));
     largeView_->adjustSize();
     largeView_->show();

@@ -24,15 +24,11 @@ class TextureStrip : public QScrollArea {
     // The window that shows a texture large, once one was clicked.
     QLabel* largeView() const { return largeView_; }
 
-    static QImage imageOf(const TextureImage& texture);
-
   private:
     void showLarge(int index);
 
-    QWidget* row_ = nullptr;
     QHBoxLayout* rowLayout_ = nullptr;
     std::vector<QToolButton*> buttons_;
     std::vector<QImage> images_;
-    std::vector<QString> captions_;
     QLabel* largeView_ = nullptr;
 };

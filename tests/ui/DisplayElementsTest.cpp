@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
@@ -269,21 +270,19 @@ class DisplayElementsTest : public QObject {
         QCOMPARE(form->ListView1->columnCount(), kObjectTableColumns);
     }
 
-    void theOptionsAndGoFollowTheWindowsCalls() {
-        form->setLodOptionEnabled(1, true);
-        form->setLodOptionEnabled(3, true);
-        form->selectLodOption(3);
-        form->selectLodOption(1);
-        QVERIFY(form->isLodOptionSelected(1));
-        QVERIFY(!form->isLodOptionSelected(3));
-        QVERIFY(form->isLodOptionEnabled(3));
-        QVERIFY(!form->isLodOptionEnabled(0));
-        form->setGoEnabled(true);
-        form->setGoVisible(false);
-        QVERIFY(form->cmdGo->isHidden());
-        form->setGoVisible(true);
-        QVERIFY(!form->cmdGo->isHidden());
-        QVERIFY(form->cmdGo->isEnabled());
+    // One option for each group from "Unknown" upwards, the highest of them chosen; the options
+    // exclude one another.
+    void theOptionsFollowTheGroupCount() {
+        form->setLODoptions(3);
+        for (int i = 0; i < kLodOptionCount; ++i) {
+            QCOMPARE(form->Option1[i]->isEnabled(), i >= 1);
+            QCOMPARE(form->Option1[i]->isChecked(), i == 1);
+        }
+        form->Option1[3]->setChecked(true);
+        QVERIFY(!form->Option1[1]->isChecked());
+        form->setLODoptions(0);
+        QVERIFY(!form->Option1[3]->isEnabled());
+        QVERIFY(form->Option1[3]->isChecked());
     }
 };
 

@@ -1,7 +1,11 @@
 
+#include <QApplication>
+#include <QRadioButton>
 #include <QTest>
+#include <memory>
 
-#include "ui/GoCommand.h"
+#include "tests/ui/support/WindowFixture.h"
+#include "ui/Form1.h"
 
 namespace {
 
@@ -28,17 +32,26 @@ constexpr MappingRow kMapping[] = {
 class GoCommandTest : public QObject {
     Q_OBJECT
 
+  private:
+    std::unique_ptr<TempDir> dir;
+    std::unique_ptr<Form1> form;
+
   private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void init() { openWindow(dir, form); }
+    void cleanup() { closeWindow(dir, form); }
+
     void eachOptionExportsItsGroup() {
         for (const MappingRow& row : kMapping) {
+            form->setLODoptions(row.groups);
             for (int selected = 0; selected < kLodOptionCount; ++selected) {
-                std::array<LodOptionState, kLodOptionCount> options;
-                for (int i = 0; i < kLodOptionCount; ++i) {
-                    options[i] = {row.groupByOption[i] != kDisabled, i == selected};
-                }
-                std::optional<int16_t> groupNo = groupNoForOptions(options);
+                form->Option1[selected]->setChecked(true);
                 QString where =
                     QStringLiteral("%1 groups, option %2").arg(row.groups).arg(selected);
+                for (int i = 0; i < kLodOptionCount; ++i) {
+                    QCOMPARE(form->Option1[i]->isEnabled(), row.groupByOption[i] != kDisabled);
+                }
+                std::optional<int16_t> groupNo = form->chosenGroupNo();
                 if (row.groupByOption[selected] == kDisabled) {
                     // Only reachable with no option enabled (a stale selection): Go does nothing.
                     if (row.groups == 0) {
@@ -53,11 +66,11 @@ class GoCommandTest : public QObject {
     }
 
     void nothingSelectedDoesNothing() {
-        std::array<LodOptionState, kLodOptionCount> options;
-        for (LodOptionState& option : options) {
-            option.enabled = true;
+        for (QRadioButton* option : form->Option1) {
+            QVERIFY(!option->isChecked());
+            option->setEnabled(true);
         }
-        QVERIFY(!groupNoForOptions(options).has_value());
+        QVERIFY(!form->chosenGroupNo().has_value());
     }
 };
 
