@@ -19,6 +19,22 @@ int paneLength(const QString& documentText) {
                             documentText.count(QLatin1Char('\n')));
 }
 
+// The part of `text` that fits into `room` characters of pane text, where a line break counts
+// as two (CR LF) and is never split.
+QString fitTypedText(const QString& text, int room) {
+    QString fitted;
+    int used = 0;
+    for (QChar c : text) {
+        int cost = (c == QLatin1Char('\n') || c == QChar::ParagraphSeparator) ? 2 : 1;
+        if (used + cost > room) {
+            break;
+        }
+        fitted += c;
+        used += cost;
+    }
+    return fitted;
+}
+
 }  // namespace
 
 LogPane::LogPane(QWidget* parent) : QPlainTextEdit(parent) {
@@ -133,20 +149,6 @@ void LogPane::showBeginning() {
 
 int LogPane::roomForInput() const {
     return kCapacity - length() + paneLength(textCursor().selectedText());
-}
-
-QString fitTypedText(const QString& text, int room) {
-    QString fitted;
-    int used = 0;
-    for (QChar c : text) {
-        int cost = (c == QLatin1Char('\n') || c == QChar::ParagraphSeparator) ? 2 : 1;
-        if (used + cost > room) {
-            break;
-        }
-        fitted += c;
-        used += cost;
-    }
-    return fitted;
 }
 
 void LogPane::keyPressEvent(QKeyEvent* event) {

@@ -49,7 +49,3 @@ class LogPane : public QPlainTextEdit {
     // cannot hold a lone CR, so it is kept here.
     bool endsWithLoneCr_ = false;
 };
-
-// The part of `text` that fits into `room` characters of pane text, where a line break counts
-// as two (CR LF) and is never split.
-QString fitTypedText(const QString& text, int room);

@@ -158,7 +158,15 @@ class LogPaneTest : public QObject {
         // "12" and the line break fill it; "34" does not fit.
         QCOMPARE(pane.length(), kCapacity);
         QVERIFY(pane.text().endsWith(QStringLiteral("\r\n12\r\n")));
-        QCOMPARE(fitTypedText(QStringLiteral("ab\ncd"), 3), QStringLiteral("ab"));
+        // A line break is never split: with room for three, "ab" goes in and the break does not.
+        LogPane narrow;
+        narrow.show();
+        fillTo(narrow, kCapacity - 3);
+        narrow.moveCursor(QTextCursor::End);
+        QGuiApplication::clipboard()->setText(QStringLiteral("ab\ncd"));
+        narrow.paste();
+        QCOMPARE(narrow.length(), kCapacity - 1);
+        QVERIFY(narrow.text().endsWith(QStringLiteral("\r\nab")));
     }
 
     void showsTheBeginningAfterAnAppend() {
