@@ -1,13 +1,13 @@
 #include "export/obj/ObjRecordLines.h"
 
-#include <cstring>
-
 #include "export/common/NumberText.h"
 
 namespace {
 
-static_assert(kObjVertexLineMax <= ObjRecordLines::kSlot);
+static_assert(kObjVertexLineMax < ObjRecordLines::kSlot);
 static_assert(2 + 2 * (1 + kShortestFloatTextMax) + 1 + kShortestFloatRoom <= kObjVertexLineRoom);
+// A line is made in its slot and the next, which the next line then overwrites.
+static_assert(kObjVertexLineRoom <= 2 * ObjRecordLines::kSlot);
 
 char* put(char* out, float value) {
     *out++ = ' ';
@@ -30,17 +30,14 @@ char* texCoordLine(char* out, const FrameTexCoord& topLeftOrigin) {
     return out;
 }
 
-// The line of each of `values` made by `line` into the slots of `lines`.
+// The line of each of `values` made by `line` into the slots of `lines`, in order, with one
+// slot more at the end for the bytes stored beyond the last line.
 template <typename Value, typename Line>
-void makeLines(const std::vector<Value>& values, const Line& line,
-               std::vector<std::array<char, ObjRecordLines::kSlot>>& text,
-               std::vector<uint8_t>& lengths) {
-    text.resize(values.size());
-    lengths.resize(values.size());
+void makeLines(const std::vector<Value>& values, const Line& line, ObjRecordLines::Slots& lines) {
+    lines.resize(values.size() + 1);
     for (size_t r = 0; r < values.size(); ++r) {
-        std::array<char, kObjVertexLineRoom> made{};
-        lengths[r] = static_cast<uint8_t>(line(made.data(), values[r]) - made.data());
-        std::memcpy(text[r].data(), made.data(), ObjRecordLines::kSlot);
+        char* slot = lines[r].data();
+        slot[ObjRecordLines::kSlot - 1] = static_cast<char>(line(slot, values[r]) - slot);
     }
 }
 
@@ -55,18 +52,13 @@ char* objNormalLine(char* out, const FrameVector& normal) {
 }
 
 void ObjRecordLines::make(const OutputMeshRoom& records) {
-    makeLines(records.positions, positionLine, positions_.text, positions_.lengths);
-    makeLines(records.texCoords, texCoordLine, texCoords_.text, texCoords_.lengths);
+    makeLines(records.positions, positionLine, positions_);
+    makeLines(records.texCoords, texCoordLine, texCoords_);
     // A zero normal record has no line: its vertices take their faces' normals.
     makeLines(
         records.normals,
         [](char* out, const std::optional<FrameVector>& normal) {
             return normal ? objNormalLine(out, *normal) : out;
         },
-        normals_.text, normals_.lengths);
-}
-
-char* ObjRecordLines::Lines::copy(char* out, uint32_t record) const {
-    std::memcpy(out, text[record].data(), kSlot);
-    return out + lengths[record];
+        normals_);
 }

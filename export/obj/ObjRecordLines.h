@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "export/common/NumberText.h"
@@ -14,27 +15,28 @@
 
 class ObjRecordLines {
   public:
-    // A line's text is kept in a slot of this size and copied whole, a fixed size that needs no
-    // call; the longest line, "vn" and three floats with their blanks and the LF, fits.
+    // A line's text is kept at the start of a slot of this size, its length in the slot's last
+    // byte, and copied whole, a fixed size that needs no call; the longest line, "vn" and three
+    // floats with their blanks and the LF, fits.
     static constexpr size_t kSlot = 64;
 
     // Makes the lines of every record of the object last built into `records`.
     void make(const OutputMeshRoom& records);
 
     // Each copies the line of `record` to `out`, storing kSlot bytes there, and gives its end.
-    char* position(char* out, uint32_t record) const { return positions_.copy(out, record); }
-    char* texCoord(char* out, uint32_t record) const { return texCoords_.copy(out, record); }
-    char* normal(char* out, uint32_t record) const { return normals_.copy(out, record); }
+    char* position(char* out, uint32_t record) const { return copy(positions_, out, record); }
+    char* texCoord(char* out, uint32_t record) const { return copy(texCoords_, out, record); }
+    char* normal(char* out, uint32_t record) const { return copy(normals_, out, record); }
+
+    using Slots = std::vector<std::array<char, kSlot>>;
 
   private:
-    struct Lines {
-        std::vector<std::array<char, kSlot>> text;
-        std::vector<uint8_t> lengths;
+    static char* copy(const Slots& lines, char* out, uint32_t record) {
+        std::memcpy(out, lines[record].data(), kSlot);
+        return out + static_cast<uint8_t>(lines[record][kSlot - 1]);
+    }
 
-        char* copy(char* out, uint32_t record) const;
-    };
-
-    Lines positions_, texCoords_, normals_;
+    Slots positions_, texCoords_, normals_;
 };
 
 // The longest line, and the room a line is made in: writeShortestFloat stores beyond its text.
