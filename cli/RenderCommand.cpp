@@ -1,7 +1,8 @@
 #include "cli/RenderCommand.h"
 
+#include <strings.h>
+
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <ostream>
 #include <system_error>
@@ -54,10 +55,7 @@ std::vector<std::filesystem::path> pictureFiles(const RenderOptions& options) {
 }
 
 bool endsWithPng(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".png";
+    return ::strcasecmp(path.extension().c_str(), ".png") == 0;
 }
 
 // The picture's result; what could not be drawn goes into `warnings`.
