@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 
 bool readCommandWords(const std::vector<std::string>& args,
                       const std::vector<CommandOption>& options, bool dashesEndOptions,

@@ -93,8 +93,10 @@ PackageResult exportGroup(const ExportOptions& options, const std::string& path,
         request.modelFolderName = run.modelFolderName;
         outcome = exportModern(request, run.display);
     }
-    PackageResult result{kExitOk, outcome.error,    outcome.errorFile == path,
-                         {},      outcome.warnings, {}};
+    PackageResult result;
+    result.problem = outcome.error;
+    result.problemNamesPackage = outcome.errorFile == path;
+    result.warnings = outcome.warnings;
     if (outcome.outputRefused) {
         result.problem += "; nothing was written. To export it all the same, give --max-output " +
                           sizeRoundedUp(outcome.outputBound);
