@@ -4,7 +4,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -22,15 +21,11 @@
 namespace {
 
 std::string signalName(int signalNo) {
-    switch (signalNo) {
-        case SIGINT:
-            return "SIGINT";
-        case SIGTERM:
-            return "SIGTERM";
-        default:
-            return "signal " + std::to_string(signalNo);
-    }
+    return signalNo == SIGINT    ? "SIGINT"
+           : signalNo == SIGTERM ? "SIGTERM"
+                                 : "signal " + std::to_string(signalNo);
 }
+
 int reportStop(const std::string& path, std::ostream& err) {
     const int signalNo = cancellationSignal();
     // The run removed its unfinished files as it unwound; the rest is not begun.
@@ -44,16 +39,12 @@ int exportOneAtATime(ExportCall& call, std::ostream& out, std::ostream& err) {
     int status = kExitOk;
     for (size_t i = 0; i < options.packages.size(); ++i) {
         const std::string& path = options.packages[i];
-        std::unique_ptr<StreamingDisplay> display;
-        TerminalProgress* progress = nullptr;
+        StreamingDisplay plain;
+        std::optional<TerminalProgress> progress;
         if (options.showProgress) {
-            auto terminal = std::make_unique<TerminalProgress>(err, terminalText(path));
-            progress = terminal.get();
-            display = std::move(terminal);
-        } else {
-            display = std::make_unique<StreamingDisplay>();
+            progress.emplace(err, terminalText(path));
         }
-        PackageResult result = exportWithLogs(call, i, *display);
+        PackageResult result = exportWithLogs(call, i, progress ? *progress : plain);
         call.names.finish(i, heldItsFolder(result));
         if (progress) {
             progress->clear();

@@ -2,29 +2,9 @@
 
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <limits>
 
-#include "cli/PackageWords.h"
-
-std::optional<int> parseWhole(std::string_view text, int low, int high) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<double> parseScale(const std::string& text) {
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !(value > 0) ||
-        !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
+#include "cli/CommandWords.h"
 
 std::optional<int64_t> parseSize(std::string_view text) {
     int64_t value = -1;
@@ -53,83 +33,43 @@ std::optional<int64_t> parseSize(std::string_view text) {
 std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& args,
                                                 std::string& problem) {
     ExportOptions options;
-    bool optionsEnded = false;
-    bool scaleGiven = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& word = args[i];
-        if (optionsEnded) {
-            options.packages.push_back(word);
-            continue;
-        }
-        bool takesValue = word == "--group" || word == "--out" || word == "--log-dir" ||
-                          word == "--max-output" || word == "--format" || word == "--scale" ||
-                          word == "-j" || word == "--jobs";
-        if (takesValue && i + 1 == args.size()) {
-            problem = word + " needs a value";
-            return std::nullopt;
-        }
-        if (word == "--group" && args[i + 1] == "all") {
-            options.allGroups = true;
-            ++i;
-        } else if (word == "--group") {
-            options.allGroups = false;
-            std::optional<int> groupNo = parseWhole(args[++i], 0, 32767);
-            if (!groupNo) {
-                problem = "--group takes a group number from 0 to 32767 or \"all\", not " + args[i];
-                return std::nullopt;
-            }
-            options.groupNo = static_cast<int16_t>(*groupNo);
-        } else if (word == "--format") {
-            std::optional<ExportFormat> format = parseExportFormat(args[++i]);
-            if (!format) {
-                problem = "--format takes classic, obj, gltf or glb, not " + args[i];
-                return std::nullopt;
-            }
-            options.format = *format;
-        } else if (word == "--scale") {
-            std::optional<double> scale = parseScale(args[++i]);
-            if (!scale) {
-                problem = "--scale takes a number greater than 0, not " + args[i];
-                return std::nullopt;
-            }
-            options.scale = *scale;
-            scaleGiven = true;
-        } else if (word == "--out") {
-            options.outFolder = args[++i];
-        } else if (word == "--log-dir") {
-            options.logFolder = args[++i];
-        } else if (word == "-j" || word == "--jobs") {
-            std::optional<int> jobs = parseWhole(args[++i], 1, kMostJobs);
-            if (!jobs) {
-                problem = word + " takes a number of packages from 1 to " +
-                          std::to_string(kMostJobs) + ", not " + args[i];
-                return std::nullopt;
-            }
-            options.jobs = *jobs;
-        } else if (word == "--max-output") {
-            std::optional<int64_t> size = parseSize(args[++i]);
-            if (!size) {
-                problem = "--max-output takes a size such as 8G or 500M, not " + args[i];
-                return std::nullopt;
-            }
-            options.maxOutputBytes = *size;
-        } else if (word == "--") {
-            optionsEnded = true;
-        } else if (word == "--multiple") {
-            options.mode = ExportMode::MultipleFiles;
-        } else if (!takePackageWord(word, options.packages, problem)) {
-            return std::nullopt;
-        }
-    }
-    if (!hasPackages("export", options.packages, problem)) {
+    std::optional<double> scale;
+    const CommandOption oneGroup = groupOption(options.groupNo);
+    const std::vector<CommandOption> known = {
+        {{"--group"},
+         oneGroup.wants + " or \"all\"",
+         [&](const std::string& value) {
+             options.allGroups = value == "all";
+             return options.allGroups || oneGroup.take(value);
+         }},
+        valueOption({"--format"}, "classic, obj, gltf or glb", options.format, parseExportFormat),
+        valueOption({"--scale"}, "a number greater than 0", scale, parseScale),
+        valueOption({"--out"}, "", options.outFolder, anyWord),
+        valueOption({"--log-dir"}, "", options.logFolder, anyWord),
+        valueOption({"-j", "--jobs"}, "a number of packages from 1 to " + std::to_string(kMostJobs),
+                    options.jobs,
+                    [](const std::string& value) { return parseWhole(value, 1, kMostJobs); }),
+        valueOption({"--max-output"}, "a size such as 8G or 500M", options.maxOutputBytes,
+                    parseSize),
+        {{"--multiple"},
+         "",
+         [&](const std::string&) {
+             options.mode = ExportMode::MultipleFiles;
+             return true;
+         },
+         false},
+    };
+    if (!readCommandWords(args, known, true, options.packages, problem) ||
+        !hasPackages("export", options.packages, problem)) {
         return std::nullopt;
     }
-    if (scaleGiven && options.format == ExportFormat::Classic) {
+    if (scale && options.format == ExportFormat::Classic) {
         problem =
             "--scale applies to --format obj, gltf and glb; the classic export keeps "
             "package units";
         return std::nullopt;
     }
+    options.scale = scale.value_or(options.scale);
     bool oneFile = options.format == ExportFormat::Gltf || options.format == ExportFormat::Glb;
     if (options.mode == ExportMode::MultipleFiles && oneFile) {
         problem =

@@ -39,12 +39,6 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
 // K, M, G or T ("64G"). nullopt when it is none or does not fit 63 bits.
 std::optional<int64_t> parseSize(std::string_view text);
 
-// A whole number from `low` to `high`, written in full; nullopt otherwise.
-std::optional<int> parseWhole(std::string_view text, int low, int high);
-
-// The value of --scale: a finite number greater than 0; nullopt otherwise.
-std::optional<double> parseScale(const std::string& text);
-
 // `bytes` as --max-output takes it, rounded up to a whole number of the largest unit it reaches:
 // "72K" for 73,728 bytes, "2G" for 1.5 GiB, "900" below a KiB.
 std::string sizeRoundedUp(int64_t bytes);

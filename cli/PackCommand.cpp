@@ -2,9 +2,8 @@
 
 #include <ostream>
 
+#include "cli/CommandWords.h"
 #include "cli/ExitStatus.h"
-#include "cli/ExportOptions.h"
-#include "cli/PackageWords.h"
 #include "util/SafeName.h"
 
 std::optional<PackOptions> parsePackOptions(const std::vector<std::string>& args,
@@ -12,40 +11,14 @@ std::optional<PackOptions> parsePackOptions(const std::vector<std::string>& args
     PackOptions options;
     std::vector<std::string> models;
     std::optional<std::string> into;
-    bool optionsEnded = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& word = args[i];
-        const bool takesValue = !optionsEnded && (word == "--into" || word == "--group" ||
-                                                  word == "--out" || word == "--scale");
-        if (takesValue && i + 1 == args.size()) {
-            problem = word + " needs a value";
-            return std::nullopt;
-        }
-        if (optionsEnded) {
-            models.push_back(word);
-        } else if (word == "--") {
-            optionsEnded = true;
-        } else if (word == "--into") {
-            into = args[++i];
-        } else if (word == "--out") {
-            options.out = args[++i];
-        } else if (word == "--scale") {
-            std::optional<double> scale = parseScale(args[++i]);
-            if (!scale) {
-                problem = "--scale takes a number greater than 0, not " + args[i];
-                return std::nullopt;
-            }
-            options.scale = *scale;
-        } else if (word == "--group") {
-            std::optional<int> groupNo = parseWhole(args[++i], 0, 32767);
-            if (!groupNo) {
-                problem = "--group takes a group number from 0 to 32767, not " + args[i];
-                return std::nullopt;
-            }
-            options.groupNo = static_cast<int16_t>(*groupNo);
-        } else if (!takePackageWord(word, models, problem)) {
-            return std::nullopt;
-        }
+    const std::vector<CommandOption> known = {
+        valueOption({"--into"}, "", into, anyWord),
+        valueOption({"--out"}, "", options.out, anyWord),
+        valueOption({"--scale"}, "a number greater than 0", options.scale, parseScale),
+        groupOption(options.groupNo),
+    };
+    if (!readCommandWords(args, known, true, models, problem)) {
+        return std::nullopt;
     }
     if (models.size() != 1) {
         problem = models.empty() ? "pack needs the model (.glb or .gltf) to pack"

@@ -73,23 +73,42 @@ void takeModelFolder(ExportCall& call, PackageRun& run, const std::string& objNa
     run.modelFolder.emplace(call.folders, out / claim.folder);
 }
 
-// One group in a modern format; its summary line, or the error that stopped it.
-PackageResult exportModernGroup(const ExportOptions& options, const std::string& path,
-                                const PakHeader& header, const PackageRun& run) {
-    ModernExportRequest request;
-    request.packagePath = path;
-    request.header = header;
-    request.groupNo = options.groupNo;
-    request.format = options.format;
-    request.mode = options.mode;
-    request.scale = options.scale;
-    request.shipsFolder = options.outFolder;
-    request.modelFolderName = run.modelFolderName;
-    RunOutcome outcome = exportModern(request, run.display);
-    if (!outcome.finished) {
-        return {kExitFailed, outcome.error, outcome.errorFile == path, {}, outcome.warnings, {}};
+// One group in the chosen format; its summary line, or the error that stopped it.
+PackageResult exportGroup(const ExportOptions& options, const std::string& path,
+                          const PakHeader& header, const PackageRun& run) {
+    RunOutcome outcome;
+    if (options.format == ExportFormat::Classic) {
+        ExportCarryOver carryOver;
+        outcome = doStuff(path, header, carryOver, options.groupNo, options.mode, options.outFolder,
+                          run.display, options.maxOutputBytes, run.modelFolderName);
+    } else {
+        ModernExportRequest request;
+        request.packagePath = path;
+        request.header = header;
+        request.groupNo = options.groupNo;
+        request.format = options.format;
+        request.mode = options.mode;
+        request.scale = options.scale;
+        request.shipsFolder = options.outFolder;
+        request.modelFolderName = run.modelFolderName;
+        outcome = exportModern(request, run.display);
     }
-    return {kExitOk, {}, false, modernRunSummary(outcome, options.mode), outcome.warnings, {}};
+    PackageResult result;
+    result.problem = outcome.error;
+    result.problemNamesPackage = outcome.errorFile == path;
+    result.warnings = outcome.warnings;
+    if (outcome.outputRefused) {
+        result.problem += "; nothing was written. To export it all the same, give --max-output " +
+                          sizeRoundedUp(outcome.outputBound);
+    }
+    if (!outcome.finished) {
+        result.status = kExitFailed;
+    } else if (options.format == ExportFormat::Classic) {
+        result.summary = runSummary(outcome);
+    } else {
+        result.summary = modernRunSummary(outcome, options.mode);
+    }
+    return result;
 }
 
 PackageResult exportPackage(ExportCall& call, const ExportOptions& options, PackageRun& run) {
@@ -133,23 +152,7 @@ PackageResult exportPackage(ExportCall& call, const ExportOptions& options, Pack
                                           ": " + groupRange(header.noOfGroups));
     }
     takeModelFolder(call, run, header.objName);
-    if (options.format != ExportFormat::Classic) {
-        return exportModernGroup(options, path, header, run);
-    }
-    ExportCarryOver carryOver;
-    RunOutcome outcome =
-        doStuff(path, header, carryOver, options.groupNo, options.mode, options.outFolder,
-                run.display, options.maxOutputBytes, run.modelFolderName);
-    if (outcome.outputRefused) {
-        return failedWith(kExitFailed,
-                          outcome.error + "; nothing was written. To export it all the same, " +
-                              "give --max-output " + sizeRoundedUp(outcome.outputBound),
-                          outcome.errorFile == path);
-    }
-    if (!outcome.finished) {
-        return failedWith(kExitFailed, outcome.error, outcome.errorFile == path);
-    }
-    return {kExitOk, {}, false, runSummary(outcome), {}, {}};
+    return exportGroup(options, path, header, run);
 }
 
 }  // namespace
@@ -175,7 +178,7 @@ PackageResult exportWithLogs(ExportCall& call, size_t index, StreamingDisplay& d
         }
         result = exportPackage(call, call.options, run);
     } catch (const PakError& failure) {
-        result = failedWith(kExitFailed, failure.what(), failure.file() == path);
+        result = failedWith(failure, path);
     }
     result.note = run.note;
     if (cancellationRequested()) {
@@ -195,6 +198,10 @@ PackageResult exportWithLogs(ExportCall& call, size_t index, StreamingDisplay& d
 }
 PackageResult failedWith(int status, std::string problem, bool namesPackage) {
     return {status, std::move(problem), namesPackage, {}, {}, {}};
+}
+
+PackageResult failedWith(const PakError& error, const std::string& path) {
+    return failedWith(kExitFailed, error.what(), error.file() == path);
 }
 
 bool heldItsFolder(const PackageResult& result) {

@@ -12,6 +12,7 @@
 #include "cli/ModelFolderNames.h"
 #include "util/WarningList.h"
 
+class PakError;
 class StreamingDisplay;
 
 // One package of a `pakexport export` call, from its header to its summary line.
@@ -43,6 +44,8 @@ PackageResult exportWithLogs(ExportCall& call, size_t index, StreamingDisplay& d
 
 // A package that failed with `problem`; `namesPackage`: the problem begins with its path.
 PackageResult failedWith(int status, std::string problem, bool namesPackage = false);
+// A package that failed with `error`, whose message may begin with the package's `path`.
+PackageResult failedWith(const PakError& error, const std::string& path);
 
 // A package that exported a group keeps its model folder from the later packages of the call; a
 // failed one lets it go.

@@ -4,10 +4,12 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/CommandWords.h"
 #include "cli/ExitStatus.h"
 #include "cli/ExportCommand.h"
 #include "cli/HelpText.h"
 #include "cli/PackCommand.h"
+#include "cli/PackageExport.h"
 #include "cli/RefusalText.h"
 #include "cli/RenderCommand.h"
 #include "cli/StreamingDisplay.h"
@@ -30,6 +32,18 @@ bool asksForHelp(const std::vector<std::string>& args) {
     return std::any_of(args.begin() + 1, end, isHelp);
 }
 
+// info takes "--" only as its first word.
+std::optional<std::vector<std::string>> parseInfoPackages(const std::vector<std::string>& args,
+                                                          std::string& problem) {
+    std::vector<std::string> packages;
+    const bool leadingDashes = !args.empty() && args.front() == "--";
+    if (!readCommandWords(args, {}, leadingDashes, packages, problem) ||
+        !hasPackages("info", packages, problem)) {
+        return std::nullopt;
+    }
+    return packages;
+}
+
 int info(const std::vector<std::string>& packages, std::ostream& out, std::ostream& err) {
     int status = kExitOk;
     for (size_t i = 0; i < packages.size(); ++i) {
@@ -39,24 +53,20 @@ int info(const std::vector<std::string>& packages, std::ostream& out, std::ostre
         }
         StreamingDisplay display;
         display.printInfoTo(out);
-        PakHeader header;
+        PackageResult result;
         try {
-            const HeaderReading reading = inspectPackage(path, display, header);
+            const HeaderReading reading = inspectPackage(path, display);
             // The lines read are printed; a package that an export would refuse says so after
             // them.
-            const std::string problem = reading.accepted() ? findPackageDamage(path, reading.header)
-                                                           : refusalOf(path, reading);
-            if (!problem.empty()) {
-                out.flush();
-                err << "pakexport: " << terminalText(path + ": " + problem) << '\n';
-                status = kExitFailed;
-            }
+            result.problem = reading.accepted() ? findPackageDamage(path, reading.header)
+                                                : refusalOf(path, reading);
+            result.status = result.problem.empty() ? kExitOk : kExitFailed;
         } catch (const PakError& error) {
-            const std::string named = error.file() == path ? "" : path + ": ";
-            err << "pakexport: " << terminalText(named + error.what()) << '\n';
-            status = kExitFailed;
+            result = failedWith(error, path);
         }
         out.flush();
+        reportPackage(path, result, out, err);
+        status = std::max(status, result.status);
         if (int signalNo = cancellationSignal(); signalNo != 0) {
             return kExitSignalBase + signalNo;
         }
@@ -85,24 +95,6 @@ int runPakexport(const std::vector<std::string>& args, std::ostream& out, std::o
         out << "pakexport " << kVersionText << '\n';
         return kExitOk;
     }
-    if (command == "info") {
-        std::vector<std::string> packages(args.begin() + 1, args.end());
-        bool optionsEnded = !packages.empty() && packages.front() == "--";
-        if (optionsEnded) {
-            packages.erase(packages.begin());
-        }
-        if (packages.empty()) {
-            err << "pakexport: info needs at least one package\n" << usageText();
-            return kExitUsage;
-        }
-        for (const std::string& package : packages) {
-            if (!optionsEnded && package.size() > 1 && package[0] == '-') {
-                err << "pakexport: unknown option " << package << '\n' << usageText();
-                return kExitUsage;
-            }
-        }
-        return info(packages, out, err);
-    }
     // A command's options are parsed whole before it runs; a wrong one stops it with the usage.
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     auto runParsed = [&](auto parse, auto run) {
@@ -114,6 +106,11 @@ int runPakexport(const std::vector<std::string>& args, std::ostream& out, std::o
         }
         return run(*options);
     };
+    if (command == "info") {
+        return runParsed(parseInfoPackages, [&](std::vector<std::string>& packages) {
+            return info(packages, out, err);
+        });
+    }
     if (command == "export") {
         return runParsed(parseExportOptions, [&](ExportOptions& options) {
             options.showProgress = errIsTerminal;

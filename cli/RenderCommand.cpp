@@ -1,17 +1,17 @@
 #include "cli/RenderCommand.h"
 
+#include <strings.h>
+
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <ostream>
 #include <system_error>
 
 #include "cli/CallFolders.h"
+#include "cli/CommandWords.h"
 #include "cli/ExitStatus.h"
-#include "cli/ExportOptions.h"
 #include "cli/FreeName.h"
 #include "cli/PackageExport.h"
-#include "cli/PackageWords.h"
 #include "cli/RefusalText.h"
 #include "cli/StreamingDisplay.h"
 #include "export/common/RunSummary.h"
@@ -55,29 +55,7 @@ std::vector<std::filesystem::path> pictureFiles(const RenderOptions& options) {
 }
 
 bool endsWithPng(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".png";
-}
-
-// --out: a folder when it is one or ends in "/", otherwise a picture whose name ends in .png.
-bool takeOut(const std::string& value, RenderOptions& options, std::string& problem) {
-    std::error_code ignored;
-    if (value.ends_with('/') || std::filesystem::is_directory(value, ignored)) {
-        options.outFolder = value;
-        options.outFile.reset();
-        return true;
-    }
-    if (!endsWithPng(value)) {
-        problem =
-            "--out takes a picture name ending in .png, or a folder (one that exists, or a "
-            "name ending in \"/\"), not " +
-            value;
-        return false;
-    }
-    options.outFile = value;
-    return true;
+    return ::strcasecmp(path.extension().c_str(), ".png") == 0;
 }
 
 // The picture's result; what could not be drawn goes into `warnings`.
@@ -130,36 +108,30 @@ PackageResult renderPackage(const RenderOptions& options, const std::string& pat
 std::optional<RenderOptions> parseRenderOptions(const std::vector<std::string>& args,
                                                 std::string& problem) {
     RenderOptions options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& word = args[i];
-        const bool takesValue = word == "--group" || word == "--size" || word == "--out";
-        if (takesValue && i + 1 == args.size()) {
-            problem = word + " needs a value";
-            return std::nullopt;
-        }
-        if (word == "--group") {
-            std::optional<int> groupNo = parseWhole(args[++i], 0, 32767);
-            if (!groupNo) {
-                problem = "--group takes a group number from 0 to 32767, not " + args[i];
-                return std::nullopt;
-            }
-            options.groupNo = static_cast<int16_t>(*groupNo);
-        } else if (word == "--size") {
-            if (!parseSize(args[++i], options.width, options.height)) {
-                problem = "--size takes WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxRenderSide) +
-                          " and at most " + std::to_string(kMaxRenderPixels) +
-                          " pixels in all, not " + args[i];
-                return std::nullopt;
-            }
-        } else if (word == "--out") {
-            if (!takeOut(args[++i], options, problem)) {
-                return std::nullopt;
-            }
-        } else if (!takePackageWord(word, options.packages, problem)) {
-            return std::nullopt;
-        }
-    }
-    if (!hasPackages("render", options.packages, problem)) {
+    const std::vector<CommandOption> known = {
+        groupOption(options.groupNo),
+        {{"--size"},
+         "WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxRenderSide) + " and at most " +
+             std::to_string(kMaxRenderPixels) + " pixels in all",
+         [&](const std::string& value) { return parseSize(value, options.width, options.height); }},
+        // A folder when it is one or ends in "/", otherwise a picture whose name ends in .png.
+        {{"--out"},
+         "a picture name ending in .png, or a folder (one that exists, or a name ending in \"/\")",
+         [&](const std::string& value) {
+             std::error_code ignored;
+             if (value.ends_with('/') || std::filesystem::is_directory(value, ignored)) {
+                 options.outFolder = value;
+                 options.outFile.reset();
+             } else if (endsWithPng(value)) {
+                 options.outFile = value;
+             } else {
+                 return false;
+             }
+             return true;
+         }},
+    };
+    if (!readCommandWords(args, known, false, options.packages, problem) ||
+        !hasPackages("render", options.packages, problem)) {
         return std::nullopt;
     }
     if (options.outFile && options.packages.size() > 1) {
@@ -180,7 +152,7 @@ int renderPackages(const RenderOptions& options, std::ostream& out, std::ostream
         try {
             result = renderPackage(options, path, files[i], folders, warnings);
         } catch (const PakError& failure) {
-            result = failedWith(kExitFailed, failure.what(), failure.file() == path);
+            result = failedWith(failure, path);
         }
         for (const std::string& warning : warnings) {
             err << "pakexport: " << terminalText(path + ": " + warning) << '\n';

@@ -2,8 +2,6 @@
 
 #include <ostream>
 
-#include "util/Cancellation.h"
-#include "util/ProgressSteps.h"
 #include "util/SafeName.h"
 
 namespace {
@@ -53,10 +51,7 @@ void StreamingDisplay::finishLogs() {
 
 void StreamingDisplay::discardLogs() {
     for (std::unique_ptr<OutputFile>& log : logs_) {
-        if (log) {
-            log->discard();
-            log.reset();
-        }
+        log.reset();  // a log file not closed is removed
     }
 }
 
@@ -86,31 +81,6 @@ void StreamingDisplay::addSummary(std::string_view label, std::string_view value
 
 void StreamingDisplay::clearPane(Pane pane) {
     if (logs_[indexOf(pane)]) {
-        logs_[indexOf(pane)]->discard();
-        openLog(pane);
+        openLog(pane);  // the pane's old log file, not closed, is removed
     }
-}
-
-void StreamingDisplay::setProgressMax(ProgressBar bar, float max) {
-    bars[static_cast<size_t>(bar)].max = max;
-    barsChanged();
-}
-
-void StreamingDisplay::advanceProgress(ProgressBar bar) {
-    bars[static_cast<size_t>(bar)].value += 1;
-    barsChanged();
-}
-
-void StreamingDisplay::advanceProgressBy(ProgressBar bar, int64_t steps) {
-    addProgressSteps(bars[static_cast<size_t>(bar)].value, steps);
-    barsChanged();
-}
-
-void StreamingDisplay::resetProgress(ProgressBar bar) {
-    bars[static_cast<size_t>(bar)].value = 0;
-    barsChanged();
-}
-
-void StreamingDisplay::checkCancel() {
-    throwIfCancelled();
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "util/Cancellation.h"
 #include "util/OutputFile.h"
 #include "util/RunDisplay.h"
 
@@ -14,7 +15,7 @@
 // into its log file (info.log, details.log, summary.log), which takes its name when the package
 // is done; the three files are begun at the first line of any pane, so a package that shows no
 // line (one that cannot be opened) leaves no log; with an Info stream, the Info lines are printed
-// as they come; otherwise they go nowhere. It keeps only the progress bars and the last status.
+// as they come; otherwise they go nowhere. The status and the progress go nowhere either.
 // Its cancellation check stops the run once a cancellation has been requested.
 class StreamingDisplay : public RunDisplay {
   public:
@@ -33,27 +34,16 @@ class StreamingDisplay : public RunDisplay {
     using RunDisplay::addSummary;
     void addSummary(std::string_view label, std::string_view value) override;
     void clearPane(Pane pane) override;
-    void setStatus(std::string_view text) override { status_ = text; }
+    void setStatus(std::string_view) override {}
     void setStatusBarText(std::string_view) override {}
     void setProgressVisible(ProgressBar, bool) override {}
-    void setProgressMax(ProgressBar bar, float max) override;
-    void advanceProgress(ProgressBar bar) override;
-    void advanceProgressBy(ProgressBar bar, int64_t steps) override;
-    void resetProgress(ProgressBar bar) override;
-    void checkCancel() override;
+    void setProgressMax(ProgressBar, float) override {}
+    void advanceProgress(ProgressBar) override {}
+    void advanceProgressBy(ProgressBar, int64_t) override {}
+    void resetProgress(ProgressBar) override {}
+    void checkCancel() override { throwIfCancelled(); }
     // There is no one to ask: the answer is No (an option of the call says Yes beforehand).
     bool askYesNo(std::string_view, std::string_view) override { return false; }
-
-    const std::string& status() const { return status_; }
-
-  protected:
-    struct Bar {
-        float max = 100;
-        float value = 0;
-    };
-    std::array<Bar, 2> bars;
-    // Called after every change of the bars.
-    virtual void barsChanged() {}
 
   private:
     static constexpr const char* kLogNames[] = {"info.log", "details.log", "summary.log"};
@@ -67,5 +57,4 @@ class StreamingDisplay : public RunDisplay {
     bool logsBegun_ = false;
     std::array<std::unique_ptr<OutputFile>, 3> logs_;
     std::ostream* infoOut_ = nullptr;
-    std::string status_;
 };

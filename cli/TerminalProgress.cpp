@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "util/ProgressSteps.h"
+
 namespace {
 
 constexpr int kBarWidth = 30;
@@ -12,11 +14,26 @@ constexpr int kBarWidth = 30;
 TerminalProgress::TerminalProgress(std::ostream& terminal, std::string label)
     : terminal_(terminal), label_(std::move(label)) {}
 
-void TerminalProgress::barsChanged() {
+void TerminalProgress::setProgressMax(ProgressBar which, float max) {
+    bar(which).max = max;
+    draw();
+}
+
+void TerminalProgress::advanceProgressBy(ProgressBar which, int64_t steps) {
+    addProgressSteps(bar(which).value, steps);
+    draw();
+}
+
+void TerminalProgress::resetProgress(ProgressBar which) {
+    bar(which).value = 0;
+    draw();
+}
+
+void TerminalProgress::draw() {
     // Each bar may be given a maximum its steps do not reach, or pass: both count up to full.
     double done = 0;
     double total = 0;
-    for (const Bar& each : bars) {
+    for (const Bar& each : bars_) {
         double max = std::max(0.0f, each.max);
         done += std::clamp<double>(each.value, 0, max);
         total += max;
@@ -30,13 +47,10 @@ void TerminalProgress::barsChanged() {
     }
     shownFilled_ = filled;
     shownPercent_ = percent;
-    std::string line = label_ + " [" + std::string(static_cast<size_t>(filled), '#') +
-                       std::string(static_cast<size_t>(kBarWidth - filled), '.') + "] " +
-                       std::to_string(percent) + "%";
-    if (line != shown_) {
-        shown_ = line;
-        terminal_ << '\r' << line << "\x1b[K" << std::flush;
-    }
+    shown_ = label_ + " [" + std::string(static_cast<size_t>(filled), '#') +
+             std::string(static_cast<size_t>(kBarWidth - filled), '.') + "] " +
+             std::to_string(percent) + "%";
+    terminal_ << '\r' << shown_ << "\x1b[K" << std::flush;
 }
 
 void TerminalProgress::clear() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <ostream>
 #include <string>
 
@@ -11,15 +12,24 @@ class TerminalProgress : public StreamingDisplay {
   public:
     TerminalProgress(std::ostream& terminal, std::string label);
 
+    void setProgressMax(ProgressBar bar, float max) override;
+    void advanceProgress(ProgressBar bar) override { advanceProgressBy(bar, 1); }
+    void advanceProgressBy(ProgressBar bar, int64_t steps) override;
+    void resetProgress(ProgressBar bar) override;
     // Removes the bar from the terminal line.
     void clear();
 
   private:
-    // Draws the bar.
-    void barsChanged() override;
+    struct Bar {
+        float max = 100;
+        float value = 0;
+    };
+    Bar& bar(ProgressBar which) { return bars_[static_cast<size_t>(which)]; }
+    void draw();
 
     std::ostream& terminal_;
     std::string label_;
+    std::array<Bar, 2> bars_;
     std::string shown_;
     int shownFilled_ = 0;
     int shownPercent_ = 0;

@@ -37,13 +37,6 @@ std::optional<TextureList> readTextures(PakReader& pak, const PakHeader& header,
     return list;
 }
 
-FrameVector cornerNormal(const ObjectMesh& mesh, int32_t normalIndex, const FrameVector& face) {
-    if (auto normal = normalInOutputFrame(mesh.normals[static_cast<size_t>(normalIndex)])) {
-        return *normal;
-    }
-    return face;
-}
-
 void addObject(const ObjectMesh& mesh, const TextureList* list, GroupScene& group) {
     const std::vector<FrameTexCoord> texCoords = texCoordsInOutputFrame(mesh.vertices);
     const PolygonPlacement placement(mesh, list);
@@ -59,7 +52,8 @@ void addObject(const ObjectMesh& mesh, const TextureList* list, GroupScene& grou
                 faceNormal(triangle.positions[0], triangle.positions[1], triangle.positions[2])
                     .value_or(FrameVector{0, 1, 0});
             for (size_t c = 0; c < 3; ++c) {
-                triangle.normals[c] = cornerNormal(mesh, placed.normals[c], face);
+                const auto normal = static_cast<size_t>(placed.normals[c]);
+                triangle.normals[c] = normalInOutputFrame(mesh.normals[normal]).value_or(face);
             }
             // The scene's textures are the list's entries, in order; one not decoded is not drawn.
             if (const TextureListEntry* texture = placement.texture(placed.slot)) {

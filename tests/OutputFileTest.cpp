@@ -113,7 +113,7 @@ TEST(OutputFile, ACancelledWriteLeavesNoFile) {
     OutputFile file(dir.path() / "big.obj", OutputFile::Mode::Replace);
     requestCancellation(2);
     EXPECT_THROW(file.write(std::string(600000, 'x')), RunCancelled);
-    clearCancellation();
+    requestCancellation(0);
     file.discard();
     EXPECT_TRUE(namesIn(dir.path()).empty());
 }

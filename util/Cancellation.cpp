@@ -19,10 +19,6 @@ int cancellationSignal() noexcept {
     return requestedBy.load(std::memory_order_relaxed);
 }
 
-void clearCancellation() noexcept {
-    requestedBy.store(0, std::memory_order_relaxed);
-}
-
 void throwIfCancelled() {
     if (cancellationRequested()) {
         throw RunCancelled();

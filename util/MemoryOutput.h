@@ -20,7 +20,6 @@ class MemoryOutput {
 
     // The files written whole, by path, with their sizes.
     const std::map<std::filesystem::path, uint64_t>& files() const { return files_; }
-    void clear() { files_.clear(); }
 
     // Gives `path` to a file of `size` bytes: a replacing file always takes it, a new file only
     // when no file has it (false otherwise).

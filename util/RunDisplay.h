@@ -41,11 +41,7 @@ class RunDisplay {
     virtual void advanceProgress(ProgressBar bar) = 0;
     // `steps` advances at once, for a block of work whose steps come together: the bar ends where
     // that many advanceProgress calls would leave it.
-    virtual void advanceProgressBy(ProgressBar bar, int64_t steps) {
-        for (int64_t i = 0; i < steps; ++i) {
-            advanceProgress(bar);
-        }
-    }
+    virtual void advanceProgressBy(ProgressBar bar, int64_t steps) = 0;
     virtual void resetProgress(ProgressBar bar) = 0;
 
     // Throws RunCancelled when the run is to stop (the user leaves the window, pakexport was
