@@ -22,10 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string generatorName() {
-    return std::string("PAK Viewer pakexport ") + kVersionText;
-}
-
 // Walks the group into a glTF document whose buffer goes to `sink`, with the PNGs in files
 // beside it (`pngFiles`) or, without, in the buffer; counts into `outcome` and gives the JSON.
 std::string buildGltf(GroupSource& source, BinarySink& sink, TexturePngFiles* pngFiles,
@@ -68,7 +64,7 @@ std::string buildGltf(GroupSource& source, BinarySink& sink, TexturePngFiles* pn
         document.setImage(m, latin1ToUtf8(material.texture->name), *png, uri);
         ++outcome.images;
     }
-    return document.json(generatorName(), bufferUri);
+    return document.json(std::string("PAK Viewer pakexport ") + kVersionText, bufferUri);
 }
 
 // Writes into an OutputFile opened at the first byte, so that a buffer without bytes leaves no
