@@ -1,6 +1,5 @@
 #include "model/ObjectTableLoading.h"
 
-#include <array>
 #include <limits>
 #include <string>
 
@@ -168,12 +167,11 @@ void ObjectTableLoader::loadObjectHeaders() {
         pak_.setPosition(objectOffset + pak::kObjectNameOffset);
         addDetail(pak_.readChars(pak::kObjectNameSize));
         addDetail("--------");
-        std::array<int32_t, pak::kObjectHeaderValues> values{};
-        for (int32_t& value : values) {
+        // The bounds are checked: the values are read whole before the row is shown again.
+        GroupObject& object = objects_.row(rowNo);
+        for (int32_t& value : object.values) {
             value = pak_.readInt32();
         }
-        GroupObject& object = objects_.row(rowNo);
-        object.values = values;
         object.valuesRead = true;
         addDetail("   noOfTextures: " + std::to_string(object.value(pak::kNoOfObjTextures)));
         if (changed_) {

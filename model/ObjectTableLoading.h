@@ -22,11 +22,11 @@ class ObjectTableLoader {
 
     // `groupNo` is 0-based: group g is object list g + 1. The list is not cleared here.
     void scanObjectLists(int16_t groupNo);
-    // Reads the object list entry at the current position into a new row numbered `rowNo`.
-    void addObjectRow(int16_t rowNo);
     void loadObjectHeaders();
 
   private:
+    // Reads the object list entry at the current position into a new row numbered `rowNo`.
+    void addObjectRow(int16_t rowNo);
     int32_t readEntryCount(int listNo);
     void addInfo(std::string_view text);
     void addDetail(std::string_view text);

@@ -7,10 +7,8 @@
 
 namespace {
 
-using outputframe::cross;
 using outputframe::dot;
 using outputframe::Vector64;
-using outputframe::widen;
 
 Vector64 toFrame(int32_t x, int32_t y, int32_t z) {
     return {-static_cast<double>(x), static_cast<double>(z), static_cast<double>(y)};
@@ -56,7 +54,5 @@ void texCoordsInOutputFrame(std::span<const VertexRecord> vertices,
 
 std::optional<FrameVector> faceNormal(const FrameVector& a, const FrameVector& b,
                                       const FrameVector& c) {
-    Vector64 pa = widen(a), pb = widen(b), pc = widen(c);
-    return unit(
-        cross({pb.x - pa.x, pb.y - pa.y, pb.z - pa.z}, {pc.x - pa.x, pc.y - pa.y, pc.z - pa.z}));
+    return unit(outputframe::areaNormal(a, b, c));
 }

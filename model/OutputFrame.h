@@ -46,6 +46,12 @@ inline double dot(const Vector64& a, const Vector64& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
+// The normal of the triangle a, b, c wound counter-clockwise, its length twice the area.
+inline Vector64 areaNormal(const FrameVector& a, const FrameVector& b, const FrameVector& c) {
+    Vector64 pa = widen(a), pb = widen(b), pc = widen(c);
+    return cross({pb.x - pa.x, pb.y - pa.y, pb.z - pa.z}, {pc.x - pa.x, pc.y - pa.y, pc.z - pa.z});
+}
+
 }  // namespace outputframe
 
 FrameVector positionInOutputFrame(const VertexRecord& vertex, double scale = 1.0);
@@ -73,12 +79,9 @@ std::optional<FrameVector> faceNormal(const FrameVector& a, const FrameVector& b
 inline bool windsAgainstNormals(const FrameVector& a, const FrameVector& b, const FrameVector& c,
                                 std::span<const FrameVector, 3> cornerNormals) {
     using namespace outputframe;
-    Vector64 pa = widen(a), pb = widen(b), pc = widen(c);
-    Vector64 area =
-        cross({pb.x - pa.x, pb.y - pa.y, pb.z - pa.z}, {pc.x - pa.x, pc.y - pa.y, pc.z - pa.z});
     Vector64 sum{0, 0, 0};
     for (const FrameVector& n : cornerNormals) {
         sum = {sum.x + n.x, sum.y + n.y, sum.z + n.z};
     }
-    return dot(area, sum) < 0;
+    return dot(areaNormal(a, b, c), sum) < 0;
 }

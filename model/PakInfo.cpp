@@ -10,17 +10,13 @@ namespace {
 // Each option is enabled when the package has at least this many groups.
 constexpr int kGroupsNeeded[kLodOptionCount] = {4, 3, 2, 1};
 
-constexpr int64_t kVersionEnd = pak::kTagSize + 4;
 constexpr int64_t kTextureListEndEnd = 68;  // the header offset behind textureListEnd
-constexpr int64_t kFirstDescriptorEnd =
-    kTextureListEndEnd + 4 * pak::kUnusedHeaderValues + pak::kListDescriptorSize;
 
 // Reads the header into `reading` from the reader's start; a value that cannot be taken throws.
 void readValues(PakReader& reader, HeaderReading& reading) {
     PakHeader& header = reading.header;
     header.tag = reader.readChars(pak::kTagSize);
     header.version = reader.readInt32();
-    reading.stoppedAt = kVersionEnd;
     if (header.version != pak::kSupportedVersion) {
         return;
     }
@@ -33,7 +29,6 @@ void readValues(PakReader& reader, HeaderReading& reading) {
     header.headerInfoOffset = reader.readInt32();
     header.textureListOffset = reader.readInt32();
     header.textureListEnd = reader.readInt32();
-    reading.stoppedAt = kTextureListEndEnd;
 
     reading.faultAt = HeaderReading::FaultAt::TextureCount;
     reader.setPosition(header.textureListOffset);
@@ -47,12 +42,10 @@ void readValues(PakReader& reader, HeaderReading& reading) {
     reader.readInt16();
     reader.readInt16();
     reading.faultAt = HeaderReading::FaultAt::StartOfObjList;
-    reading.stoppedAt = kFirstDescriptorEnd - 4;
     header.startOfObjList = narrowTo16(reader.readInt32(), "startOfObjList",
                                        FaultPlace{reader.path().string(), "", {}});
     reader.skip((pak::kListDescriptorCount - 1) * pak::kListDescriptorSize);
     reading.faultAt = HeaderReading::FaultAt::Nothing;
-    reading.stoppedAt = reader.position();
 }
 
 // Reports `reading` as the inspection always has, up to its fault, which it then throws.

@@ -26,9 +26,6 @@ struct HeaderReading {
     PakHeader header;
     HeaderVerdict verdict = HeaderVerdict::Accepted;
     int64_t packageLength = 0;
-    // The header offset where the reading stopped: 8 behind a refused version, 128 behind a
-    // whole header, or the offset of the header value that could not be taken (see fault).
-    int64_t stoppedAt = 0;
     // A value that could not be taken (a texture count or startOfObjList beyond 16 bits, a
     // texture list before the start of the file): the PakError, and the value's place.
     enum class FaultAt { Nothing, TextureCount, StartOfObjList };

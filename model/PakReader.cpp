@@ -19,29 +19,28 @@ constexpr size_t kBufferSize = 64 * 1024;
 }  // namespace
 
 PakReader::PakReader(const std::filesystem::path& path) : path_(path) {
-    if (std::optional<std::string_view> bytes = MemoryPackage::bytesOf(path)) {
-        memory_ = bytes;
-        length_ = static_cast<int64_t>(bytes->size());
-        buffer_.resize(static_cast<size_t>(std::clamp<int64_t>(length_, 4096, kBufferSize)));
-        return;
+    memory_ = MemoryPackage::bytesOf(path);
+    if (memory_) {
+        length_ = static_cast<int64_t>(memory_->size());
+    } else {
+        // Without blocking: opening a FIFO for reading would wait for a writer. Anything but a
+        // regular file is refused below; for one, the flag changes nothing.
+        fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) {
+            throw FileError("Cannot open " + path.string() + ": " + std::strerror(errno));
+        }
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0) {
+            int error = errno;
+            ::close(fd_);
+            throw FileError("Cannot open " + path.string() + ": " + std::strerror(error));
+        }
+        if (!S_ISREG(info.st_mode)) {
+            ::close(fd_);
+            throw FileError("Cannot open " + path.string() + ": not a regular file");
+        }
+        length_ = info.st_size;
     }
-    // Without blocking: opening a FIFO for reading would wait for a writer. Anything but a
-    // regular file is refused below; for one, the flag changes nothing.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) {
-        throw FileError("Cannot open " + path.string() + ": " + std::strerror(errno));
-    }
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) {
-        int error = errno;
-        ::close(fd_);
-        throw FileError("Cannot open " + path.string() + ": " + std::strerror(error));
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd_);
-        throw FileError("Cannot open " + path.string() + ": not a regular file");
-    }
-    length_ = info.st_size;
     // A small package needs no more buffer than its own size (and at least a header's worth).
     buffer_.resize(static_cast<size_t>(std::clamp<int64_t>(length_, 4096, kBufferSize)));
 }

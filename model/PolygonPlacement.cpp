@@ -27,29 +27,20 @@ struct KindWords {
     const char* theyBecome;
 };
 
-KindWords wordsFor(PolygonFault fault) {
-    switch (fault) {
-        case PolygonFault::TextureOutsideTable:
-            return {"names no texture of the table", "name no texture of the table",
-                    "it is drawn untextured", "they are drawn untextured"};
-        case PolygonFault::UnknownTexture:
-            return {"names a texture the package does not have",
-                    "name a texture the package does not have", "it is drawn untextured",
-                    "they are drawn untextured"};
-        case PolygonFault::UnresolvedReference:
-            return {"has a vertex or normal reference that is no whole record",
-                    "have a vertex or normal reference that is no whole record", "it is left out",
-                    "they are left out"};
-        case PolygonFault::RepeatedVertex:
-            return {"does not name three different vertices",
-                    "do not name three different vertices", "it has no area and is left out",
-                    "they have no area and are left out"};
-        case PolygonFault::None:
-        case PolygonFault::EmptyTextureEntry:
-            break;
-    }
-    return {"", "", "", ""};
-}
+// By PolygonFault; None and EmptyTextureEntry give no warning.
+constexpr KindWords kWords[kPolygonFaultKinds] = {
+    {},
+    {},
+    {"names no texture of the table", "name no texture of the table", "it is drawn untextured",
+     "they are drawn untextured"},
+    {"names a texture the package does not have", "name a texture the package does not have",
+     "it is drawn untextured", "they are drawn untextured"},
+    {"has a vertex or normal reference that is no whole record",
+     "have a vertex or normal reference that is no whole record", "it is left out",
+     "they are left out"},
+    {"does not name three different vertices", "do not name three different vertices",
+     "it has no area and is left out", "they have no area and are left out"},
+};
 
 // What the first polygon of a kind shows, after its place.
 std::string firstProblem(const ObjectMesh& mesh, PolygonFault fault, size_t polygonIndex) {
@@ -80,7 +71,7 @@ std::vector<std::string> PolygonFaults::lines(const ObjectMesh& mesh) const {
             continue;
         }
         const bool one = kind.count == 1;
-        const KindWords words = wordsFor(fault);
+        const KindWords& words = kWords[k];
         const int64_t offset =
             mesh.polygonOffset + static_cast<int64_t>(kind.first) * pak::kPolygonRecordSize;
         lines.push_back(mesh.label + " (\"" + std::string(mesh.name()) +

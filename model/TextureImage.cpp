@@ -44,35 +44,23 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
-FaultPlace placeOf(const PakReader& pak, int number, int32_t count, std::string_view name,
-                   int64_t entryOffset) {
-    return {pak.path().string(),
-            "texture " + std::to_string(number) + " of " + std::to_string(count) + " (" +
-                std::string(name) + ")",
-            entryOffset};
-}
-
-// What keeps `data` from giving a width x height image; empty when nothing does.
-std::string problemOf(int32_t width, int32_t height, std::string_view data) {
+// Decodes `runLengthData`, or throws a TextureDataError placed at `place` when it cannot give a
+// width x height image.
+TextureImage decode(std::string name, int32_t width, int32_t height, std::string_view runLengthData,
+                    const std::array<uint8_t, pak::kPaletteSize>& palette,
+                    const FaultPlace& place) {
     if (width <= 0 || height <= 0) {
-        return "size " + std::to_string(width) + " x " + std::to_string(height) + " has no pixels";
+        throw TextureDataError(place, "size " + std::to_string(width) + " x " +
+                                          std::to_string(height) + " has no pixels");
     }
     const int64_t wanted = int64_t{width} * height;
     // Counting first bounds the memory: a header that claims more than the data holds costs
     // nothing but the count.
-    const int64_t available = pixelsIn(data, wanted);
+    const int64_t available = pixelsIn(runLengthData, wanted);
     if (available < wanted) {
-        return "image data ends after " + std::to_string(available) + " of " +
-               std::to_string(wanted) + " pixels";
+        throw TextureDataError(place, "image data ends after " + std::to_string(available) +
+                                          " of " + std::to_string(wanted) + " pixels");
     }
-    return {};
-}
-
-// Decodes data that problemOf has passed.
-TextureImage decodeChecked(std::string name, int32_t width, int32_t height,
-                           std::string_view runLengthData,
-                           const std::array<uint8_t, pak::kPaletteSize>& palette) {
-    const int64_t wanted = int64_t{width} * height;
     TextureImage image;
     image.name = std::move(name);
     image.width = width;
@@ -99,11 +87,8 @@ TextureImage decodeChecked(std::string name, int32_t width, int32_t height,
 TextureImage decodeTexture(std::string name, int32_t width, int32_t height,
                            std::string_view runLengthData,
                            const std::array<uint8_t, pak::kPaletteSize>& palette) {
-    std::string problem = problemOf(width, height, runLengthData);
-    if (!problem.empty()) {
-        throw TextureDataError(FaultPlace{"", "texture " + name, {}}, problem);
-    }
-    return decodeChecked(std::move(name), width, height, runLengthData, palette);
+    const FaultPlace place{"", "texture " + name, {}};
+    return decode(std::move(name), width, height, runLengthData, palette, place);
 }
 
 TextureList TextureList::read(PakReader& pak, int64_t listOffset) {
@@ -128,7 +113,10 @@ TextureList TextureList::read(PakReader& pak, int64_t listOffset) {
         entry.dataOffset = at + pak::kTextureEntryHeaderSize;
         if (fixed.imageSize < 0) {
             throw DamagedPackageError(
-                placeOf(pak, number, storedCount, entry.name, at),
+                FaultPlace{pak.path().string(),
+                           "texture " + std::to_string(number) + " of " +
+                               std::to_string(storedCount) + " (" + entry.name + ")",
+                           at},
                 "image size " + std::to_string(fixed.imageSize) + " is negative");
         }
         entry.paletteOffset = entry.dataOffset + fixed.imageSize;
@@ -181,9 +169,5 @@ TextureImage readTexture(PakReader& pak, const TextureListEntry& entry) {
     pak.readBytes(data.data(), data.size());
     std::array<uint8_t, pak::kPaletteSize> palette{};
     pak.readBytes(reinterpret_cast<char*>(palette.data()), palette.size());
-    std::string problem = problemOf(entry.width, entry.height, data);
-    if (!problem.empty()) {
-        throw TextureDataError(place, problem);
-    }
-    return decodeChecked(entry.name, entry.width, entry.height, data, palette);
+    return decode(entry.name, entry.width, entry.height, data, palette, place);
 }

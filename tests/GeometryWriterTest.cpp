@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "export/classic/ObjWriter.h"
 #include "export/classic/TextureNameTable.h"
 #include "model/GroupObjects.h"
 #include "model/ObjectMesh.h"
@@ -18,6 +17,7 @@
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
+#include "util/OutputFile.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ class GeometryWriterTest : public ::testing::Test {
         PakReader pak(dir.file("test.pak"));
         pak.setStrict(true);
         {
-            ObjWriter groupFile(dir.path() / "group.obj");
+            OutputFile groupFile(dir.path() / "group.obj", OutputFile::Mode::Replace);
             GeometryTarget target;
             target.groupFile = &groupFile;
             GeometryWriter writer(table, names, texCoord, display, target);
@@ -174,8 +174,9 @@ TEST_F(GeometryWriterTest, WritesAnObjectLineByLine) {
                                         "Getting normals...", "Getting polygon data..."}));
     EXPECT_EQ(display.bar(ProgressBar::Bar1).value, 7);
     EXPECT_EQ(display.bar(ProgressBar::Bar2).value, 1);
-    EXPECT_EQ(names.slotText(1, 1), "AB CD       ");
-    EXPECT_EQ(names.slotText(1, 3), std::string(12, '\0'));
+    const std::vector<std::string> materials = names.materialNamesAfter(1, {});
+    ASSERT_EQ(materials.size(), 3u);  // slot 3 was never filled
+    EXPECT_EQ(materials[1], "AB");
 }
 
 // The "vt" lines of an OBJ text.
@@ -261,7 +262,7 @@ TEST_F(GeometryWriterTest, AMeshReadUpToAFaultIsWrittenUpToItAndThenItsFaultIsTh
     PakReader pak(dir.file("test.pak"));
     pak.setStrict(true);
     {
-        ObjWriter groupFile(dir.path() / "group.obj");
+        OutputFile groupFile(dir.path() / "group.obj", OutputFile::Mode::Replace);
         GeometryTarget target;
         target.groupFile = &groupFile;
         GeometryWriter writer(table, names, texCoord, display, target);

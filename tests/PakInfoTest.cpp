@@ -139,7 +139,7 @@ TEST_F(HeaderInspection, ASecondPackageReplacesEveryLine) {
     EXPECT_EQ(display.paneText(Pane::Summary), "");
 }
 
-// readPakHeader reads without reporting: the verdict, where it stopped and the fault.
+// readPakHeader reads without reporting: the verdict, the values as far as it got and the fault.
 class HeaderReadingTest : public ::testing::Test {
   protected:
     HeaderReading read(const std::string& bytes) {
@@ -155,7 +155,6 @@ TEST_F(HeaderReadingTest, AWholeHeaderIsAcceptedAndReadTo128) {
     EXPECT_EQ(reading.verdict, HeaderVerdict::Accepted);
     EXPECT_TRUE(reading.accepted());
     EXPECT_EQ(reading.refusal(), "");
-    EXPECT_EQ(reading.stoppedAt, 128);
     EXPECT_EQ(reading.packageLength, 132);
     EXPECT_EQ(reading.header.objName, "Tugger");
     EXPECT_EQ(reading.header.noOfGroups, 3);
@@ -170,7 +169,6 @@ TEST_F(HeaderReadingTest, AnotherVersionIsRefusedBehindTheVersion) {
     raw.version = 8194;
     HeaderReading reading = read(layOut(raw));
     EXPECT_EQ(reading.verdict, HeaderVerdict::RefusedVersion);
-    EXPECT_EQ(reading.stoppedAt, 8);
     EXPECT_EQ(reading.refusal(), "Sorry, this file version is not supported (version 8194)");
     EXPECT_EQ(reading.header.objName, "");  // nothing behind the version was read
 }
@@ -185,7 +183,6 @@ TEST_F(HeaderReadingTest, AShortFileIsDamagedWhateverItsVersion) {
 
     HeaderReading tiny = read("PAK");
     EXPECT_EQ(tiny.verdict, HeaderVerdict::Damaged);
-    EXPECT_EQ(tiny.stoppedAt, 8);
 }
 
 TEST_F(HeaderReadingTest, AValueThatCannotBeTakenEndsTheReadingWithItsFault) {
@@ -193,7 +190,7 @@ TEST_F(HeaderReadingTest, AValueThatCannotBeTakenEndsTheReadingWithItsFault) {
     bigCount.textureCount = 40000;
     HeaderReading reading = read(layOut(bigCount));
     EXPECT_EQ(reading.faultAt, HeaderReading::FaultAt::TextureCount);
-    EXPECT_EQ(reading.stoppedAt, 68);
+    EXPECT_EQ(reading.header.startOfObjList, 0);  // nothing behind the fault was read
     ASSERT_TRUE(reading.fault);
     try {
         std::rethrow_exception(reading.fault);
@@ -208,7 +205,6 @@ TEST_F(HeaderReadingTest, AValueThatCannotBeTakenEndsTheReadingWithItsFault) {
     bigStart.firstListDescriptor = 32768;
     HeaderReading start = read(layOut(bigStart));
     EXPECT_EQ(start.faultAt, HeaderReading::FaultAt::StartOfObjList);
-    EXPECT_EQ(start.stoppedAt, 100);
     EXPECT_EQ(start.header.noOfTextures, 2);
 
     RawHeader negative;

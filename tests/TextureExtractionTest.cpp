@@ -8,7 +8,6 @@
 #include <optional>
 #include <set>
 
-#include "export/classic/PcxWriter.h"
 #include "model/PakInfo.h"
 #include "model/PakLayout.h"
 #include "model/PakReader.h"

@@ -7,7 +7,6 @@
 
 #include "export/classic/GeometryWriter.h"
 #include "export/classic/GroupCheck.h"
-#include "export/classic/ObjWriter.h"
 #include "export/classic/TextureExtraction.h"
 #include "export/common/RunFrame.h"
 #include "model/ObjectMesh.h"
@@ -25,16 +24,6 @@ namespace {
 // The package whose geometry bar gets a fixed maximum.
 constexpr std::string_view kFixedMaxPackage = "vorndock.pak";
 constexpr float kFixedGeometryMax = 5000;
-
-// What the run works on: the package as inspected, the objects of the group as read, and what
-// carries over from run to run.
-struct RunState {
-    const std::string& packagePath;
-    const PakHeader& header;
-    GroupObjects objectTable;
-    TextureNameTable& textureNames;
-    TexCoordPair& texCoord;
-};
 
 // "45.8 GiB (49183012345 bytes)".
 std::string sizeText(int64_t bytes) {
@@ -72,127 +61,116 @@ void guardOutputSize(int64_t bound, int64_t maxOutputBytes, const std::string& p
 }
 
 // Sets both progress maxima and gives the progress sum: all vertices and polygons of the table.
-int64_t setProgressMaxima(const RunState& state, RunDisplay& display) {
-    const GroupObjects& table = state.objectTable;
+int64_t setProgressMaxima(const GroupObjects& table, const PakHeader& header,
+                          const std::string& packagePath, RunDisplay& display) {
     display.setProgressMax(ProgressBar::Bar2,
-                           static_cast<float>(table.rowCount() + state.header.noOfTextures));
+                           static_cast<float>(table.rowCount() + header.noOfTextures));
     int64_t progressSum = 0;
     for (const GroupObject& row : table.rows()) {
         progressSum += int64_t{row.value(pak::kNoOfVerts)} + row.value(pak::kNoOfPolys);
     }
     int64_t lastTextures =
         table.rowCount() > 0 ? table.row(table.rowCount()).value(pak::kNoOfObjTextures) : 0;
-    float geometryMax = fileNameOf(state.packagePath) == kFixedMaxPackage
+    float geometryMax = fileNameOf(packagePath) == kFixedMaxPackage
                             ? kFixedGeometryMax
                             : static_cast<float>(progressSum + lastTextures);
     display.setProgressMax(ProgressBar::Bar1, geometryMax);
     return progressSum;
 }
 
+}  // namespace
+
 // The run itself: opens the package, loads the chosen group's object table, creates the model
 // folder and the group's OBJ (single-file mode) and MTL files, extracts the textures and writes
 // every object. Every file it opens is owned here, so any way out of it closes them.
-void exportGroup(RunState& state, int16_t groupNo, ExportMode mode,
-                 const std::filesystem::path& shipsFolder, const std::string& modelFolderName,
-                 RunDisplay& display, int64_t maxOutputBytes, const ObjectsChanged& objectsChanged,
-                 RunOutcome& outcome) {
-    PakReader pak(state.packagePath);
-    pak.setStrict(true);
-    if (pak.length() < pak::kHeaderSize) {
-        // The header inspection reads such a header with zeros for its missing bytes.
-        throw DamagedPackageError(FaultPlace{state.packagePath, "", {}},
-                                  shortHeaderProblem(pak.length()));
-    }
-    display.addInfo("Selected group is: " + std::to_string(groupNo));
-
-    ObjectTableLoader loader(pak, state.header, state.objectTable, &display, objectsChanged);
-    loader.scanObjectLists(groupNo);
-    loader.loadObjectHeaders();
-    // A damaged package stops here, before any file of the model folder is touched.
-    const int64_t outputBound = checkGroupBeforeWriting(pak, state.header, state.objectTable);
-    outcome.outputBound = outputBound;
-    guardOutputSize(outputBound, maxOutputBytes, state.packagePath, groupNo, display);
-
-    std::string safeObjName = safeFileName(state.header.objName);
-    std::filesystem::path modelFolder =
-        shipsFolder / (modelFolderName.empty() ? safeObjName : safeFileName(modelFolderName));
-    outcome.modelFolder = modelFolder;
-    prepareFolderInside(modelFolder, shipsFolder);
-
-    std::string baseName = safeObjName + "_lod" + std::to_string(groupNo);
-    std::string materialLibrary = baseName + ".mtl";
-    std::filesystem::path objPath = modelFolder / (baseName + ".obj");
-    std::filesystem::path mtlPath = modelFolder / materialLibrary;
-    display.addSummary("Opening ", objPath.string());
-    display.addSummary("Opening ", mtlPath.string());
-
-    // Each file takes its name only when it is whole; one left unclosed by a failure or a
-    // cancellation is removed, and the file of that name from an earlier run stays.
-    std::optional<ObjWriter> groupFile;
-    if (mode == ExportMode::SingleFile) {
-        groupFile.emplace(objPath);
-        groupFile->groupFileHead(materialLibrary);
-    }
-    OutputFile mtl(mtlPath, OutputFile::Mode::Replace);
-
-    display.addSummary("Max Progress bar: ", setProgressMaxima(state, display));
-
-    TextureCounts textures = getTextures(pak, state.header, modelFolder, mtl, display);
-
-    GeometryTarget target;
-    target.mode = mode;
-    target.groupFile = groupFile ? &*groupFile : nullptr;
-    target.modelFolder = modelFolder;
-    target.materialLibrary = materialLibrary;
-    target.groupNo = groupNo;
-    // Two objects at a time: while one is written, the next is read and its lines formatted on
-    // the writer's second thread. Their room is kept for the objects after them. The meshes
-    // outlive the writer, which stops its formatting when it goes.
-    std::array<ObjectMesh, 2> meshes;
-    GeometryWriter writer(state.objectTable, state.textureNames, state.texCoord, display, target);
-    const int rows = state.objectTable.rowCount();
-    if (rows > 0) {
-        readObjectRow(pak, state.objectTable, 1, meshes[0]);
-        writer.prepareObject(1, meshes[0]);
-    }
-    for (int k = 1; k <= rows; ++k) {
-        const ObjectMesh& mesh = meshes[static_cast<size_t>((k - 1) % 2)];
-        // A damaged object ends the run when it is written: nothing after it is read.
-        if (k < rows && mesh.complete()) {
-            ObjectMesh& next = meshes[static_cast<size_t>(k % 2)];
-            readObjectRow(pak, state.objectTable, k + 1, next);
-            writer.prepareObject(k + 1, next);
-        }
-        writer.writeObject(k, mesh);
-    }
-    display.addSummary("Calc MaxProgBar: ", writer.runningCount());
-
-    if (groupFile) {
-        groupFile->close();
-    }
-    mtl.close();
-
-    outcome.objects = state.objectTable.rowCount();
-    outcome.vertices = writer.verticesWritten();
-    outcome.faces = writer.facesWritten();
-    outcome.texturesWritten = textures.written;
-    outcome.texturesPassedOver = textures.passedOver;
-}
-
-}  // namespace
-
 RunOutcome doStuff(const std::string& packagePath, const PakHeader& header,
                    ExportCarryOver& carryOver, int16_t groupNo, ExportMode mode,
                    const std::filesystem::path& shipsFolder, RunDisplay& display,
                    int64_t maxOutputBytes, const std::string& modelFolderName,
                    const ObjectsChanged& objectsChanged) {
     return runExport(display, [&](RunOutcome& outcome, WarningList&) {
-        RunState state{packagePath, header, {}, carryOver.textureNames, carryOver.texCoord};
+        GroupObjects objectTable;
         if (objectsChanged) {
-            objectsChanged(state.objectTable, 0);
+            objectsChanged(objectTable, 0);
         }
-        exportGroup(state, groupNo, mode, shipsFolder, modelFolderName, display, maxOutputBytes,
-                    objectsChanged, outcome);
+        PakReader pak(packagePath);
+        pak.setStrict(true);
+        if (pak.length() < pak::kHeaderSize) {
+            // The header inspection reads such a header with zeros for its missing bytes.
+            throw DamagedPackageError(FaultPlace{packagePath, "", {}},
+                                      shortHeaderProblem(pak.length()));
+        }
+        display.addInfo("Selected group is: " + std::to_string(groupNo));
+
+        ObjectTableLoader loader(pak, header, objectTable, &display, objectsChanged);
+        loader.scanObjectLists(groupNo);
+        loader.loadObjectHeaders();
+        // A damaged package stops here, before any file of the model folder is touched.
+        outcome.outputBound = checkGroupBeforeWriting(pak, header, objectTable);
+        guardOutputSize(outcome.outputBound, maxOutputBytes, packagePath, groupNo, display);
+
+        std::string safeObjName = safeFileName(header.objName);
+        std::filesystem::path modelFolder =
+            shipsFolder / (modelFolderName.empty() ? safeObjName : safeFileName(modelFolderName));
+        outcome.modelFolder = modelFolder;
+        prepareFolderInside(modelFolder, shipsFolder);
+
+        std::string baseName = safeObjName + "_lod" + std::to_string(groupNo);
+        std::string materialLibrary = baseName + ".mtl";
+        std::filesystem::path objPath = modelFolder / (baseName + ".obj");
+        std::filesystem::path mtlPath = modelFolder / materialLibrary;
+        display.addSummary("Opening ", objPath.string());
+        display.addSummary("Opening ", mtlPath.string());
+
+        // Each file takes its name only when it is whole; one left unclosed by a failure or a
+        // cancellation is removed, and the file of that name from an earlier run stays.
+        std::optional<OutputFile> groupFile;
+        if (mode == ExportMode::SingleFile) {
+            writeObjFileHead(groupFile.emplace(objPath, OutputFile::Mode::Replace),
+                             materialLibrary);
+        }
+        OutputFile mtl(mtlPath, OutputFile::Mode::Replace);
+
+        display.addSummary("Max Progress bar: ",
+                           setProgressMaxima(objectTable, header, packagePath, display));
+
+        TextureCounts textures = getTextures(pak, header, modelFolder, mtl, display);
+
+        const GeometryTarget target{mode, groupFile ? &*groupFile : nullptr, modelFolder,
+                                    materialLibrary, groupNo};
+        // Two objects at a time: while one is written, the next is read and its lines formatted on
+        // the writer's second thread. Their room is kept for the objects after them. The meshes
+        // outlive the writer, which stops its formatting when it goes.
+        std::array<ObjectMesh, 2> meshes;
+        GeometryWriter writer(objectTable, carryOver.textureNames, carryOver.texCoord, display,
+                              target);
+        const int rows = objectTable.rowCount();
+        if (rows > 0) {
+            readObjectRow(pak, objectTable, 1, meshes[0]);
+            writer.prepareObject(1, meshes[0]);
+        }
+        for (int k = 1; k <= rows; ++k) {
+            const ObjectMesh& mesh = meshes[static_cast<size_t>((k - 1) % 2)];
+            // A damaged object ends the run when it is written: nothing after it is read.
+            if (k < rows && mesh.complete()) {
+                ObjectMesh& next = meshes[static_cast<size_t>(k % 2)];
+                readObjectRow(pak, objectTable, k + 1, next);
+                writer.prepareObject(k + 1, next);
+            }
+            writer.writeObject(k, mesh);
+        }
+        display.addSummary("Calc MaxProgBar: ", writer.runningCount());
+
+        if (groupFile) {
+            groupFile->close();
+        }
+        mtl.close();
+
+        outcome.objects = objectTable.rowCount();
+        outcome.vertices = writer.verticesWritten();
+        outcome.faces = writer.facesWritten();
+        outcome.texturesWritten = textures.written;
+        outcome.texturesPassedOver = textures.passedOver;
         return std::string(kFinishedStatus);
     });
 }

@@ -7,13 +7,14 @@
 #include <stdexcept>
 #include <utility>
 
-#include "export/classic/ObjWriter.h"
 #include "export/classic/ObjectLines.h"
 #include "export/classic/TextureNameTable.h"
 #include "export/common/NumberText.h"
+#include "export/common/ObjLines.h"
 #include "model/GroupObjects.h"
 #include "model/ObjectMesh.h"
 #include "model/PakLayout.h"
+#include "util/OutputFile.h"
 #include "util/RunDisplay.h"
 #include "util/SafeName.h"
 
@@ -65,9 +66,9 @@ void GeometryWriter::prepareObject(int rowNo, const ObjectMesh& mesh) {
     for (std::string& name : input.materialNames) {
         name = oneLineText(name);
     }
-    int64_t bound = ObjWriter::maxObjectBytes(static_cast<int64_t>(mesh.vertices.size()),
-                                              static_cast<int64_t>(mesh.normals.size()),
-                                              static_cast<int64_t>(mesh.polygons.size()));
+    int64_t bound = maxObjectLinesBytes(static_cast<int64_t>(mesh.vertices.size()),
+                                        static_cast<int64_t>(mesh.normals.size()),
+                                        static_cast<int64_t>(mesh.polygons.size()));
     const TextureRange range = input.textureRange;
     ahead_.submit([input = std::move(input)](ChunkWriter& out) { formatObjectLines(input, out); },
                   static_cast<size_t>(bound));
@@ -99,28 +100,49 @@ void GeometryWriter::writeObject(int rowNo, const ObjectMesh& mesh) {
 void GeometryWriter::writeObjectParts(int rowNo, const ObjectMesh& mesh) {
     throwFaultAt(mesh, ObjectMesh::Part::Header);
     const std::string& objectName = mesh.nameField;
+    const GroupObject& row = table_.row(rowNo);
 
     display_.setStatus("Getting texture info");
     writeTextureTable(rowNo, mesh);
     display_.addSummary("Adding group: ", objectName);
 
-    std::optional<ObjWriter> objectFile;
-    ObjWriter* out = target_.groupFile;
+    std::optional<OutputFile> objectFile;
+    OutputFile* out = target_.groupFile;
     if (target_.mode == ExportMode::MultipleFiles) {
         std::string fileName =
             safeFileName(cutAtNul(objectName)) + "_lod" + std::to_string(target_.groupNo) + ".obj";
-        out = &objectFile.emplace(target_.modelFolder / fileName);
-        out->objectFileHead(target_.materialLibrary, objectName);
+        out = &objectFile.emplace(target_.modelFolder / fileName, OutputFile::Mode::Replace);
+        writeObjFileHead(*out, target_.materialLibrary);
+        objlines::textLine(*out, "# Object ", oneLineText(objectName), "");
     }
+    objlines::textLine(*out, "g ", oneLineText(objectName), "");
 
-    out->groupLine(objectName);
-    int64_t vertexCount = writeVertices(*out, rowNo, mesh);
-    writeNormals(*out, mesh);
-    int64_t faceCount = writeFaces(*out, rowNo, mesh);
+    const std::string vertexCount = std::to_string(row.value(pak::kNoOfVerts));
+    display_.addDetail("VertexOffset: " + decimalText(mesh.vertexOffset));
+    display_.addDetail("noOfVerts: " + vertexCount);
+    display_.addSummary("  VertexOffset: ", mesh.vertexOffset);
+    display_.addSummary("  noOfVerts: ", vertexCount);
+    display_.setStatus("Getting " + vertexCount + " vertices");
+    throwFaultAt(mesh, ObjectMesh::Part::Vertices);
+    display_.advanceProgressBy(ProgressBar::Bar1, static_cast<int64_t>(mesh.vertices.size()));
+    ahead_.writeSectionTo(*out);
+    texCoord_ = texCoordsAfter_.front();
+    texCoordsAfter_.pop_front();
+    verticesWritten_ += static_cast<int64_t>(mesh.vertices.size());
 
-    runningCount_ += vertexCount + faceCount;
-    verticesWritten_ += vertexCount;
-    facesWritten_ += faceCount;
+    display_.setStatus("Getting normals...");
+    throwFaultAt(mesh, ObjectMesh::Part::Normals);
+    ahead_.writeSectionTo(*out);
+
+    // The polygon block is shown under the vertices' labels.
+    const std::string faceCount = std::to_string(row.value(pak::kNoOfPolys));
+    display_.addDetail("VertexOffset: " + decimalText(mesh.polygonOffset));
+    display_.addDetail("noOfVerts: " + faceCount);
+    display_.setStatus("Getting polygon data...");
+    throwFaultAt(mesh, ObjectMesh::Part::Polygons);
+    ahead_.writeSectionTo(*out);
+    display_.advanceProgressBy(ProgressBar::Bar1, static_cast<int64_t>(mesh.polygons.size()));
+    facesWritten_ += static_cast<int64_t>(mesh.polygons.size());
     display_.advanceProgress(ProgressBar::Bar2);
 
     if (objectFile) {
@@ -151,39 +173,7 @@ void GeometryWriter::writeTextureTable(int rowNo, const ObjectMesh& mesh) {
     }
 }
 
-int64_t GeometryWriter::writeVertices(ObjWriter& out, int rowNo, const ObjectMesh& mesh) {
-    const std::string countText = std::to_string(table_.row(rowNo).value(pak::kNoOfVerts));
-    const int64_t start = mesh.vertexOffset;
-
-    display_.addDetail("VertexOffset: " + decimalText(start));
-    display_.addDetail("noOfVerts: " + countText);
-    display_.addSummary("  VertexOffset: ", start);
-    display_.addSummary("  noOfVerts: ", countText);
-    display_.setStatus("Getting " + countText + " vertices");
-    throwFaultAt(mesh, ObjectMesh::Part::Vertices);
-
-    display_.advanceProgressBy(ProgressBar::Bar1, static_cast<int64_t>(mesh.vertices.size()));
-    out.section(ahead_);
-    texCoord_ = texCoordsAfter_.front();
-    texCoordsAfter_.pop_front();
-    return static_cast<int64_t>(mesh.vertices.size());
-}
-
-void GeometryWriter::writeNormals(ObjWriter& out, const ObjectMesh& mesh) {
-    display_.setStatus("Getting normals...");
-    throwFaultAt(mesh, ObjectMesh::Part::Normals);
-    out.section(ahead_);
-}
-
-int64_t GeometryWriter::writeFaces(ObjWriter& out, int rowNo, const ObjectMesh& mesh) {
-    const std::string countText = std::to_string(table_.row(rowNo).value(pak::kNoOfPolys));
-
-    display_.addDetail("VertexOffset: " + decimalText(mesh.polygonOffset));
-    display_.addDetail("noOfVerts: " + countText);
-    display_.setStatus("Getting polygon data...");
-    throwFaultAt(mesh, ObjectMesh::Part::Polygons);
-    out.section(ahead_);
-    const auto count = static_cast<int64_t>(mesh.polygons.size());
-    display_.advanceProgressBy(ProgressBar::Bar1, count);
-    return count;
+void writeObjFileHead(OutputFile& file, std::string_view materialLibrary) {
+    objlines::textLine(file, "mtllib ", materialLibrary, "");
+    file.writeLine("# ");
 }

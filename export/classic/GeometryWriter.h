@@ -4,6 +4,7 @@
 #include <deque>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "export/classic/FormatAhead.h"
@@ -12,7 +13,7 @@
 
 class RunDisplay;
 class GroupObjects;
-class ObjWriter;
+class OutputFile;
 class TextureNameTable;
 struct ObjectMesh;
 
@@ -20,7 +21,7 @@ struct ObjectMesh;
 struct GeometryTarget {
     ExportMode mode = ExportMode::SingleFile;
     // Single-file mode: the group's OBJ file, already open with its head written.
-    ObjWriter* groupFile = nullptr;
+    OutputFile* groupFile = nullptr;
     // Multiple-file mode: the folder of the object files.
     std::filesystem::path modelFolder;
     // The file name of the group's material library, for the "mtllib " line of object files.
@@ -55,16 +56,13 @@ class GeometryWriter {
     void writeObject(int rowNo, const ObjectMesh& mesh);
 
     // Vertices plus polygons written so far.
-    int64_t runningCount() const { return runningCount_; }
+    int64_t runningCount() const { return verticesWritten_ + facesWritten_; }
     int64_t verticesWritten() const { return verticesWritten_; }
     int64_t facesWritten() const { return facesWritten_; }
 
   private:
     void writeObjectParts(int rowNo, const ObjectMesh& mesh);
     void writeTextureTable(int rowNo, const ObjectMesh& mesh);
-    int64_t writeVertices(ObjWriter& out, int rowNo, const ObjectMesh& mesh);
-    void writeNormals(ObjWriter& out, const ObjectMesh& mesh);
-    int64_t writeFaces(ObjWriter& out, int rowNo, const ObjectMesh& mesh);
 
     const GroupObjects& table_;
     TextureNameTable& textureNames_;
@@ -72,7 +70,6 @@ class GeometryWriter {
     RunDisplay& display_;
     GeometryTarget target_;
 
-    int64_t runningCount_ = 0;
     int64_t verticesWritten_ = 0;
     int64_t facesWritten_ = 0;
 
@@ -88,3 +85,6 @@ class GeometryWriter {
     // Last, so that it stops before anything its jobs use goes.
     FormatAhead ahead_;
 };
+
+// The head of a classic OBJ file: "mtllib <materialLibrary>" and "# ".
+void writeObjFileHead(OutputFile& file, std::string_view materialLibrary);

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "export/classic/ObjWriter.h"
-#include "export/classic/PcxWriter.h"
+#include "export/classic/ObjectLines.h"
 #include "export/classic/TextureExtraction.h"
 #include "model/GroupObjects.h"
 #include "model/PackageBounds.h"
@@ -32,31 +31,29 @@ int64_t checkTextureList(PakReader& pak, const PakHeader& header) {
 
 // Gives the most bytes the object's lines take.
 int64_t checkObject(const PakReader& pak, const GroupObject& row, int rowNo) {
-    const int64_t objectOffset = row.offset;
     const std::string label = "object row " + std::to_string(rowNo);
-    requireInPackage(pak, objectOffset + pak::kObjectNameOffset,
-                     pak::kObjectNameSize + 4 * pak::kObjectHeaderValues,
-                     [&] { return "the name and header values of " + label; });
-    requireRecordsInPackage(pak, objectOffset + pak::kObjectTextureTableOffset,
-                            row.value(pak::kNoOfObjTextures), pak::kObjectTextureEntrySize,
-                            "object texture entries", label);
     const struct {
-        int countValue;
-        int offsetValue;
+        int32_t count;
+        int64_t offset;  // from the object's offset
         int recordSize;
         const char* what;
     } blocks[] = {
-        {pak::kNoOfVerts, pak::kVertexOffset, pak::kVertexRecordSize, "vertices"},
-        {pak::kNoOfNormals, pak::kNormalOffset, pak::kNormalRecordSize, "normals"},
-        {pak::kNoOfPolys, pak::kPolyOffset, pak::kPolygonRecordSize, "polygons"},
+        {row.value(pak::kNoOfObjTextures), pak::kObjectTextureTableOffset,
+         pak::kObjectTextureEntrySize, "object texture entries"},
+        {row.value(pak::kNoOfVerts), row.value(pak::kVertexOffset), pak::kVertexRecordSize,
+         "vertices"},
+        {row.value(pak::kNoOfNormals), row.value(pak::kNormalOffset), pak::kNormalRecordSize,
+         "normals"},
+        {row.value(pak::kNoOfPolys), row.value(pak::kPolyOffset), pak::kPolygonRecordSize,
+         "polygons"},
     };
-    int64_t counts[3] = {};
+    int64_t counts[std::size(blocks)] = {};
     for (size_t b = 0; b < std::size(blocks); ++b) {
-        counts[b] = std::max<int64_t>(0, row.value(blocks[b].countValue));
-        requireRecordsInPackage(pak, objectOffset + row.value(blocks[b].offsetValue), counts[b],
-                                blocks[b].recordSize, blocks[b].what, label);
+        counts[b] = std::max<int64_t>(0, blocks[b].count);
+        requireRecordsInPackage(pak, row.offset + blocks[b].offset, counts[b], blocks[b].recordSize,
+                                blocks[b].what, label);
     }
-    return ObjWriter::maxObjectBytes(counts[0], counts[1], counts[2]);
+    return maxObjectLinesBytes(counts[1], counts[2], counts[3]);
 }
 
 }  // namespace

@@ -146,3 +146,9 @@ void formatObjectLines(const ObjectLinesInput& input, ChunkWriter& out) {
 TexCoordPair texCoordAfter(const ObjectMesh& mesh, const TextureRange& range, TexCoordPair before) {
     return mesh.vertices.empty() ? before : placed(range, mesh.vertices.back(), before);
 }
+
+int64_t maxObjectLinesBytes(int64_t vertices, int64_t normals, int64_t faces) {
+    using namespace objlines;
+    return int64_t{kObjectHeadMax} + vertices * int64_t{kVertexLineMax + kTextureVertexLineMax} +
+           normals * int64_t{kNormalLineMax} + faces * int64_t{kFaceLineMax + kMaterialSwitchMax};
+}

@@ -42,3 +42,7 @@ void formatObjectLines(const ObjectLinesInput& input, ChunkWriter& out);
 // The texture coordinate pair as the mesh's vertices, whose range is `range`, leave it: a
 // coordinate whose range is 0 keeps the value it came with.
 TexCoordPair texCoordAfter(const ObjectMesh& mesh, const TextureRange& range, TexCoordPair before);
+
+// The most bytes the lines of one object can take, every number and name at its longest and a
+// material switch before every face: a bound for an export's size before it is written.
+int64_t maxObjectLinesBytes(int64_t vertices, int64_t normals, int64_t faces);

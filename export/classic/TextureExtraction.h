@@ -12,6 +12,8 @@ class OutputFile;
 class PakReader;
 struct PakHeader;
 
+inline constexpr int kPcxHeaderSize = 128;
+
 struct TextureCounts {
     int written = 0;     // PCX files created
     int passedOver = 0;  // textures whose file was already there, or that have no name

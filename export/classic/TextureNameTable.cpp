@@ -5,16 +5,13 @@
 
 namespace {
 
-// A name as its slot holds it: left-aligned in 12 characters, filled with blanks.
-std::string slotTextOf(std::string_view name) {
-    std::string text(name.substr(0, TextureNameTable::kSlotWidth));
-    text.resize(TextureNameTable::kSlotWidth, ' ');
-    return text;
-}
+constexpr size_t kSlotWidth = 12;
 
-// A slot's text up to its first blank or NUL.
-std::string materialNameOf(const std::string& slotText) {
-    return slotText.substr(0, slotText.find_first_of(std::string_view(" \0", 2)));
+// The material name a slot holding `name` gives: its first 12 characters up to the first blank
+// or NUL.
+std::string materialNameOf(std::string_view name) {
+    name = name.substr(0, kSlotWidth);
+    return std::string(name.substr(0, name.find_first_of(std::string_view(" \0", 2))));
 }
 
 }  // namespace
@@ -25,9 +22,9 @@ void TextureNameTable::store(int rowNo, int slotNo, std::string_view name) {
     }
     Slots& slots = openRow(rowNo);
     if (slots.size() <= static_cast<size_t>(slotNo)) {
-        slots.resize(static_cast<size_t>(slotNo) + 1, std::string(kSlotWidth, '\0'));
+        slots.resize(static_cast<size_t>(slotNo) + 1);
     }
-    slots[static_cast<size_t>(slotNo)] = slotTextOf(name);
+    slots[static_cast<size_t>(slotNo)] = materialNameOf(name);
 }
 
 TextureNameTable::Slots& TextureNameTable::openRow(int rowNo) {
@@ -54,28 +51,6 @@ TextureNameTable::Slots& TextureNameTable::openRow(int rowNo) {
     return *row;
 }
 
-const std::string* TextureNameTable::find(int rowNo, int64_t slotNo) const {
-    if (rowNo < 1 || slotNo < 1 || static_cast<size_t>(rowNo) >= rows_.size() ||
-        !rows_[static_cast<size_t>(rowNo)]) {
-        return nullptr;
-    }
-    const Slots& slots = *rows_[static_cast<size_t>(rowNo)];
-    if (static_cast<uint64_t>(slotNo) >= slots.size()) {
-        return nullptr;
-    }
-    return &slots[static_cast<size_t>(slotNo)];
-}
-
-std::string TextureNameTable::slotText(int rowNo, int slotNo) const {
-    const std::string* slot = find(rowNo, slotNo);
-    return slot ? *slot : std::string(kSlotWidth, '\0');
-}
-
-std::string TextureNameTable::materialName(int rowNo, int64_t slotNo) const {
-    const std::string* slot = find(rowNo, slotNo);
-    return slot ? materialNameOf(*slot) : std::string();
-}
-
 std::vector<std::string> TextureNameTable::materialNamesAfter(
     int rowNo, const std::vector<std::pair<int, std::string_view>>& names) const {
     const Slots* row = nullptr;
@@ -90,11 +65,11 @@ std::vector<std::string> TextureNameTable::materialNamesAfter(
         size = std::max(size, static_cast<size_t>(slotNo) + 1);
     }
     std::vector<std::string> materials(size);
-    for (size_t slot = 1; row && slot < row->size(); ++slot) {
-        materials[slot] = materialNameOf((*row)[slot]);
+    if (row) {
+        std::copy(row->begin(), row->end(), materials.begin());
     }
     for (const auto& [slotNo, name] : names) {
-        materials[static_cast<size_t>(slotNo)] = materialNameOf(slotTextOf(name));
+        materials[static_cast<size_t>(slotNo)] = materialNameOf(name);
     }
     return materials;
 }

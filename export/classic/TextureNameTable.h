@@ -8,37 +8,27 @@
 #include <vector>
 
 // The texture names of the objects, by object row and texture entry (both counted from 1). A
-// slot keeps its text until an object in the same row place stores another name in it, in the
+// slot keeps its name until an object in the same row place stores another name in it, in the
 // same or a later run: the table is never cleared. It grows as rows and entries need it. Rows
-// whose slots hold the same texts share one copy of them (a group whose rows all name one object
+// whose slots hold the same names share one copy of them (a group whose rows all name one object
 // with many textures holds one object's worth), so a row's slots are its own only while it is
 // being stored into.
 class TextureNameTable {
   public:
-    static constexpr size_t kSlotWidth = 12;
-
-    // Stores `name` in slot `slotNo` of row `rowNo`, left-aligned and filled with blanks to 12
-    // characters.
+    // Stores `name` in slot `slotNo` of row `rowNo`. A slot holds 12 characters, and the
+    // material a polygon uses for it is named by those up to the first blank or NUL.
     void store(int rowNo, int slotNo, std::string_view name);
-
-    // The slot's 12 characters; 12 NULs for a slot that was never filled.
-    std::string slotText(int rowNo, int slotNo) const;
-
-    // The material name a polygon of row `rowNo` uses for slot `slotNo`: the slot's text up to
-    // its first blank or NUL; empty for a slot that was never filled.
-    std::string materialName(int rowNo, int64_t slotNo) const;
 
     // The material names of row `rowNo` by slot number (index 0 unused) as they will be once
     // `names` are stored in it (slot number and name, as for store()), without storing them: a
-    // look ahead for a row not yet stored into. A slot beyond the list names nothing, as
-    // materialName() gives for it.
+    // look ahead for a row not yet stored into. A slot never filled, or beyond the list, names
+    // nothing.
     std::vector<std::string> materialNamesAfter(
         int rowNo, const std::vector<std::pair<int, std::string_view>>& names) const;
 
   private:
-    using Slots = std::vector<std::string>;
+    using Slots = std::vector<std::string>;  // material names
 
-    const std::string* find(int rowNo, int64_t slotNo) const;
     // Makes row `rowNo` the one stored into, with slots of its own, after sharing the slots of
     // the row stored into before when they equal those of the row finished before that.
     Slots& openRow(int rowNo);

@@ -9,24 +9,11 @@ namespace {
 constexpr std::string_view kFailedStatus = "Export failed";
 constexpr std::string_view kCancelledStatus = "Export cancelled";
 
-void showRunStarted(RunDisplay& display) {
-    display.setProgressVisible(ProgressBar::Bar1, true);
-    display.setProgressVisible(ProgressBar::Bar2, true);
-}
-
-// `status` in the status label, both progress bars reset and hidden.
-void showRunEnded(RunDisplay& display, std::string_view status) {
-    display.setStatus(status);
-    for (ProgressBar bar : {ProgressBar::Bar1, ProgressBar::Bar2}) {
-        display.resetProgress(bar);
-        display.setProgressVisible(bar, false);
-    }
-}
-
 }  // namespace
 
 RunOutcome runExport(RunDisplay& display, const ExportBody& body) {
-    showRunStarted(display);
+    display.setProgressVisible(ProgressBar::Bar1, true);
+    display.setProgressVisible(ProgressBar::Bar2, true);
     RunOutcome outcome;
     WarningList warnings;
     std::string status;
@@ -54,6 +41,10 @@ RunOutcome runExport(RunDisplay& display, const ExportBody& body) {
     for (const Warning& warning : outcome.warnings) {
         display.addSummary("Warning: ", warning.text());
     }
-    showRunEnded(display, status);
+    display.setStatus(status);
+    for (ProgressBar bar : {ProgressBar::Bar1, ProgressBar::Bar2}) {
+        display.resetProgress(bar);
+        display.setProgressVisible(bar, false);
+    }
     return outcome;
 }

@@ -21,20 +21,25 @@ void appendWord(std::string& bytes, uint64_t value) {
     }
 }
 
-}  // namespace
-
-std::string glbHead(const std::string& json, uint64_t binLength) {
-    const uint64_t jsonChunk = padded(json.size());
-    const uint64_t total = 12 + 8 + jsonChunk + (binLength > 0 ? 8 + padded(binLength) : 0);
+// The length of the whole file; beyond the container's 4 GiB it throws a LimitError.
+uint64_t glbLength(uint64_t jsonLength, uint64_t binLength) {
+    const uint64_t total =
+        12 + 8 + padded(jsonLength) + (binLength > 0 ? 8 + padded(binLength) : 0);
     if (total > std::numeric_limits<uint32_t>::max()) {
         throw LimitError("the GLB file would have " + std::to_string(total) +
                          " bytes, more than the 4 GiB a GLB file can hold");
     }
+    return total;
+}
+
+// The header, the whole JSON chunk and the BIN chunk's 8-byte head (none for `binLength` 0).
+std::string glbHead(const std::string& json, uint64_t binLength) {
+    const uint64_t jsonChunk = padded(json.size());
     std::string head;
     head.reserve(28 + jsonChunk);
     appendWord(head, kMagic);
     appendWord(head, 2);
-    appendWord(head, total);
+    appendWord(head, glbLength(json.size(), binLength));
     appendWord(head, jsonChunk);
     appendWord(head, kJsonChunk);
     head += json;
@@ -46,15 +51,10 @@ std::string glbHead(const std::string& json, uint64_t binLength) {
     return head;
 }
 
-std::string glbTail(uint64_t binLength) {
-    return std::string(padded(binLength) - binLength, '\0');
-}
+}  // namespace
 
 void GlbChunkSink::write(std::string_view bytes) {
-    const uint64_t size = file_.size() + bytes.size();
-    if (size > std::numeric_limits<uint32_t>::max()) {
-        glbHead(std::string(), size);  // throws the GLB's size limit
-    }
+    glbLength(0, file_.size() + bytes.size());
     file_.write(bytes);
 }
 
@@ -64,6 +64,6 @@ void writeGlbAround(const std::filesystem::path& path, const std::string& json,
     OutputFile glb(path, OutputFile::Mode::Replace);
     glb.write(glbHead(json, chunkLength));
     glb.writeFrom(chunkFile);
-    glb.write(glbTail(chunkLength));
+    glb.write(std::string(padded(chunkLength) - chunkLength, '\0'));
     glb.close();
 }

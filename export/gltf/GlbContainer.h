@@ -15,13 +15,6 @@
 #include "export/gltf/GltfDocument.h"
 #include "util/OutputFile.h"
 
-// The header, the whole JSON chunk and the BIN chunk's 8-byte head (none for `binLength` 0).
-// A file beyond the container's 4 GiB throws a LimitError.
-std::string glbHead(const std::string& json, uint64_t binLength);
-
-// The zeros that pad `binLength` bytes of BIN data to 4 bytes.
-std::string glbTail(uint64_t binLength);
-
 // Writes a GLB's binary chunk into the file it is set aside in, as long as it fits a GLB: a
 // chunk that would pass the 4 GiB a GLB can hold throws the container's LimitError as soon as
 // it does.

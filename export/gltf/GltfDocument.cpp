@@ -25,48 +25,43 @@ nlohmann::json vec3(const FrameVector& v) {
     return nlohmann::json::array({v.x, v.y, v.z});
 }
 
-}  // namespace
-
-void GltfDocument::append(std::string& array, const nlohmann::json& element) {
+void append(std::string& array, const nlohmann::json& element) {
     if (!array.empty()) {
         array.push_back(',');
     }
     array += element.dump();
 }
 
-// Pads the buffer to a 4-byte boundary and records a view of `length` bytes from there.
-size_t GltfDocument::beginView(uint64_t length, std::optional<int> target) {
+}  // namespace
+
+// Pads the buffer to a 4-byte boundary and writes `bytes` there as a buffer view.
+size_t GltfDocument::addBufferView(std::string_view bytes, std::optional<int> target) {
     static constexpr char kZeros[4] = {};
     if (offset_ % 4 != 0) {
         size_t padding = 4 - offset_ % 4;
         sink_.write({kZeros, padding});
         offset_ += padding;
     }
-    nlohmann::json view = {{"buffer", 0}, {"byteOffset", offset_}, {"byteLength", length}};
+    nlohmann::json view = {{"buffer", 0}, {"byteOffset", offset_}, {"byteLength", bytes.size()}};
     if (target) {
         view["target"] = *target;
     }
-    offset_ += length;
+    offset_ += bytes.size();
     append(bufferViewsText_, view);
+    sink_.write(bytes);
     return bufferViews_++;
 }
 
-size_t GltfDocument::addBufferView(std::string_view bytes, std::optional<int> target) {
-    size_t view = beginView(bytes.size(), target);
-    sink_.write(bytes);
-    return view;
-}
-
-size_t GltfDocument::addAccessor(size_t bufferView, int componentType, size_t count,
-                                 const char* type, const nlohmann::json* min,
-                                 const nlohmann::json* max) {
-    nlohmann::json accessor = {{"bufferView", bufferView},
+size_t GltfDocument::addAccessor(std::string_view bytes, int target, int componentType,
+                                 size_t count, const char* type, const FrameVector* min,
+                                 const FrameVector* max) {
+    nlohmann::json accessor = {{"bufferView", addBufferView(bytes, target)},
                                {"componentType", componentType},
                                {"count", count},
                                {"type", type}};
     if (min && max) {
-        accessor["min"] = *min;
-        accessor["max"] = *max;
+        accessor["min"] = vec3(*min);
+        accessor["max"] = vec3(*max);
     }
     append(accessorsText_, accessor);
     return accessors_++;
@@ -89,29 +84,26 @@ void GltfDocument::addObject(const std::string& name, const OutputMesh& mesh,
         for (size_t i = 0; i < mesh.primitives.size(); ++i) {
             const OutputPrimitive& primitive = mesh.primitives[i];
             const size_t count = primitive.positions.size();
-            nlohmann::json min = vec3(primitive.min), max = vec3(primitive.max);
-            const bool shortIndices = count <= 0xFFFF;
-            const int indexType = shortIndices ? kUnsignedShort : kUnsignedInt;
-            const size_t positionView = addBufferView(bytesOf(primitive.positions), kArrayBuffer);
-            const size_t normalView = addBufferView(bytesOf(primitive.normals), kArrayBuffer);
-            const size_t texCoordView = addBufferView(bytesOf(primitive.texCoords), kArrayBuffer);
-            size_t indexView;
-            if (shortIndices) {
-                shortIndices_.assign(primitive.indices.begin(), primitive.indices.end());
-                indexView = addBufferView(bytesOf(shortIndices_), kElementArrayBuffer);
-            } else {
-                indexView = addBufferView(bytesOf(primitive.indices), kElementArrayBuffer);
-            }
-            size_t position = addAccessor(positionView, kFloat, count, "VEC3", &min, &max);
-            size_t normal = addAccessor(normalView, kFloat, count, "VEC3");
-            size_t texCoord = addAccessor(texCoordView, kFloat, count, "VEC2");
-            size_t indices = addAccessor(indexView, indexType, primitive.indices.size(), "SCALAR");
+            // The views and the accessors come in the same order: positions, normals, texture
+            // coordinates, indices.
             nlohmann::json entry = {
                 {"attributes",
-                 {{"POSITION", position}, {"NORMAL", normal}, {"TEXCOORD_0", texCoord}}},
-                {"indices", indices},
+                 {{"POSITION", addAccessor(bytesOf(primitive.positions), kArrayBuffer, kFloat,
+                                           count, "VEC3", &primitive.min, &primitive.max)},
+                  {"NORMAL",
+                   addAccessor(bytesOf(primitive.normals), kArrayBuffer, kFloat, count, "VEC3")},
+                  {"TEXCOORD_0", addAccessor(bytesOf(primitive.texCoords), kArrayBuffer, kFloat,
+                                             count, "VEC2")}}},
                 {"material", materials[i]},
                 {"mode", kTriangles}};
+            if (count <= 0xFFFF) {
+                shortIndices_.assign(primitive.indices.begin(), primitive.indices.end());
+                entry["indices"] = addAccessor(bytesOf(shortIndices_), kElementArrayBuffer,
+                                               kUnsignedShort, primitive.indices.size(), "SCALAR");
+            } else {
+                entry["indices"] = addAccessor(bytesOf(primitive.indices), kElementArrayBuffer,
+                                               kUnsignedInt, primitive.indices.size(), "SCALAR");
+            }
             primitives.push_back(std::move(entry));
         }
         append(meshesText_, {{"name", name}, {"primitives", std::move(primitives)}});
@@ -130,29 +122,23 @@ void GltfDocument::setImage(size_t material, const std::string& imageName, std::
     } else {
         image["uri"] = uri;
     }
-    images_.push_back(std::move(image));
-    textures_.push_back({{"sampler", 0}, {"source", images_.size() - 1}});
-    materials_[material]["pbrMetallicRoughness"]["baseColorTexture"] = {
-        {"index", textures_.size() - 1}};
+    append(imagesText_, image);
+    append(texturesText_, {{"sampler", 0}, {"source", images_++}});
+    materials_[material]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", textures_++}};
 }
 
 std::string GltfDocument::json(const std::string& generator, const std::string& bufferUri) const {
-    auto list = [](const std::vector<nlohmann::json>& elements) {
-        std::string text;
-        for (const nlohmann::json& element : elements) {
-            text += (text.empty() ? "" : ",") + element.dump();
-        }
-        return text;
-    };
-    std::string text =
-        "{\"asset\":" + nlohmann::json({{"version", "2.0"}, {"generator", generator}}).dump();
-    std::string sceneNodes;
-    for (size_t i = 0; i < nodes_; ++i) {
-        sceneNodes += (i > 0 ? "," : "") + std::to_string(i);
+    std::string materials;
+    for (const nlohmann::json& material : materials_) {
+        append(materials, material);
     }
-    text += ",\"scene\":0,\"scenes\":[{";
-    text += nodes_ > 0 ? "\"nodes\":[" + sceneNodes + "]" : "";
-    text += "}]";
+    nlohmann::json scene = nlohmann::json::object();
+    for (size_t i = 0; i < nodes_; ++i) {
+        scene["nodes"].push_back(i);
+    }
+    std::string text =
+        "{\"asset\":" + nlohmann::json({{"version", "2.0"}, {"generator", generator}}).dump() +
+        ",\"scene\":0,\"scenes\":[" + scene.dump() + "]";
     auto field = [&text](const char* name, const std::string& elements) {
         if (!elements.empty()) {
             text += std::string(",\"") + name + "\":[" + elements + "]";
@@ -160,10 +146,10 @@ std::string GltfDocument::json(const std::string& generator, const std::string& 
     };
     field("nodes", nodesText_);
     field("meshes", meshesText_);
-    field("materials", list(materials_));
-    field("textures", list(textures_));
-    field("images", list(images_));
-    if (!textures_.empty()) {
+    field("materials", materials);
+    field("textures", texturesText_);
+    field("images", imagesText_);
+    if (textures_ > 0) {
         field("samplers", nlohmann::json({{"magFilter", kLinear},
                                           {"minFilter", kLinearMipmapLinear},
                                           {"wrapS", kRepeat},

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+struct FrameVector;
 struct OutputMesh;
 
 // Where the bytes of the document's one buffer go, in order.
@@ -42,18 +43,18 @@ class GltfDocument {
   private:
     // Writes `bytes` as a buffer view (at a 4-byte boundary); gives the view's index.
     size_t addBufferView(std::string_view bytes, std::optional<int> target);
-    size_t beginView(uint64_t length, std::optional<int> target);
-    size_t addAccessor(size_t bufferView, int componentType, size_t count, const char* type,
-                       const nlohmann::json* min = nullptr, const nlohmann::json* max = nullptr);
-    void append(std::string& array, const nlohmann::json& element);
+    // The same with an accessor of the view; gives the accessor's index.
+    size_t addAccessor(std::string_view bytes, int target, int componentType, size_t count,
+                       const char* type, const FrameVector* min = nullptr,
+                       const FrameVector* max = nullptr);
 
     BinarySink& sink_;
     uint64_t offset_ = 0;
-    size_t bufferViews_ = 0, accessors_ = 0, meshes_ = 0, nodes_ = 0;
+    size_t bufferViews_ = 0, accessors_ = 0, meshes_ = 0, nodes_ = 0, images_ = 0, textures_ = 0;
     // Each array as its JSON elements, comma-separated, so objects cost text only.
-    std::string bufferViewsText_, accessorsText_, meshesText_, nodesText_;
+    std::string bufferViewsText_, accessorsText_, meshesText_, nodesText_, imagesText_,
+        texturesText_;
+    // Kept whole, as setImage adds to them.
     std::vector<nlohmann::json> materials_;
-    std::vector<nlohmann::json> images_;
-    std::vector<nlohmann::json> textures_;
     std::vector<uint16_t> shortIndices_;  // a primitive's indices narrowed, kept for their room
 };

@@ -22,24 +22,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string generatorName() {
-    return std::string("PAK Viewer pakexport ") + kVersionText;
-}
-
-struct GltfBuild {
-    std::string json;
-    int64_t triangles = 0;
-    int images = 0;
-};
-
 // Walks the group into a glTF document whose buffer goes to `sink`, with the PNGs in files
-// beside it (`pngFiles`) or, without, in the buffer.
-GltfBuild buildGltf(GroupSource& source, BinarySink& sink, TexturePngFiles* pngFiles,
-                    const std::string& bufferUri, WarningList& problems, RunDisplay& display) {
+// beside it (`pngFiles`) or, without, in the buffer; counts into `outcome` and gives the JSON.
+std::string buildGltf(GroupSource& source, BinarySink& sink, TexturePngFiles* pngFiles,
+                      const std::string& bufferUri, RunOutcome& outcome, WarningList& problems,
+                      RunDisplay& display) {
     GltfDocument document(sink);
     ModernMaterials materials;
     TexturePngs encoder(source.pak());
-    GltfBuild build;
     for (size_t i = 0; i < source.objectCount(); ++i) {
         const OutputMesh& mesh = source.object(i, problems);
         size_t known = materials.materials().size();
@@ -50,7 +40,7 @@ GltfBuild buildGltf(GroupSource& source, BinarySink& sink, TexturePngFiles* pngF
         }
         encoder.queueAhead(materials, known);
         document.addObject(objectOutputName(source.lastMesh().nameField), mesh, slots);
-        build.triangles += mesh.triangles;
+        outcome.triangles += mesh.triangles;
         // The time this thread would wait for the next object goes to the textures.
         encoder.encodeQueuedWhile([&] { return !source.nextObjectReady(); });
     }
@@ -72,22 +62,18 @@ GltfBuild buildGltf(GroupSource& source, BinarySink& sink, TexturePngFiles* pngF
             uri = pngFiles->write(material.texture->name, *png, problems);
         }
         document.setImage(m, latin1ToUtf8(material.texture->name), *png, uri);
-        ++build.images;
+        ++outcome.images;
     }
-    build.json = document.json(generatorName(), bufferUri);
-    return build;
+    return document.json(std::string("PAK Viewer pakexport ") + kVersionText, bufferUri);
 }
 
-// Writes into an OutputFile, opened at the first byte; one not closed is discarded when the
-// sink goes.
+// Writes into an OutputFile opened at the first byte, so that a buffer without bytes leaves no
+// file; one not closed is discarded when the sink goes.
 class LazyFileSink : public BinarySink {
   public:
     explicit LazyFileSink(fs::path path) : path_(std::move(path)) {}
     void write(std::string_view bytes) override {
-        if (!file_) {
-            file_ = std::make_unique<OutputFile>(path_, OutputFile::Mode::Replace);
-        }
-        file_->write(bytes);
+        (file_ ? *file_ : file_.emplace(path_, OutputFile::Mode::Replace)).write(bytes);
     }
     void close() {
         if (file_) {
@@ -97,7 +83,7 @@ class LazyFileSink : public BinarySink {
 
   private:
     fs::path path_;
-    std::unique_ptr<OutputFile> file_;
+    std::optional<OutputFile> file_;
 };
 
 }  // namespace
@@ -106,13 +92,11 @@ void exportGltf(GroupSource& source, const fs::path& folder, const std::string& 
                 RunOutcome& outcome, WarningList& warnings, RunDisplay& display) {
     LazyFileSink bin(folder / binName);
     TexturePngFiles pngFiles(folder);
-    GltfBuild build = buildGltf(source, bin, &pngFiles, binName, warnings, display);
+    const std::string json = buildGltf(source, bin, &pngFiles, binName, outcome, warnings, display);
     bin.close();
     OutputFile gltf(outcome.mainFile, OutputFile::Mode::Replace);
-    gltf.write(build.json);
+    gltf.write(json);
     gltf.close();
-    outcome.triangles = build.triangles;
-    outcome.images = build.images;
 }
 
 // The JSON must come before the binary chunk, and is known only at the end: the buffer is set
@@ -121,8 +105,6 @@ void exportGlb(GroupSource& source, RunOutcome& outcome, WarningList& warnings,
                RunDisplay& display) {
     std::unique_ptr<OutputFile> aside = OutputFile::setAsideFor(outcome.mainFile);
     GlbChunkSink sink(*aside);
-    GltfBuild built = buildGltf(source, sink, nullptr, {}, warnings, display);
-    writeGlbAround(outcome.mainFile, built.json, *aside);
-    outcome.triangles = built.triangles;
-    outcome.images = built.images;
+    writeGlbAround(outcome.mainFile,
+                   buildGltf(source, sink, nullptr, {}, outcome, warnings, display), *aside);
 }
