@@ -21,16 +21,11 @@ char* writeTextureCoordinateSlowly(char* out, float value) {
         *out = '0';  // also for values that round to a negative zero
         return out + 1;
     }
-    char* point = std::find(out, end, '.');
-    if (point != end) {
-        while (end[-1] == '0') {
-            --end;
-        }
-        if (end - 1 == point) {
-            end = point;
-        }
+    // A digit other than 0 stops the trimming, or the point, which fixed form always writes.
+    while (end[-1] == '0') {
+        --end;
     }
-    return end;
+    return end[-1] == '.' ? end - 1 : end;
 }
 
 // Writes the six decimals whose digit values are the low six bytes of `decimals`, after a point
