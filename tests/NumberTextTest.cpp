@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -24,6 +25,16 @@ std::vector<float> spreadOfFloats() {
         values.push_back(-value);
     }
     return values;
+}
+
+std::string textureCoordinateText(float value) {
+    char text[kTextureCoordinateTextMax];
+    return std::string(text, writeTextureCoordinate(text, value));
+}
+
+std::string fractionText(double value) {
+    char text[kFractionTextMax];
+    return std::string(text, writeFraction(text, value));
 }
 
 TEST(NumberText, TextureCoordinatesAreFixedPointRoundedToSixDecimalsHalfToEven) {
@@ -257,7 +268,7 @@ TEST(NumberTexts, RunningNumbersCarryIntoNewDigits) {
     for (const auto& testCase : cases) {
         RunningNumber number(testCase.first);
         for (const std::string& text : testCase.texts) {
-            EXPECT_EQ(number.text(), text);
+            EXPECT_EQ(std::string_view(number.buffer().data(), number.length()), text);
             number.next();
         }
     }

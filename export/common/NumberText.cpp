@@ -8,20 +8,8 @@
 
 namespace {
 
-// Long enough for any float in fixed-point form with 6 decimals, and any double in the general
-// form with 7 digits.
-constexpr size_t kBufferSize = 400;
-
-template <typename Value, typename... Format>
-std::string toChars(Value value, Format... format) {
-    char buffer[kBufferSize];
-    auto result = std::to_chars(buffer, buffer + kBufferSize, value, format...);
-    return std::string(buffer, result.ptr);
-}
-
 // Below this a float times 10^6 rounds to a whole number by adding and taking away 2^52.
 constexpr double kTwoToThe52 = 4503599627370496.0;
-constexpr double kLargestScaledCoordinate = kTwoToThe52;
 
 // Writes the texture coordinate through the standard conversion: fixed-point with 6 decimals,
 // then the trailing zeros dropped. Slower than the integer path, but right for every float.
@@ -33,16 +21,11 @@ char* writeTextureCoordinateSlowly(char* out, float value) {
         *out = '0';  // also for values that round to a negative zero
         return out + 1;
     }
-    char* point = std::find(out, end, '.');
-    if (point != end) {
-        while (end[-1] == '0') {
-            --end;
-        }
-        if (end - 1 == point) {
-            end = point;
-        }
+    // A digit other than 0 stops the trimming, or the point, which fixed form always writes.
+    while (end[-1] == '0') {
+        --end;
     }
-    return end;
+    return end[-1] == '.' ? end - 1 : end;
 }
 
 // Writes the six decimals whose digit values are the low six bytes of `decimals`, after a point
@@ -81,7 +64,7 @@ char* writeTextureCoordinate(char* out, float value) {
     // in a double; rounding that to an integer (an exact half to the even one, the default
     // rounding) rounds the float's exact value to 6 decimals.
     double scaled = std::fabs(static_cast<double>(value) * 1e6);
-    if (!(scaled < kLargestScaledCoordinate)) {
+    if (!(scaled < kTwoToThe52)) {
         return writeTextureCoordinateSlowly(out, value);
     }
     // Adding 2^52 leaves no bits below the units, so the sum is rounded to a whole number in the
@@ -103,13 +86,6 @@ char* writeTextureCoordinate(char* out, float value) {
 }
 
 char* writeFraction(char* out, double value) {
-    // The vertex and normal numbers of faces: whole, not negative, within 32 bits.
-    if (value >= 0 && value < 4294967296.0) {
-        auto whole = static_cast<uint32_t>(value);
-        if (static_cast<double>(whole) == value) {
-            return std::to_chars(out, out + kFractionTextMax, whole).ptr;
-        }
-    }
     if (value == std::trunc(value) && std::fabs(value) < 9.0e18) {
         return writeDecimal(out, static_cast<int64_t>(value));
     }
@@ -121,16 +97,6 @@ std::string decimalText(int64_t value) {
     return std::string(text, writeDecimal(text, value));
 }
 
-std::string textureCoordinateText(float value) {
-    char text[kTextureCoordinateTextMax];
-    return std::string(text, writeTextureCoordinate(text, value));
-}
-
-std::string fractionText(double value) {
-    char text[kFractionTextMax];
-    return std::string(text, writeFraction(text, value));
-}
-
 std::string shortText(int64_t value) {
     return value < 0 ? decimalText(value) : " " + decimalText(value);
 }
@@ -139,7 +105,9 @@ std::string shortText(float value) {
     if (value == 0) {
         return " 0";  // also for negative zero
     }
-    std::string text = toChars(value, std::chars_format::general, 7);
+    char buffer[32];
+    std::string text(
+        buffer, std::to_chars(buffer, std::end(buffer), value, std::chars_format::general, 7).ptr);
     bool negative = text.front() == '-';
     if (negative) {
         text.erase(0, 1);

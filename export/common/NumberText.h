@@ -11,22 +11,19 @@
 // Plain decimal: no leading blank, "-" before a negative value.
 std::string decimalText(int64_t value);
 
-// A texture coordinate: rounded to 6 decimals on the float's exact value (an exact half goes to
-// the even digit), "0" before the point, no trailing zeros, no point when the result is whole.
-// Always fixed-point: 0.0390625 gives "0.039062", 1 gives "1".
-std::string textureCoordinateText(float value);
-
-// A texture, vertex or normal number that may be fractional: whole values without a point,
-// others with at most 15 significant digits ("1.5").
-std::string fractionText(double value);
-
-// The same three texts written in place, for the OBJ lines: each writes its text at `out`, which
-// has room for the longest text of its kind, and gives the end of what it wrote.
+// The numbers of the OBJ lines, written in place: each writes its text at `out`, which has room
+// for the longest text of its kind, and gives the end of what it wrote.
 inline constexpr size_t kDecimalTextMax = 20;            // "-9223372036854775808"
 inline constexpr size_t kTextureCoordinateTextMax = 48;  // "-", 39 digits, ".", 6 digits
 inline constexpr size_t kFractionTextMax = 24;           // "-", 15 digits, ".", "e-308"
+// The text of decimalText.
 inline char* writeDecimal(char* out, int64_t value);
+// A texture coordinate: rounded to 6 decimals on the float's exact value (an exact half goes to
+// the even digit), "0" before the point, no trailing zeros, no point when the result is whole.
+// Always fixed-point: 0.0390625 gives "0.039062", 1 gives "1".
 char* writeTextureCoordinate(char* out, float value);
+// A texture, vertex or normal number that may be fractional: whole values without a point,
+// others with at most 15 significant digits ("1.5").
 char* writeFraction(char* out, double value);
 
 // The shortest text that reads back as `value`, byte for byte what std::to_chars(out, end, value)
@@ -65,16 +62,6 @@ constexpr uint64_t eightDigits(uint32_t value) {
 inline constexpr uint64_t kAsciiZeros = 0x3030303030303030ULL;
 inline constexpr uint32_t kEightDigitLimit = 100'000'000;
 
-// Writes `value` (below 10^8) without leading zeros; stores 8 bytes at `out`.
-inline char* writeBelowHundredMillion(char* out, uint32_t value) {
-    uint64_t digits = eightDigits(value);
-    // Leading zeros are the low zero bytes; the last digit always stays, so 0 gives "0".
-    int leadingZeros = std::countr_zero(digits | (uint64_t{1} << 56)) / 8;
-    uint64_t text = (digits + kAsciiZeros) >> (8 * leadingZeros);
-    std::memcpy(out, &text, sizeof text);
-    return out + 8 - leadingZeros;
-}
-
 char* writeDecimalSlowly(char* out, int64_t value);
 
 }  // namespace numbertext
@@ -86,7 +73,12 @@ inline char* writeDecimal(char* out, int64_t value) {
     if (magnitude < numbertext::kEightDigitLimit) {
         *out = '-';
         out += value < 0 ? 1 : 0;
-        return numbertext::writeBelowHundredMillion(out, static_cast<uint32_t>(magnitude));
+        uint64_t digits = numbertext::eightDigits(static_cast<uint32_t>(magnitude));
+        // Leading zeros are the low zero bytes; the last digit always stays, so 0 gives "0".
+        int leadingZeros = std::countr_zero(digits | (uint64_t{1} << 56)) / 8;
+        uint64_t text = (digits + numbertext::kAsciiZeros) >> (8 * leadingZeros);
+        std::memcpy(out, &text, sizeof text);
+        return out + 8 - leadingZeros;
     }
     return numbertext::writeDecimalSlowly(out, value);
 }

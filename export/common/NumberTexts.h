@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
 #include <vector>
 
 #include "export/common/NumberText.h"
@@ -24,7 +23,6 @@ class RunningNumber {
     // The text is the first length() characters of the buffer, which can be copied whole.
     const std::array<char, kBufferSize>& buffer() const { return digits_; }
     size_t length() const { return length_; }
-    std::string_view text() const { return std::string_view(digits_.data(), length_); }
 
     void next() {
         size_t at = length_;

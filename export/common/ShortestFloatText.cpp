@@ -236,12 +236,8 @@ char* writeShortestFloat(char* out, float value) {
     out += bits >> 31;
     const uint32_t c = fraction | kHiddenBit;
     const int q = biasedExponent - kExponentBias;
-    Decimal decimal;
-    if (q < 0 && q > -24 && (c >> -q) << -q == c) {
-        decimal = {c >> -q, 0};
-    } else {
-        decimal = shortestDecimal(c, q);
-    }
+    Decimal decimal =
+        q < 0 && q > -24 && (c >> -q) << -q == c ? Decimal{c >> -q, 0} : shortestDecimal(c, q);
     const SignificantDigits digits = significantDigits(decimal.digits, decimal.exponent);
     // From 2^24 on every float is whole, and its shortest digits are rounded; fixed form, which
     // it takes below 10^14, fits 64 bits.

@@ -92,33 +92,30 @@ size_t GroupSource::bytesHeld(const Slot& slot) {
 // Hands over the objects up to `last` (if there are so many) that are not handed over yet.
 void GroupSource::readAheadTo(size_t last) {
     for (; nextToRead_ <= last && nextToRead_ < offsets_.size(); ++nextToRead_) {
-        readAhead(nextToRead_);
-    }
-}
-
-void GroupSource::readAhead(size_t i) {
-    Slot& slot = slots_[i % slots_.size()];
-    std::packaged_task<void()> read([this, i, &slot] {
-        slot.problems = WarningList();
-        readObjectMesh(pak_, offsets_[i], "object row " + std::to_string(i + 1), slot.mesh);
-        buildOutputMesh(slot.mesh, &textures_, scale_, slot.built, slot.problems);
-        if (prepare_) {
-            prepare_(i % slots_.size(), slot.built);
+        const size_t i = nextToRead_;
+        Slot& slot = slots_[i % slots_.size()];
+        std::packaged_task<void()> read([this, i, &slot] {
+            slot.problems = WarningList();
+            readObjectMesh(pak_, offsets_[i], "object row " + std::to_string(i + 1), slot.mesh);
+            buildOutputMesh(slot.mesh, &textures_, scale_, slot.built, slot.problems);
+            if (prepare_) {
+                prepare_(i % slots_.size(), slot.built);
+            }
+        });
+        slot.ready = read.get_future();
+        if (pak_.length() < kReadAheadFromBytes) {
+            read();
+            continue;
         }
-    });
-    slot.ready = read.get_future();
-    if (pak_.length() < kReadAheadFromBytes) {
-        read();
-        return;
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(read));
+        }
+        if (!worker_.joinable()) {
+            worker_ = std::thread([this] { work(); });
+        }
+        wake_.notify_one();
     }
-    {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(read));
-    }
-    if (!worker_.joinable()) {
-        worker_ = std::thread([this] { work(); });
-    }
-    wake_.notify_one();
 }
 
 // The second thread: reads the objects handed over, in order, one at a time, since they share

@@ -67,7 +67,6 @@ class GroupSource {
 
     static size_t bytesHeld(const Slot& slot);
     void readAheadTo(size_t last);
-    void readAhead(size_t i);
     void work();
 
     PakReader pak_;

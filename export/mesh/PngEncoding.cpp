@@ -9,10 +9,6 @@
 
 namespace {
 
-struct ContextFree {
-    void operator()(spng_ctx* context) const { spng_ctx_free(context); }
-};
-
 void check(int result, std::string_view what, const char* step) {
     if (result != 0) {
         throw PakError("Cannot encode " + std::string(what) + " as PNG (" + step +
@@ -32,7 +28,8 @@ void checkSize(std::string_view what, int width, int height, size_t bytesPerPixe
 
 std::string encode(std::string_view what, int width, int height, uint8_t colourType,
                    const spng_plte* palette, std::span<const uint8_t> pixels) {
-    std::unique_ptr<spng_ctx, ContextFree> context(spng_ctx_new(SPNG_CTX_ENCODER));
+    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> context(spng_ctx_new(SPNG_CTX_ENCODER),
+                                                                &spng_ctx_free);
     if (!context) {
         throw PakError("Cannot encode " + std::string(what) + " as PNG: out of memory");
     }

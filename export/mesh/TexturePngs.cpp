@@ -112,16 +112,13 @@ TexturePngs::Encoded TexturePngs::encodeHere(const TextureListEntry& texture) {
 }
 
 void TexturePngs::startOnSecondThread(const TextureListEntry& texture) {
-    started_ = &texture;
     TextureImage image;
     try {
         image = readTexture(*pak_, texture);
-    } catch (const PakError& error) {
-        std::promise<Encoded> failed;
-        failed.set_value({std::nullopt, problemOf(error)});
-        startedResult_ = failed.get_future();
-        return;
+    } catch (const PakError&) {
+        return;  // png() meets the fault again when it reads the texture in its turn
     }
+    started_ = &texture;
     startedResult_ = std::async(std::launch::async, [image = std::move(image)]() -> Encoded {
         try {
             return {encode(image), {}};

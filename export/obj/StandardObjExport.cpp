@@ -40,26 +40,6 @@ class ObjectFileNames {
     std::set<std::string> used_;
 };
 
-// One object's statements, its vertex numbers counted on from `base` (the vertices before it
-// in its file), which it moves past its own.
-void writeObject(StandardObjWriter& obj, const std::string& name, const OutputMesh& mesh,
-                 const ObjRecordLines& lines, const std::vector<size_t>& slots,
-                 const ModernMaterials& materials, uint64_t& base) {
-    obj.object(name);
-    for (const OutputPrimitive& primitive : mesh.primitives) {
-        obj.vertices(primitive, lines);
-    }
-    for (size_t p = 0; p < mesh.primitives.size(); ++p) {
-        const OutputPrimitive& primitive = mesh.primitives[p];
-        obj.useMaterial(objMaterialName(latin1ToUtf8(materials.materials()[slots[p]].name)));
-        for (size_t k = 0; k + 2 < primitive.indices.size(); k += 3) {
-            obj.face(base + primitive.indices[k] + 1, base + primitive.indices[k + 1] + 1,
-                     base + primitive.indices[k + 2] + 1);
-        }
-        base += primitive.positions.size();
-    }
-}
-
 // The material library, with the PNGs of its textures beside it.
 void writeMaterialLibrary(TexturePngs& encoder, const ModernMaterials& materials,
                           const fs::path& folder, const fs::path& path, RunOutcome& outcome,
@@ -99,7 +79,7 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
     std::optional<StandardObjWriter> groupFile;
     if (mode == ExportMode::SingleFile) {
         groupFile.emplace(outcome.mainFile);
-        groupFile->materialLibrary(mtlName);
+        groupFile->statement("mtllib", mtlName);
     }
     TexturePngs encoder(source.pak());
     ObjectFileNames fileNames;
@@ -118,15 +98,27 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
         if (mode == ExportMode::MultipleFiles) {
             objectFile.emplace(
                 folder / fileNames.next(name, i + 1, "_lod" + std::to_string(groupNo) + ".obj"));
-            objectFile->materialLibrary(mtlName);
+            objectFile->statement("mtllib", mtlName);
             obj = &*objectFile;
             base = 0;
         }
         const size_t known = materials.materials().size();
         const std::vector<size_t> slots = primitiveMaterials(mesh, materials);
         encoder.queueAhead(materials, known);
-        writeObject(*obj, name.empty() ? "object" + std::to_string(i + 1) : name, mesh,
-                    (*recordLines)[i % GroupSource::kSlots], slots, materials, base);
+        obj->statement("o", name.empty() ? "object" + std::to_string(i + 1) : name);
+        for (const OutputPrimitive& primitive : mesh.primitives) {
+            obj->vertices(primitive, (*recordLines)[i % GroupSource::kSlots]);
+        }
+        for (size_t p = 0; p < mesh.primitives.size(); ++p) {
+            const OutputPrimitive& primitive = mesh.primitives[p];
+            obj->statement("usemtl",
+                           objMaterialName(latin1ToUtf8(materials.materials()[slots[p]].name)));
+            for (size_t k = 0; k + 2 < primitive.indices.size(); k += 3) {
+                obj->face(base + primitive.indices[k] + 1, base + primitive.indices[k + 1] + 1,
+                          base + primitive.indices[k + 2] + 1);
+            }
+            base += primitive.positions.size();
+        }
         outcome.triangles += mesh.triangles;
         if (objectFile) {
             objectFile->close();

@@ -11,25 +11,13 @@ namespace {
 constexpr size_t kLineRoom = 256;
 static_assert(1 + 3 * (3 + 3 * kDecimalTextMax) + 1 <= kLineRoom);
 
-char* put(char* out, uint64_t value) {
-    return writeDecimal(out, static_cast<int64_t>(value));
-}
-
 }  // namespace
 
-void StandardObjWriter::line(std::string_view keyword, std::string_view rest) {
+void StandardObjWriter::statement(std::string_view keyword, std::string_view rest) {
     std::string text;
     text.reserve(keyword.size() + rest.size() + 2);
     text.append(keyword).append(" ").append(rest).append("\n");
     file_.write(text);
-}
-
-void StandardObjWriter::materialLibrary(std::string_view fileName) {
-    line("mtllib", fileName);
-}
-
-void StandardObjWriter::object(std::string_view name) {
-    line("o", name);
 }
 
 void StandardObjWriter::vertices(const OutputPrimitive& primitive, const ObjRecordLines& lines) {
@@ -48,20 +36,17 @@ void StandardObjWriter::vertices(const OutputPrimitive& primitive, const ObjReco
     }
 }
 
-void StandardObjWriter::useMaterial(std::string_view name) {
-    line("usemtl", name);
-}
-
 void StandardObjWriter::face(uint64_t a, uint64_t b, uint64_t c) {
     char* out = file_.room(kLineRoom);
     *out++ = 'f';
     for (uint64_t corner : {a, b, c}) {
+        const auto number = static_cast<int64_t>(corner);
         *out++ = ' ';
-        out = put(out, corner);
+        out = writeDecimal(out, number);
         *out++ = '/';
-        out = put(out, corner);
+        out = writeDecimal(out, number);
         *out++ = '/';
-        out = put(out, corner);
+        out = writeDecimal(out, number);
     }
     *out++ = '\n';
     file_.commit(out);

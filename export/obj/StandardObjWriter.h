@@ -14,22 +14,17 @@ class StandardObjWriter {
     explicit StandardObjWriter(const std::filesystem::path& path)
         : file_(path, OutputFile::Mode::Replace) {}
 
-    const std::filesystem::path& path() const { return file_.path(); }
-
-    void materialLibrary(std::string_view fileName);
-    void object(std::string_view name);
+    // "<keyword> <rest>": mtllib, o and usemtl.
+    void statement(std::string_view keyword, std::string_view rest);
     // The v lines, the vt lines, then the vn lines of the vertices of `primitive`, copied from
     // the lines of their records.
     void vertices(const OutputPrimitive& primitive, const ObjRecordLines& lines);
-    void useMaterial(std::string_view name);
     // A triangle over 1-based numbers; vertex, texture coordinate and normal share one number.
     void face(uint64_t a, uint64_t b, uint64_t c);
 
     void close() { file_.close(); }
 
   private:
-    void line(std::string_view keyword, std::string_view rest);
-
     OutputFile file_;
 };
 
