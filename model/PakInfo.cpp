@@ -7,9 +7,6 @@
 
 namespace {
 
-// Each option is enabled when the package has at least this many groups.
-constexpr int kGroupsNeeded[kLodOptionCount] = {4, 3, 2, 1};
-
 constexpr int64_t kTextureListEndEnd = 68;  // the header offset behind textureListEnd
 
 // Reads the header into `reading` from the reader's start; a value that cannot be taken throws.
@@ -131,15 +128,4 @@ HeaderReading inspectPackage(const std::string& fileOpened, RunDisplay& display,
     }
     report(reading, display);
     return reading;
-}
-
-LodOptions lodOptionsFor(int32_t noOfGroups) {
-    LodOptions options;
-    for (int option = 0; option < kLodOptionCount; ++option) {
-        options.enabled[option] = noOfGroups >= kGroupsNeeded[option];
-        if (options.enabled[option] && !options.selected) {
-            options.selected = option;
-        }
-    }
-    return options;
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <exception>
-#include <optional>
 #include <string>
 
 #include "model/PakLayout.h"
@@ -56,18 +54,6 @@ std::string shortHeaderProblem(int64_t packageLength);
 // can throw.
 HeaderReading inspectPackage(const std::string& fileOpened, RunDisplay& display,
                              const PakHeader& previous = {}, PakHeader* readSoFar = nullptr);
-
-// The four level-of-detail options, index 0 ("High") to 3 ("Unknown").
-inline constexpr int kLodOptionCount = 4;
-
-// What a package's group count makes of the options: option i is enabled when the package has
-// at least 4 - i groups (so the groups fill them from "Unknown" upwards), and the first enabled
-// one is selected. With no option enabled, no option is named, and the selection stays as it was.
-struct LodOptions {
-    std::array<bool, kLodOptionCount> enabled{};
-    std::optional<int> selected;
-};
-LodOptions lodOptionsFor(int32_t noOfGroups);
 
 // The part of `path` behind its last "/" or "\" (the whole path when it has neither).
 std::string fileNameOf(const std::string& path);

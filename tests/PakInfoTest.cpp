@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "model/PakReader.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RawHeader.h"
@@ -49,25 +47,6 @@ TEST_F(HeaderInspection, ShowsTheSevenHeaderLines) {
     EXPECT_EQ(header.startOfObjList, 132);
     EXPECT_EQ(header.noOfTextures, 2);
     EXPECT_EQ(header.unused68[6], 1006);
-}
-
-TEST(LodOptionsFor, EnablesOptionsByGroupCountAndSelectsTheFirst) {
-    struct Case {
-        int32_t groups;
-        std::array<bool, 4> enabled;
-        std::optional<int> selected;  // none: the selection stays as it was
-    };
-    const Case cases[] = {
-        {0, {false, false, false, false}, {}},  {1, {false, false, false, true}, 3},
-        {2, {false, false, true, true}, 2},     {3, {false, true, true, true}, 1},
-        {4, {true, true, true, true}, 0},       {7, {true, true, true, true}, 0},
-        {-5, {false, false, false, false}, {}},
-    };
-    for (const Case& c : cases) {
-        const LodOptions options = lodOptionsFor(c.groups);
-        EXPECT_EQ(options.enabled, c.enabled) << c.groups;
-        EXPECT_EQ(options.selected, c.selected) << c.groups;
-    }
 }
 
 TEST_F(HeaderInspection, RefusesAnotherVersion) {

@@ -29,6 +29,9 @@ class QStatusBar;
 class QTreeWidget;
 class TabControl;
 
+// The four level-of-detail options, index 0 ("High") to 3 ("Unknown").
+inline constexpr int kLodOptionCount = 4;
+
 // The main window. It shows the core's reports through the RunDisplay operations, keeps the
 // state the core works on between commands, hands File > Open to getPAKinfo and Go to doStuff,
 // and sets the pointer, the options and Go from what they return. The controls carry their
@@ -77,8 +80,7 @@ class Form1 : public QMainWindow, public RunDisplay {
     // focus. True unless the version is refused; a failure of the inspection is thrown, with
     // the pointer the arrow again.
     bool getPAKinfo(const std::string& fileOpened);
-    // Enables and selects the level-of-detail options for a package of `noOfGroups` groups
-    // (lodOptionsFor).
+    // Enables and selects the level-of-detail options for a package of `noOfGroups` groups.
     void setLODoptions(int32_t noOfGroups);
     // View > Preview: shows the preview window, which then follows the package and the
     // level-of-detail options.

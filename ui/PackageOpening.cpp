@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <optional>
 
 #include "model/PakInfo.h"
 #include "ui/Form1.h"
@@ -26,10 +27,17 @@ bool Form1::getPAKinfo(const std::string& fileOpened) {
 }
 
 void Form1::setLODoptions(int32_t noOfGroups) {
-    const LodOptions options = lodOptionsFor(noOfGroups);
-    enableLodOptions(options.enabled);
-    // With no option enabled the selection stays where it was.
-    if (options.selected) {
-        Option1[*options.selected]->setChecked(true);
+    // Option i needs 4 - i groups, so the groups fill the options from "Unknown" upwards; the
+    // first enabled one is selected, and with none enabled the selection stays where it was.
+    std::optional<int> selected;
+    for (int i = 0; i < kLodOptionCount; ++i) {
+        const bool enabled = noOfGroups >= kLodOptionCount - i;
+        Option1[i]->setEnabled(enabled);
+        if (enabled && !selected) {
+            selected = i;
+        }
+    }
+    if (selected) {
+        Option1[*selected]->setChecked(true);
     }
 }

@@ -25,6 +25,7 @@ constexpr MappingRow kMapping[] = {
     {3, {kDisabled, 0, 1, 2}},
     {4, {0, 1, 2, 3}},
     {7, {0, 1, 2, 3}},
+    {-5, {kDisabled, kDisabled, kDisabled, kDisabled}},
 };
 
 }  // namespace
@@ -54,7 +55,7 @@ class GoCommandTest : public QObject {
                 std::optional<int16_t> groupNo = form->chosenGroupNo();
                 if (row.groupByOption[selected] == kDisabled) {
                     // Only reachable with no option enabled (a stale selection): Go does nothing.
-                    if (row.groups == 0) {
+                    if (row.groups <= 0) {
                         QVERIFY2(!groupNo.has_value(), qPrintable(where));
                     }
                     continue;
