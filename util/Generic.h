@@ -12,7 +12,6 @@
 // signed 32-bit range throws an OverflowError.
 int32_t textToLong(std::string_view text, int16_t base);
 
-// The hex text of `value`.
 std::string hexText(int32_t value);
 
 // The hex text made even, its digit pairs reversed; when the lowest byte is zero, the text

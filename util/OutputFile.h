@@ -104,7 +104,6 @@ class OutputFile {
     void flush();
     void writeOut(std::string_view bytes);
 
-    // Gives the temporary file the final name.
     bool claimFinalName();
 
     std::filesystem::path path_;
