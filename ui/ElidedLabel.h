@@ -15,7 +15,6 @@ class ElidedLabel : public QLabel {
 
     void setText(const QString& text);
     QString text() const { return fullText_; }
-    // What the label shows.
     QString shownText() const { return QLabel::text(); }
 
     // As narrow as one would like: the label shortens its text rather than widen its place.

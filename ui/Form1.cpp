@@ -75,7 +75,6 @@ void place(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(twipsRect(left, top, width, height));
 }
 
-// A menu command that runs `slot` of `form`.
 template <typename Slot>
 QAction* addCommand(QMenu* menu, const char* caption, Form1* form, Slot slot) {
     QAction* action = menu->addAction(QString::fromLatin1(caption));

@@ -40,7 +40,6 @@ ObjectRow objectRowOf(int rowNo, const GroupObject& object);
 class ObjectTable {
   public:
     void clear() { rows_.clear(); }
-    // Adds an empty row at the end and gives it.
     ObjectRow& addRow() { return rows_.emplace_back(); }
     int rowCount() const { return static_cast<int>(rows_.size()); }
     // Row `rowNo`, counted from 1.

@@ -1,6 +1,3 @@
-// File > Pack from glTF...: an edited model packed into the open package's chosen group, saved
-// as a new package, which is then opened and shown.
-
 #include <QButtonGroup>
 #include <QFileDialog>
 #include <QRadioButton>

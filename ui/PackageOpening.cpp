@@ -1,6 +1,3 @@
-// File > Open's reading of a package: the core reads and reports the header, the window sets the
-// options, Go and the pointer from what it returns.
-
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>

@@ -15,7 +15,6 @@ class frmSplash : public QWidget {
   public:
     explicit frmSplash(QWidget* parent = nullptr);
 
-    // Shows the window centred on the screen.
     void showCentred();
 
     QFrame* Frame1 = nullptr;
