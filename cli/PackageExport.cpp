@@ -45,7 +45,6 @@ std::string groupRange(int32_t noOfGroups) {
            (noOfGroups == 1 ? " group (--group 0)"
                             : " groups (--group 0 to " + std::to_string(noOfGroups - 1) + ")");
 }
-// One package of the call while it runs.
 struct PackageRun {
     size_t index = 0;
     StreamingDisplay& display;
