@@ -11,7 +11,6 @@
 #include "util/RunDisplay.h"
 #include "util/SafeName.h"
 
-// Names the files, makes the model folder and takes the format's road.
 RunOutcome exportModern(const ModernExportRequest& request, RunDisplay& display) {
     return runExport(display, [&](RunOutcome& outcome, WarningList& warnings) {
         GroupSource source(request.packagePath, request.header, request.groupNo, request.scale,

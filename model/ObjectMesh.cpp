@@ -10,7 +10,6 @@
 
 namespace {
 
-// Reads `count` records of the block at `start` into `records`, after the bounds check.
 template <typename Record, typename ReadRecord>
 void readBlock(PakReader& pak, int64_t start, int32_t count, int recordSize, const char* what,
                const std::string& label, std::vector<Record>& records, ReadRecord readRecord) {

@@ -42,7 +42,6 @@ ObjectTextureEntry readObjectTextureEntry(PakReader& reader) {
 
 namespace {
 
-// The record of `Size` bytes at the reader's position, taken in one read.
 template <int Size>
 std::array<unsigned char, Size> readRecordBytes(PakReader& reader) {
     std::array<unsigned char, Size> bytes;

@@ -55,7 +55,6 @@ class GeometryWriter {
     // thrown. After a writeObject that threw, the writer takes no more objects.
     void writeObject(int rowNo, const ObjectMesh& mesh);
 
-    // Vertices plus polygons written so far.
     int64_t runningCount() const { return verticesWritten_ + facesWritten_; }
     int64_t verticesWritten() const { return verticesWritten_; }
     int64_t facesWritten() const { return facesWritten_; }

@@ -34,7 +34,6 @@ void append(std::string& array, const nlohmann::json& element) {
 
 }  // namespace
 
-// Pads the buffer to a 4-byte boundary and writes `bytes` there as a buffer view.
 size_t GltfDocument::addBufferView(std::string_view bytes, std::optional<int> target) {
     static constexpr char kZeros[4] = {};
     if (offset_ % 4 != 0) {
