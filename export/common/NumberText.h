@@ -29,7 +29,7 @@ char* writeFraction(char* out, double value);
 // The shortest text that reads back as `value`, byte for byte what std::to_chars(out, end, value)
 // writes: the fewest significant digits, the nearest to the value among those, in fixed or
 // scientific form, whichever is shorter (fixed on a tie). A negative zero is written as "0".
-// Made with the digit code below (export/ShortestFloatText.cpp); stores up to
+// Made with the digit code below (export/common/ShortestFloatText.cpp); stores up to
 // kShortestFloatRoom bytes at `out`.
 inline constexpr size_t kShortestFloatTextMax = 16;  // "-1.17549435e-38"
 inline constexpr size_t kShortestFloatRoom = 32;
