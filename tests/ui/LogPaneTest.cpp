@@ -149,24 +149,29 @@ class LogPaneTest : public QObject {
     }
 
     void pastedTextIsCutAtTheCapacity() {
-        LogPane pane;
-        pane.show();
-        fillTo(pane, kCapacity - 4);
-        pane.moveCursor(QTextCursor::End);
-        QGuiApplication::clipboard()->setText(QStringLiteral("12\n34"));
-        pane.paste();
-        // "12" and the line break fill it; "34" does not fit.
-        QCOMPARE(pane.length(), kCapacity);
-        QVERIFY(pane.text().endsWith(QStringLiteral("\r\n12\r\n")));
-        // A line break is never split: with room for three, "ab" goes in and the break does not.
-        LogPane narrow;
-        narrow.show();
-        fillTo(narrow, kCapacity - 3);
-        narrow.moveCursor(QTextCursor::End);
-        QGuiApplication::clipboard()->setText(QStringLiteral("ab\ncd"));
-        narrow.paste();
-        QCOMPARE(narrow.length(), kCapacity - 1);
-        QVERIFY(narrow.text().endsWith(QStringLiteral("\r\nab")));
+        struct Case {
+            int room;
+            QString pasted;
+            int lengthAfter;
+            QString endAfter;
+        };
+        const Case cases[] = {
+            // "12" and the line break fill it; "34" does not fit.
+            {4, QStringLiteral("12\n34"), kCapacity, QStringLiteral("\r\n12\r\n")},
+            // A line break is never split: with room for three, "ab" goes in and the break does
+            // not.
+            {3, QStringLiteral("ab\ncd"), kCapacity - 1, QStringLiteral("\r\nab")},
+        };
+        for (const Case& c : cases) {
+            LogPane pane;
+            pane.show();
+            fillTo(pane, kCapacity - c.room);
+            pane.moveCursor(QTextCursor::End);
+            QGuiApplication::clipboard()->setText(c.pasted);
+            pane.paste();
+            QCOMPARE(pane.length(), c.lengthAfter);
+            QVERIFY2(pane.text().endsWith(c.endAfter), qPrintable(c.pasted));
+        }
     }
 
     void showsTheBeginningAfterAnAppend() {
