@@ -111,8 +111,23 @@ void ElidedLabel::resizeEvent(QResizeEvent* event) {
     showFitting();
 }
 
+QString ElidedLabel::fitted(const QString& text) {
+    constexpr qsizetype kTextsKept = 64;
+    if (contentsRect().size() != fittedSize_ || font() != fittedFont_ ||
+        fittedTexts_.size() >= kTextsKept) {
+        fittedTexts_.clear();
+        fittedSize_ = contentsRect().size();
+        fittedFont_ = font();
+    }
+    auto known = fittedTexts_.constFind(text);
+    if (known == fittedTexts_.constEnd()) {
+        known = fittedTexts_.insert(text, elideInTheMiddle(text, *this));
+    }
+    return *known;
+}
+
 void ElidedLabel::showFitting() {
-    const QString shown = elideInTheMiddle(fullText_, *this);
+    const QString shown = fitted(fullText_);
     if (shown != QLabel::text()) {
         QLabel::setText(shown);
     }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QLabel>
+#include <QSize>
 #include <QString>
 
 // A label for texts of any length in a fixed place (the status label, the status bar): a text
@@ -25,6 +28,12 @@ class ElidedLabel : public QLabel {
 
   private:
     void showFitting();
+    QString fitted(const QString& text);
 
     QString fullText_;
+    // Texts as fitted into an area of `fittedSize_` with `fittedFont_`: a run sets the same few
+    // texts again and again, and laying one out costs more than all else the label does.
+    QHash<QString, QString> fittedTexts_;
+    QSize fittedSize_;
+    QFont fittedFont_;
 };

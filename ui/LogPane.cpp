@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <utility>
 
 #include "ui/LogPaneLayout.h"
 #include "ui/PaneScrollBar.h"
@@ -61,19 +62,25 @@ void LogPane::changeEvent(QEvent* event) {
     }
 }
 
+void LogPane::showEvent(QShowEvent* event) {
+    insertWaitingLines();
+    QPlainTextEdit::showEvent(event);
+}
+
 QString LogPane::text() const {
     QString result = toPlainText();
     result.replace(QLatin1Char('\n'), kLineEnd);
     if (endsWithLoneCr_) {
         result += QLatin1Char('\r');
     }
-    return result;
+    return result + waiting_;
 }
 
 int LogPane::length() const {
     const QTextDocument* doc = document();
     // characterCount() counts one separator per block, the last block's included.
-    return doc->characterCount() - 1 + (doc->blockCount() - 1) + (endsWithLoneCr_ ? 1 : 0);
+    return doc->characterCount() - 1 + (doc->blockCount() - 1) + (endsWithLoneCr_ ? 1 : 0) +
+           static_cast<int>(waiting_.size());
 }
 
 void LogPane::appendLine(const QString& line) {
@@ -82,13 +89,28 @@ void LogPane::appendLine(const QString& line) {
         return;
     }
     QString addition = (line + kLineEnd).left(room);
+    if (!isVisible()) {
+        waiting_ += addition;
+        return;
+    }
+    insertWaitingLines();
+    insertAtEnd(std::move(addition));
+}
+
+void LogPane::insertWaitingLines() {
+    if (!waiting_.isEmpty()) {
+        insertAtEnd(std::exchange(waiting_, QString()));
+    }
+}
+
+void LogPane::insertAtEnd(QString addition) {
     bool cutInLineEnd = addition.endsWith(QLatin1Char('\r'));
     if (cutInLineEnd) {
         addition.chop(1);
     }
     addition.replace(kLineEnd, QStringLiteral("\n"));
 
-    // One change for the whole line, so that the layout sees a single block appended. Inside
+    // One change for the whole text, so that the layout sees the blocks appended at once. Inside
     // the edit block the cursor also moves without laying out the line it moves to.
     QTextCursor end(document());
     end.beginEditBlock();
@@ -116,6 +138,7 @@ void LogPane::insertShowingNulAsBlank(QTextCursor& cursor, const QString& text) 
 
 void LogPane::clearText() {
     clear();
+    waiting_.clear();
     endsWithLoneCr_ = false;
 }
 
