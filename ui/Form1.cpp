@@ -662,27 +662,17 @@ void Form1::objectTableChanged(const GroupObjects& objects, int rowNo) {
         while (table.rowCount() < r) {
             table.addRow();
         }
-        ObjectRow row = objectRowOf(r, objects.row(r));
-        while (ListView1->topLevelItemCount() < r - 1) {
+        table.row(r) = objectRowOf(r, objects.row(r));
+        while (ListView1->topLevelItemCount() < r) {
             new QTreeWidgetItem(ListView1);
         }
-        // A new row is filled before it joins the list, which then hears of it once; a row shown
-        // already is told only of the cells that change.
-        const bool isNew = ListView1->topLevelItemCount() < r;
-        QTreeWidgetItem* item = isNew ? new QTreeWidgetItem : ListView1->topLevelItem(r - 1);
+        QTreeWidgetItem* item = ListView1->topLevelItem(r - 1);
+        const ObjectRow& row = table.row(r);
         for (int cell = 0; cell < kObjectTableColumns; ++cell) {
-            const std::string& cellText = row.cells[static_cast<size_t>(cell)];
-            if (!isNew && cellText == table.row(r).cells[static_cast<size_t>(cell)]) {
-                continue;
-            }
-            QString text = fromBytes(cellText);
+            QString text = fromBytes(row.cells[static_cast<size_t>(cell)]);
             // The cell keeps every character; the NULs that fill up a name show as blanks.
             item->setData(cell, kObjectCellRole, text);
             item->setText(cell, QString(text).replace(QChar(u'\0'), QLatin1Char(' ')));
         }
-        if (isNew) {
-            ListView1->addTopLevelItem(item);
-        }
-        table.row(r) = std::move(row);
     }
 }
