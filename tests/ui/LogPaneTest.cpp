@@ -269,6 +269,11 @@ class LogPaneTest : public QObject {
         }
         hidden.show();
         QVERIFY(QTest::qWaitForWindowExposed(&hidden));
+        // The lines that waited come before the next one, in the document itself.
+        for (LogPane* pane : {&shownAllAlong, &hidden}) {
+            appendAndRepaint(*pane, QStringLiteral("after showing"));
+        }
+        QCOMPARE(hidden.toPlainText(), shownAllAlong.toPlainText());
         QCOMPARE(hidden.verticalScrollBar()->maximum(),
                  shownAllAlong.verticalScrollBar()->maximum());
         compareShownWithFullRepaint(hidden);
