@@ -82,10 +82,10 @@ void buildOutputMesh(const ObjectMesh& mesh, const TextureList* textures, double
                 hasNormal[c] = normal.has_value();
                 cornerNormals[c] = normal.value_or(FrameVector{});
             }
-            // Reversed by arithmetic, not a branch: the windings of a model follow no pattern.
-            const size_t reversed =
-                windsAgainstNormals(corners[0], corners[1], corners[2], cornerNormals) ? 1 : 0;
-            const std::array<size_t, 3> order{0, 1 + reversed, 2 - reversed};
+            std::array<size_t, 3> order{0, 1, 2};
+            if (windsAgainstNormals(corners[0], corners[1], corners[2], cornerNormals)) {
+                order = {0, 2, 1};
+            }
             // Only a corner without a normal of its own needs the face's.
             std::optional<FrameVector> ownNormal;
             if ((!hasNormal[0] || !hasNormal[1] || !hasNormal[2])) {
