@@ -9,7 +9,8 @@ class LogPaneLayout;
 // the capacity, and typing or pasting stops at it. The user may type into the pane; the typed
 // text stays part of it. After an append the pane shows the beginning of its text. Lines
 // appended while the pane is hidden wait outside its document until it shows: a hidden pane
-// has nothing to lay out or paint, and one insertion of them all costs a fraction of one each.
+// has nothing to lay out or paint, and inserting them all at once costs a fraction of inserting
+// them one by one.
 class LogPane : public QPlainTextEdit {
     Q_OBJECT
 
