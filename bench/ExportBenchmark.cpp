@@ -32,6 +32,8 @@
 #include "tests/support/LargePackage.h"
 #include "tests/support/TempDir.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -387,6 +389,10 @@ void runBenchmark(const Settings& settings) {
 }
 
 }  // namespace
+
+}  // namespace pak
+
+using namespace pak;
 
 int main(int argc, char** argv) {
     Settings settings;

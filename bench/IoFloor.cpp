@@ -7,6 +7,8 @@
 
 #include "tests/support/FileText.h"
 
+namespace pak {
+
 namespace {
 
 constexpr size_t kChunk = 64 * 1024;
@@ -87,3 +89,5 @@ void writeFloor(const std::filesystem::path& package, const std::filesystem::pat
         std::fputs("", stderr);
     }
 }
+
+}  // namespace pak

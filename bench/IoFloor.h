@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace pak {
+
 // The bytes of an export's output, file by file, kept to be written again without formatting.
 struct OutputImage {
     struct File {
@@ -25,3 +27,5 @@ OutputImage captureOutput(const std::filesystem::path& folder);
 // of `image` under `folder` with plain buffered writes and no formatting.
 void writeFloor(const std::filesystem::path& package, const std::filesystem::path& folder,
                 const OutputImage& image);
+
+}  // namespace pak

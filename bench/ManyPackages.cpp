@@ -12,6 +12,8 @@
 #include "bench/PeakMemory.h"
 #include "model/PakLayout.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -85,3 +87,5 @@ void runManyPackagesBenchmark(int repetitions, const fs::path& package, const fs
         fs::remove_all(folder);
     }
 }
+
+}  // namespace pak

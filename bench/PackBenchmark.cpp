@@ -10,6 +10,8 @@
 #include "bench/PeakMemory.h"
 #include "pack/PackRun.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -74,3 +76,5 @@ void runPackBenchmark(int repetitions, const fs::path& package, const fs::path& 
     std::printf("  peak memory of pack %.1f MiB (target at most 3 x %.1f + 64 = %.1f MiB)\n",
                 memory.peakKiB / 1024.0, modelMiB, 3 * modelMiB + 64);
 }
+
+}  // namespace pak

@@ -2,9 +2,13 @@
 
 #include <filesystem>
 
+namespace pak {
+
 // Times `pakexport pack` of a package's own GLB (group 0, unedited) into that package against
 // exporting the GLB, and measures pack's peak memory against the model's size. Prints the
 // medians over `repetitions`, their ratio and the peak (targets: at most 2x the export's time,
 // at most 3x the model's size + 64 MiB).
 void runPackBenchmark(int repetitions, const std::filesystem::path& package,
                       const std::filesystem::path& work);
+
+}  // namespace pak

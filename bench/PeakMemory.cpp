@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+namespace pak {
+
 ChildRun runChild(const std::string& program, const std::vector<std::string>& args) {
     std::vector<std::string> words = {program};
     words.insert(words.end(), args.begin(), args.end());
@@ -40,3 +42,5 @@ ChildRun runChild(const std::string& program, const std::vector<std::string>& ar
     run.peakKiB = usage.ru_maxrss;
     return run;
 }
+
+}  // namespace pak

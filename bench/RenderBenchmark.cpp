@@ -11,6 +11,8 @@
 
 #include "render/SoftwareRenderer.h"
 
+namespace pak {
+
 namespace {
 
 constexpr int kRings = 250;
@@ -115,3 +117,5 @@ void runRenderBenchmark(int frames) {
         cpuMilliseconds[cpuMilliseconds.size() / 2], cpuMilliseconds.back(),
         milliseconds[milliseconds.size() / 2]);
 }
+
+}  // namespace pak

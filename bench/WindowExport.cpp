@@ -8,6 +8,8 @@
 #include "ui/Form1.h"
 #include "ui/TabControl.h"
 
+namespace pak {
+
 namespace {
 
 int argumentCount = 1;
@@ -59,3 +61,5 @@ void WindowExport::exportPackage(const std::filesystem::path& package, ExportMod
 void WindowExport::close() {
     form_.reset();
 }
+
+}  // namespace pak

@@ -5,8 +5,11 @@
 
 #include "export/common/ExportMode.h"
 
-class Form1;
 class QApplication;
+
+namespace pak {
+
+class Form1;
 
 // The viewer window driven as a user drives it: a fresh Form1 in the chosen view, then File >
 // Open of the package and Go, with every pane line, repaint and event pump of a real run. It
@@ -31,3 +34,5 @@ class WindowExport {
     std::unique_ptr<QApplication> application_;
     std::unique_ptr<Form1> form_;
 };
+
+}  // namespace pak

@@ -6,6 +6,8 @@
 
 #include "tests/support/LargePackage.h"
 
+using namespace pak;
+
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {
         std::cerr << "Usage: make_large_pak OUTPUT.pak [OBJECTS]\n";

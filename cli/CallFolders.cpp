@@ -7,6 +7,8 @@
 
 #include "util/Folders.h"
 
+namespace pak {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -77,3 +79,5 @@ void CallFolders::release(const fs::path& folder) {
         }
     }
 }
+
+}  // namespace pak

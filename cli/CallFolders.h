@@ -4,6 +4,8 @@
 #include <map>
 #include <mutex>
 
+namespace pak {
+
 // The folders that one call of pakexport makes, shared by its jobs. A folder is made with its
 // missing parents when a job first needs it, and once no job uses it any more, a folder that the
 // call made and that is still empty is removed again, deepest first: a failed, refused or
@@ -41,3 +43,5 @@ class FolderUse {
     CallFolders& folders_;
     std::filesystem::path folder_;
 };
+
+}  // namespace pak

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace pak {
+
 bool readCommandWords(const std::vector<std::string>& args,
                       const std::vector<CommandOption>& options, bool dashesEndOptions,
                       std::vector<std::string>& others, std::string& problem) {
@@ -68,3 +70,5 @@ CommandOption groupOption(int16_t& groupNo) {
     return valueOption({"--group"}, "a group number from 0 to 32767", groupNo,
                        [](const std::string& value) { return parseWhole(value, 0, 32767); });
 }
+
+}  // namespace pak

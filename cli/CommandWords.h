@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace pak {
+
 // The words of a command's call: its options, and the other words (packages, or pack's model).
 
 // An option of a command, by its names. One that takes a value is given the word after it, and
@@ -56,3 +58,5 @@ std::optional<double> parseScale(const std::string& text);
 
 // --group N of a command that takes one group.
 CommandOption groupOption(int16_t& groupNo);
+
+}  // namespace pak

@@ -18,6 +18,8 @@
 #include "util/Errors.h"
 #include "util/SafeName.h"
 
+namespace pak {
+
 namespace {
 
 std::string signalName(int signalNo) {
@@ -154,3 +156,5 @@ int exportPackages(const ExportOptions& options, std::ostream& out, std::ostream
         return kExitFailed;
     }
 }
+
+}  // namespace pak

@@ -6,6 +6,8 @@
 
 #include "cli/CommandWords.h"
 
+namespace pak {
+
 std::optional<int64_t> parseSize(std::string_view text) {
     int64_t value = -1;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -93,3 +95,5 @@ std::string sizeRoundedUp(int64_t bytes) {
     const int64_t whole = (bytes >> shift) + ((bytes & ((int64_t{1} << shift) - 1)) != 0 ? 1 : 0);
     return std::to_string(whole) + units[reached - 1];
 }
+
+}  // namespace pak

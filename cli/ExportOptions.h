@@ -10,6 +10,8 @@
 #include "export/common/ExportFormat.h"
 #include "export/common/ExportMode.h"
 
+namespace pak {
+
 // `pakexport export PACKAGE... [--group N|all] [--format F] [--scale F] [--multiple] [--out DIR]
 // [--log-dir DIR] [--max-output SIZE] [-j N] [--] PACKAGE...`.
 struct ExportOptions {
@@ -42,3 +44,5 @@ std::optional<int64_t> parseSize(std::string_view text);
 // `bytes` as --max-output takes it, rounded up to a whole number of the largest unit it reaches:
 // "72K" for 73,728 bytes, "2G" for 1.5 GiB, "900" below a KiB.
 std::string sizeRoundedUp(int64_t bytes);
+
+}  // namespace pak

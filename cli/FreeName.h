@@ -7,6 +7,8 @@
 
 #include "util/SafeName.h"
 
+namespace pak {
+
 // `name` when `taken(name)` is false, otherwise the first of "<name>-2", "<name>-3"... that is
 // not taken: how a call keeps apart the folders and files of packages of one name.
 template <typename Taken>
@@ -35,3 +37,5 @@ inline std::vector<std::string> packageStems(const std::vector<std::string>& pac
     }
     return stems;
 }
+
+}  // namespace pak

@@ -1,5 +1,7 @@
 #include "cli/HelpText.h"
 
+namespace pak {
+
 namespace {
 
 constexpr const char* kInfoUsage = "pakexport info PACKAGE...\n";
@@ -128,3 +130,5 @@ std::optional<std::string> commandHelp(std::string_view command) {
     }
     return std::nullopt;
 }
+
+}  // namespace pak

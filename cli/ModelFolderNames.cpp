@@ -5,6 +5,8 @@
 
 #include "cli/FreeName.h"
 
+namespace pak {
+
 namespace {
 
 // `folder` is `name` or one of its numbered folders ("<name>-2"...).
@@ -58,3 +60,5 @@ void ModelFolderNames::finish(size_t index, bool keep) {
     }
     changed_.notify_all();
 }
+
+}  // namespace pak

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace pak {
+
 // The model folders of one call. A package whose model's folder an earlier package of the call
 // holds gets "<model>-2" (or the next free number), as the log folders do, so that no package of
 // a call replaces another's files. A package that failed lets its folder go, so that a package
@@ -38,3 +40,5 @@ class ModelFolderNames {
     std::vector<std::optional<Claim>> claims_;
     std::vector<bool> done_;
 };
+
+}  // namespace pak

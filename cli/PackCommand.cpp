@@ -6,6 +6,8 @@
 #include "cli/ExitStatus.h"
 #include "util/SafeName.h"
 
+namespace pak {
+
 std::optional<PackOptions> parsePackOptions(const std::vector<std::string>& args,
                                             std::string& problem) {
     PackOptions options;
@@ -49,3 +51,5 @@ int packCommand(const PackOptions& options, std::ostream& out, std::ostream& err
         return kExitFailed;
     }
 }
+
+}  // namespace pak

@@ -16,6 +16,8 @@
 #include "util/FolderSafety.h"
 #include "util/SafeName.h"
 
+namespace pak {
+
 namespace {
 
 // Where the pane logs of each package go: the log folder itself for a single package, or a
@@ -229,3 +231,5 @@ void reportPackage(const std::string& path, const PackageResult& result, std::os
     }
     out.flush();
 }
+
+}  // namespace pak

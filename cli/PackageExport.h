@@ -12,6 +12,8 @@
 #include "cli/ModelFolderNames.h"
 #include "util/WarningList.h"
 
+namespace pak {
+
 class PakError;
 class StreamingDisplay;
 
@@ -54,3 +56,5 @@ bool heldItsFolder(const PackageResult& result);
 // Prints the package's lines: the note, warnings and problem on `err`, the summary on `out`.
 void reportPackage(const std::string& path, const PackageResult& result, std::ostream& out,
                    std::ostream& err);
+
+}  // namespace pak

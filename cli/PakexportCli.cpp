@@ -20,6 +20,8 @@
 #include "util/SafeName.h"
 #include "util/Version.h"
 
+namespace pak {
+
 namespace {
 
 bool isHelp(const std::string& word) {
@@ -128,3 +130,5 @@ int runPakexport(const std::vector<std::string>& args, std::ostream& out, std::o
     err << "pakexport: unknown command " << command << '\n' << usageText();
     return kExitUsage;
 }
+
+}  // namespace pak

@@ -7,6 +7,8 @@
 #include "model/PakInfo.h"
 #include "util/SafeName.h"
 
+namespace pak {
+
 namespace {
 
 struct Signature {
@@ -74,3 +76,5 @@ std::string refusalOf(const std::string& path, const HeaderReading& reading) {
     }
     return refusal + "; " + whatTheFileBeginsLike({first.data(), count});
 }
+
+}  // namespace pak

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace pak {
+
 struct HeaderReading;
 
 // What the first bytes of a file say it is, for someone who gave pakexport a file that is no
@@ -13,3 +15,5 @@ std::string whatTheFileBeginsLike(std::string_view firstBytes);
 // Why pakexport refuses the package at `path`: the reading's refusal, and for a refused version
 // what the file begins like. Empty when the reading is accepted.
 std::string refusalOf(const std::string& path, const HeaderReading& reading);
+
+}  // namespace pak

@@ -24,6 +24,8 @@
 #include "util/OutputFile.h"
 #include "util/SafeName.h"
 
+namespace pak {
+
 namespace {
 
 bool parseSize(std::string_view text, int& width, int& height) {
@@ -162,3 +164,5 @@ int renderPackages(const RenderOptions& options, std::ostream& out, std::ostream
     }
     return status;
 }
+
+}  // namespace pak

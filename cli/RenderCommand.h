@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace pak {
+
 // `pakexport render PACKAGE... [--group N] [--size WxH] [--out FILE.png|DIR]`.
 struct RenderOptions {
     std::vector<std::string> packages;
@@ -31,3 +33,5 @@ std::optional<RenderOptions> parseRenderOptions(const std::vector<std::string>& 
 // any failed. Missing folders of the pictures are made, and removed again when a failure leaves
 // them empty.
 int renderPackages(const RenderOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace pak

@@ -4,6 +4,8 @@
 
 #include "util/SafeName.h"
 
+namespace pak {
+
 namespace {
 
 size_t indexOf(Pane pane) {
@@ -84,3 +86,5 @@ void StreamingDisplay::clearPane(Pane pane) {
         openLog(pane);  // the pane's old log file, not closed, is removed
     }
 }
+
+}  // namespace pak

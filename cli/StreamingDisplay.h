@@ -11,6 +11,8 @@
 #include "util/OutputFile.h"
 #include "util/RunDisplay.h"
 
+namespace pak {
+
 // The display of pakexport. It keeps no pane line: with a log folder, each pane's lines stream
 // into its log file (info.log, details.log, summary.log), which takes its name when the package
 // is done; the three files are begun at the first line of any pane, so a package that shows no
@@ -58,3 +60,5 @@ class StreamingDisplay : public RunDisplay {
     std::array<std::unique_ptr<OutputFile>, 3> logs_;
     std::ostream* infoOut_ = nullptr;
 };
+
+}  // namespace pak

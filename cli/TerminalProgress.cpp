@@ -5,6 +5,8 @@
 
 #include "util/ProgressSteps.h"
 
+namespace pak {
+
 namespace {
 
 constexpr int kBarWidth = 30;
@@ -59,3 +61,5 @@ void TerminalProgress::clear() {
         shown_.clear();
     }
 }
+
+}  // namespace pak

@@ -6,6 +6,8 @@
 
 #include "cli/StreamingDisplay.h"
 
+namespace pak {
+
 // pakexport's display that also draws the two progress bars of a run as one bar on a terminal
 // line: "name [#######.............]  35%". The line is redrawn only when it changes.
 class TerminalProgress : public StreamingDisplay {
@@ -34,3 +36,5 @@ class TerminalProgress : public StreamingDisplay {
     int shownFilled_ = 0;
     int shownPercent_ = 0;
 };
+
+}  // namespace pak

@@ -6,6 +6,8 @@
 #include "cli/PakexportCli.h"
 #include "util/Cancellation.h"
 
+namespace pak {
+
 namespace {
 
 // SIGINT and SIGTERM ask the run to stop at its next buffer; it removes its unfinished files and
@@ -20,6 +22,10 @@ void cancelOnSignals() {
 }
 
 }  // namespace
+
+}  // namespace pak
+
+using namespace pak;
 
 int main(int argc, char** argv) {
     cancelOnSignals();

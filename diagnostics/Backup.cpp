@@ -5,6 +5,8 @@
 
 #include "diagnostics/MessageDisplay.h"
 
+namespace pak {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -63,3 +65,5 @@ bool ensureBackup(const fs::path& path, MessageDisplay& display) {
     }
     return true;
 }
+
+}  // namespace pak

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+namespace pak {
+
 class MessageDisplay;
 
 // A backup lives beside its file: "Backup of " in front of the file name, the folder unchanged.
@@ -15,3 +17,5 @@ bool restoreBackup(const std::filesystem::path& path, MessageDisplay& display);
 // to make one now; a copy that fails shows why through `display`, leaves no partial backup
 // behind and gives false; nothing is thrown.
 bool ensureBackup(const std::filesystem::path& path, MessageDisplay& display);
+
+}  // namespace pak

@@ -6,6 +6,8 @@
 #include "util/Errors.h"
 #include "util/Generic.h"
 
+namespace pak {
+
 std::string longToText(int32_t value, int16_t base) {
     if (base < 2 || base > 36) {
         throw LimitError("base " + std::to_string(base) + " lies outside 2..36");
@@ -54,3 +56,5 @@ std::string longToBinary(int32_t value, int16_t n, MessageDisplay& display) {
 int32_t hexRoundTrip(int32_t value) {
     return textToLong(hexText(value), 16);
 }
+
+}  // namespace pak

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace pak {
+
 class MessageDisplay;
 
 // The digits of `value` in `base` (2..36), "-" before a negative value.
@@ -24,3 +26,5 @@ std::string longToBinary(int32_t value, int16_t n, MessageDisplay& display);
 
 // textToLong of the value's hex text, base 16.
 int32_t hexRoundTrip(int32_t value);
+
+}  // namespace pak

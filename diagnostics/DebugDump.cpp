@@ -7,6 +7,8 @@
 #include "util/Generic.h"
 #include "util/RunDisplay.h"
 
+namespace pak {
+
 void dumpLongs(PakReader& package, int16_t n, RunDisplay& display) {
     if (n < 0) {
         throw LimitError(FaultPlace{package.path().string(), "", {}},
@@ -32,3 +34,5 @@ void dumpLongs(PakReader& package, int16_t n, RunDisplay& display) {
                         "/" + swapped + "/" + std::to_string(decoded));
     }
 }
+
+}  // namespace pak

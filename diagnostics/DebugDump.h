@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace pak {
+
 class RunDisplay;
 class PakReader;
 
@@ -11,3 +13,5 @@ class PakReader;
 // not decode in 32 bits throws an OverflowError naming the file and the offset; the lines
 // before it stay.
 void dumpLongs(PakReader& package, int16_t n, RunDisplay& display);
+
+}  // namespace pak

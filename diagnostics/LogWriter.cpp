@@ -9,6 +9,8 @@
 #include "util/Errors.h"
 #include "util/WriteAll.h"
 
+namespace pak {
+
 namespace {
 
 constexpr int kHighestLevel = 3;
@@ -60,3 +62,5 @@ void writeLog(std::string_view text, int16_t level, const LogHost& host) {
     }
     appendTo(logPathFor(host.dataFilePath()), line);
 }
+
+}  // namespace pak

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace pak {
+
 // What the log writer needs from the program that hosts it.
 class LogHost {
   public:
@@ -23,3 +25,5 @@ std::string logPathFor(std::string_view dataFilePath);
 // nothing is written. A level outside 0..3 (given or configured) throws a LimitError before
 // the file is touched; a log file that cannot be opened or written throws a FileError.
 void writeLog(std::string_view text, int16_t level, const LogHost& host);
+
+}  // namespace pak

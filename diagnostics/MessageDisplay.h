@@ -4,6 +4,8 @@
 
 #include "util/RunDisplay.h"
 
+namespace pak {
+
 // What the file helpers report through: the core's display, and message boxes, which only these
 // helpers show from inside their work.
 class MessageDisplay : public RunDisplay {
@@ -11,3 +13,5 @@ class MessageDisplay : public RunDisplay {
     // A message with an OK button and no icon, under `title`.
     virtual void showMessage(std::string_view text, std::string_view title) = 0;
 };
+
+}  // namespace pak

@@ -3,6 +3,8 @@
 #include "model/PakReader.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 void requireCount(const PakReader& source, int32_t n, const char* what) {
@@ -42,3 +44,5 @@ int32_t readLongBE(PakReader& source) {
     return static_cast<int32_t>(uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 |
                                 uint32_t{bytes[2]} << 8 | uint32_t{bytes[3]});
 }
+
+}  // namespace pak

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace pak {
+
 class PakReader;
 
 // Raw reads from wherever `source` stands, for looking into files by hand. Reads past the end
@@ -18,3 +20,5 @@ std::string readCharPairs(PakReader& source, int32_t n);
 
 // 4 bytes as a big-endian signed 32-bit number: 00 00 01 02 is 258, FF FF FF FF is -1.
 int32_t readLongBE(PakReader& source);
+
+}  // namespace pak

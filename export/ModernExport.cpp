@@ -11,6 +11,8 @@
 #include "util/RunDisplay.h"
 #include "util/SafeName.h"
 
+namespace pak {
+
 RunOutcome exportModern(const ModernExportRequest& request, RunDisplay& display) {
     return runExport(display, [&](RunOutcome& outcome, WarningList& warnings) {
         GroupSource source(request.packagePath, request.header, request.groupNo, request.scale,
@@ -53,3 +55,5 @@ RunOutcome exportModern(const ModernExportRequest& request, RunDisplay& display)
         return "Wrote " + outcome.mainFile.string();
     });
 }
+
+}  // namespace pak

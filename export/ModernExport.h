@@ -13,6 +13,8 @@
 #include "export/common/RunOutcome.h"
 #include "model/PakLayout.h"
 
+namespace pak {
+
 class RunDisplay;
 
 struct ModernExportRequest {
@@ -34,3 +36,5 @@ struct ModernExportRequest {
 // package or a file that cannot be written stops it with `error` set, and no file it was writing
 // is left behind.
 RunOutcome exportModern(const ModernExportRequest& request, RunDisplay& display);
+
+}  // namespace pak

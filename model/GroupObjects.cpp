@@ -2,6 +2,8 @@
 
 #include "model/ObjectTableLoading.h"
 
+namespace pak {
+
 std::vector<int64_t> groupObjectOffsets(PakReader& pak, const PakHeader& header, int16_t groupNo) {
     GroupObjects objects;
     ObjectTableLoader(pak, header, objects).scanObjectLists(groupNo);
@@ -12,3 +14,5 @@ std::vector<int64_t> groupObjectOffsets(PakReader& pak, const PakHeader& header,
     }
     return offsets;
 }
+
+}  // namespace pak

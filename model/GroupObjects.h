@@ -8,6 +8,8 @@
 
 #include "model/PakLayout.h"
 
+namespace pak {
+
 class PakReader;
 
 // One object of a level-of-detail group: what its object list entry and its header give.
@@ -43,3 +45,5 @@ using ObjectsChanged = std::function<void(const GroupObjects& objects, int rowNo
 // list. The lists are walked with the export's own checks, so a package the export refuses is
 // refused here with the same PakError; nothing is reported on any pane.
 std::vector<int64_t> groupObjectOffsets(PakReader& pak, const PakHeader& header, int16_t groupNo);
+
+}  // namespace pak

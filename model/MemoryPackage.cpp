@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace pak {
+
 namespace {
 
 thread_local MemoryPackage* inForce = nullptr;
@@ -25,3 +27,5 @@ std::optional<std::string_view> MemoryPackage::bytesOf(const std::filesystem::pa
     }
     return std::nullopt;
 }
+
+}  // namespace pak

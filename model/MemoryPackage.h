@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+namespace pak {
+
 // A package held in memory instead of a file, for the export fuzzer: while a MemoryPackage
 // lives, every PakReader that its thread opens on its path reads its bytes, and the file system
 // is not asked. The bytes must outlive it.
@@ -22,3 +24,5 @@ class MemoryPackage {
     std::string_view bytes_;
     MemoryPackage* outer_;
 };
+
+}  // namespace pak

@@ -8,6 +8,8 @@
 #include "model/PackageBounds.h"
 #include "model/PakReader.h"
 
+namespace pak {
+
 namespace {
 
 template <typename Record, typename ReadRecord>
@@ -170,3 +172,5 @@ std::string polygonReferenceProblem(const ObjectMesh& mesh, size_t polygonIndex,
     }
     return message.empty() ? "every reference is a whole record" : message;
 }
+
+}  // namespace pak

@@ -15,6 +15,8 @@
 #include "model/PakLayout.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 class GroupObjects;
 class PakReader;
 
@@ -149,3 +151,5 @@ enum class PolygonReferences { Texture, Corners, All };
 // not a whole 44-byte record"): the first reference among `which` that is no whole record.
 std::string polygonReferenceProblem(const ObjectMesh& mesh, size_t polygonIndex,
                                     PolygonReferences which);
+
+}  // namespace pak

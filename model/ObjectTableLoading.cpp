@@ -10,6 +10,8 @@
 #include "util/Generic.h"
 #include "util/RunDisplay.h"
 
+namespace pak {
+
 namespace {
 
 constexpr int kMaxRows = std::numeric_limits<int16_t>::max();
@@ -179,3 +181,5 @@ void ObjectTableLoader::loadObjectHeaders() {
         }
     }
 }
+
+}  // namespace pak

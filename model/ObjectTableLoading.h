@@ -5,6 +5,8 @@
 
 #include "model/GroupObjects.h"
 
+namespace pak {
+
 class RunDisplay;
 class PakReader;
 struct PakHeader;
@@ -38,3 +40,5 @@ class ObjectTableLoader {
     RunDisplay* display_;
     ObjectsChanged changed_;
 };
+
+}  // namespace pak

@@ -5,6 +5,8 @@
 
 #include "model/TextureRange.h"
 
+namespace pak {
+
 namespace {
 
 using outputframe::dot;
@@ -56,3 +58,5 @@ std::optional<FrameVector> faceNormal(const FrameVector& a, const FrameVector& b
                                       const FrameVector& c) {
     return unit(outputframe::areaNormal(a, b, c));
 }
+
+}  // namespace pak

@@ -17,6 +17,8 @@
 
 #include "model/PakLayout.h"
 
+namespace pak {
+
 struct FrameVector {
     float x = 0, y = 0, z = 0;
 };
@@ -85,3 +87,5 @@ inline bool windsAgainstNormals(const FrameVector& a, const FrameVector& b, cons
     }
     return dot(areaNormal(a, b, c), sum) < 0;
 }
+
+}  // namespace pak

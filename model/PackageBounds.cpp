@@ -6,6 +6,8 @@
 #include "model/PakReader.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 bool liesInPackage(const PakReader& pak, int64_t offset, int64_t size) {
     return offset >= 0 && size >= 0 && offset <= pak.length() && size <= pak.length() - offset;
 }
@@ -35,3 +37,5 @@ void requireRecordsInPackage(const PakReader& pak, int64_t start, int64_t count,
         return "the " + std::to_string(count) + " " + records + " of " + std::string(owner);
     });
 }
+
+}  // namespace pak

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace pak {
+
 class PakReader;
 
 // True when `size` bytes from `offset` lie inside the package.
@@ -39,3 +41,5 @@ void requireInPackage(const PakReader& pak, int64_t offset, int64_t size, Descri
 // one that no package could hold still gets a size that fails the test.
 void requireRecordsInPackage(const PakReader& pak, int64_t start, int64_t count, int recordSize,
                              const char* records, std::string_view owner);
+
+}  // namespace pak

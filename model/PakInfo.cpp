@@ -5,6 +5,8 @@
 #include "util/Narrow.h"
 #include "util/RunDisplay.h"
 
+namespace pak {
+
 namespace {
 
 constexpr int64_t kTextureListEndEnd = 68;  // the header offset behind textureListEnd
@@ -129,3 +131,5 @@ HeaderReading inspectPackage(const std::string& fileOpened, RunDisplay& display,
     report(reading, display);
     return reading;
 }
+
+}  // namespace pak

@@ -6,6 +6,8 @@
 
 #include "model/PakLayout.h"
 
+namespace pak {
+
 class RunDisplay;
 class PakReader;
 
@@ -57,3 +59,5 @@ HeaderReading inspectPackage(const std::string& fileOpened, RunDisplay& display,
 
 // The part of `path` behind its last "/" or "\" (the whole path when it has neither).
 std::string fileNameOf(const std::string& path);
+
+}  // namespace pak

@@ -6,6 +6,8 @@
 #include "model/PakReader.h"
 #include "util/LittleEndian.h"
 
+namespace pak {
+
 std::string_view cutAtNul(std::string_view field) {
     return field.substr(0, field.find('\0'));
 }
@@ -95,3 +97,5 @@ TextureEntry readTextureEntry(PakReader& reader) {
     entry.imageSize = reader.readInt32();
     return entry;
 }
+
+}  // namespace pak

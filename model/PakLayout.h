@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-class PakReader;
-
 namespace pak {
+
+class PakReader;
 
 inline constexpr int32_t kSupportedVersion = 8195;
 
@@ -47,8 +47,6 @@ inline constexpr int kNoOfNormals = 11;
 inline constexpr int kVertexOffset = 15;
 inline constexpr int kPolyOffset = 16;
 inline constexpr int kNormalOffset = 17;
-
-}  // namespace pak
 
 // The header of the package opened last.
 struct PakHeader {
@@ -119,3 +117,5 @@ VertexRecord readVertexRecord(PakReader& reader);
 NormalRecord readNormalRecord(PakReader& reader);
 PolygonRecord readPolygonRecord(PakReader& reader);
 TextureEntry readTextureEntry(PakReader& reader);
+
+}  // namespace pak

@@ -12,6 +12,8 @@
 #include "util/Errors.h"
 #include "util/LittleEndian.h"
 
+namespace pak {
+
 namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
@@ -177,3 +179,5 @@ std::string PakReader::readChars(size_t n) {
     readBytes(text.data(), n);
     return text;
 }
+
+}  // namespace pak

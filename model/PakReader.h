@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace pak {
+
 // The open package, read as raw little-endian bytes at a settable position. Reads go through
 // a buffer, so reading a field costs no system call. Bytes past the end of the file read as
 // zeros and are remembered; in strict mode such a read throws a DamagedPackageError instead.
@@ -71,3 +73,5 @@ class PakReader {
     bool readPastEnd_ = false;
     bool strict_ = false;
 };
+
+}  // namespace pak

@@ -1,5 +1,7 @@
 #include "model/PolygonPlacement.h"
 
+namespace pak {
+
 PolygonPlacement::PolygonPlacement(const ObjectMesh& mesh, const TextureList* textures)
     : mesh_(mesh) {
     slotFaults_.reserve(mesh.textures.size());
@@ -83,3 +85,5 @@ std::vector<std::string> PolygonFaults::lines(const ObjectMesh& mesh) const {
     }
     return lines;
 }
+
+}  // namespace pak

@@ -19,6 +19,8 @@
 #include "model/ObjectMesh.h"
 #include "model/TextureImage.h"
 
+namespace pak {
+
 // The slot of a polygon drawn untextured.
 inline constexpr int32_t kUntexturedSlot = -1;
 
@@ -134,3 +136,5 @@ PolygonFaults placeEveryPolygon(const PolygonPlacement& placement, const ObjectM
     }
     return faults;
 }
+
+}  // namespace pak

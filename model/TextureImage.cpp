@@ -7,6 +7,8 @@
 #include "model/PackageBounds.h"
 #include "model/PakReader.h"
 
+namespace pak {
+
 namespace {
 
 constexpr uint8_t kCountMark = 0xC0;
@@ -171,3 +173,5 @@ TextureImage readTexture(PakReader& pak, const TextureListEntry& entry) {
     pak.readBytes(reinterpret_cast<char*>(palette.data()), palette.size());
     return decode(entry.name, entry.width, entry.height, data, palette, place);
 }
+
+}  // namespace pak

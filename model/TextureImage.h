@@ -13,6 +13,8 @@
 #include "model/PakLayout.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 class PakReader;
 
 // An 8-bit indexed image: width x height palette indices, row-major, top row first, and the
@@ -88,3 +90,5 @@ class TextureList {
 // are checked against the package again, so an entry of another package or a file that shrank
 // throws a PakError rather than reading zeros.
 TextureImage readTexture(PakReader& pak, const TextureListEntry& entry);
+
+}  // namespace pak

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace pak {
+
 TextureRange TextureRange::of(std::span<const VertexRecord> vertices) {
     int64_t maxU = 0, minU = 32, maxV = 0, minV = 32;
     for (const VertexRecord& vertex : vertices) {
@@ -18,3 +20,5 @@ TextureRange TextureRange::of(std::span<const VertexRecord> vertices) {
     range.rangeV = maxV + range.shiftV;
     return range;
 }
+
+}  // namespace pak

@@ -5,6 +5,8 @@
 
 #include "model/PakLayout.h"
 
+namespace pak {
+
 // How the texture coordinates of an object's vertices are placed on the image, in every export:
 // u and v are shifted by the magnitude of their smallest value (taken as at most 32) and divided
 // by their range, the largest value (taken as at least 0) plus that shift. A coordinate whose
@@ -25,3 +27,5 @@ struct TextureRange {
         return static_cast<double>(vertex.v + shiftV) / static_cast<double>(rangeV);
     }
 };
+
+}  // namespace pak

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace pak {
+
 namespace {
 
 using nlohmann::json;
@@ -106,3 +108,5 @@ std::optional<InPlaceGlb> inPlaceGlb(std::string_view bytes) {
     }
     return glb;
 }
+
+}  // namespace pak

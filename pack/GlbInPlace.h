@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace pak {
+
 struct InPlaceGlb {
     std::string json;         // the model's JSON without "buffers" and "images"
     std::string_view buffer;  // buffer 0: the first byteLength bytes of the binary chunk
@@ -26,3 +28,5 @@ struct InPlaceGlb {
 // no longer than the binary chunk, and images that each name a buffer view and nothing else to
 // read. Any other model is read the ordinary way, whose reader names its faults.
 std::optional<InPlaceGlb> inPlaceGlb(std::string_view bytes);
+
+}  // namespace pak

@@ -4,6 +4,8 @@
 
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 std::string accessorName(int accessor) {
@@ -183,3 +185,5 @@ std::vector<uint32_t> GltfAccess::readIndices(int index, size_t vertexCount) con
     }
     return values;
 }
+
+}  // namespace pak

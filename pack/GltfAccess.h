@@ -15,6 +15,8 @@
 
 #include "pack/ModelScene.h"
 
+namespace pak {
+
 class GltfAccess {
   public:
     // `buffers` holds the bytes of each of the model's buffers, which the values read in place
@@ -50,3 +52,5 @@ class GltfAccess {
     std::vector<std::string_view> buffers_;
     std::string file_;
 };
+
+}  // namespace pak

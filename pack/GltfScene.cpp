@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numeric>
 
+namespace pak {
+
 namespace {
 
 // A column-major 4 x 4 matrix, as glTF stores one.
@@ -324,3 +326,5 @@ ModelScene sceneOfModel(const tinygltf::Model& model, std::vector<std::optional<
     }
     return scene;
 }
+
+}  // namespace pak

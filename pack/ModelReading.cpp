@@ -16,6 +16,8 @@
 #include "pack/PngImages.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -277,3 +279,5 @@ ModelScene readModel(const fs::path& file) {
     const std::string_view bytes = mapped->bytes();
     return load(file, bytes, std::move(mapped));
 }
+
+}  // namespace pak

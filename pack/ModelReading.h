@@ -5,6 +5,8 @@
 
 #include "pack/ModelScene.h"
 
+namespace pak {
+
 // The largest model file the packer reads: the glTF reader counts bytes in 32 bits, and a
 // package's offsets are 32-bit values.
 inline constexpr uint64_t kMaxModelFileBytes = uint64_t{2} * 1024 * 1024 * 1024;
@@ -18,3 +20,5 @@ ModelScene readModel(const std::filesystem::path& file);
 // The same from bytes made elsewhere, as if they were the file's (a .gltf then can name only
 // data URIs and files beside `file`).
 ModelScene readModelBytes(const std::filesystem::path& file, std::string_view bytes);
+
+}  // namespace pak

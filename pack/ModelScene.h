@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace pak {
+
 // A base-colour image: either the indices and palette of a paletted PNG, kept as they are, or
 // four bytes (red, green, blue, alpha) per pixel. Rows from the top.
 struct ModelImage {
@@ -122,3 +124,5 @@ struct ModelScene {
     // The model's bytes that attributes are read from in place, kept as long as the scene.
     std::shared_ptr<const void> bytes;
 };
+
+}  // namespace pak

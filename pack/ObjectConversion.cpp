@@ -11,6 +11,8 @@
 #include "pack/PackNames.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 int32_t whole(double value, const FaultPlace& where, std::string_view kind) {
@@ -208,3 +210,5 @@ bool sameAsOriginal(const ModelObject& object, const ModelScene& scene, const Ob
     }
     return true;
 }
+
+}  // namespace pak

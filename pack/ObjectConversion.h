@@ -17,6 +17,8 @@
 #include "pack/PackageRecords.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 // A group object as read, with the raw bytes of its records: what a rebuilt object keeps of the
 // fields the reader does not interpret.
 struct OriginalObject {
@@ -74,3 +76,5 @@ bool sameAsOriginal(const ModelObject& object, const ModelScene& scene, const Ob
 PackedObject rebuildObject(const ModelObject& object, const ModelScene& scene,
                            const OriginalObject* original, std::string_view nameField,
                            const ObjectFrame& frame, const FaultPlace& where);
+
+}  // namespace pak

@@ -7,6 +7,8 @@
 #include "pack/ObjectConversion.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 struct KeyHash {
@@ -198,3 +200,5 @@ PackedObject rebuildObject(const ModelObject& object, const ModelScene& scene,
     packed.polygons = std::move(polygons);
     return packed;
 }
+
+}  // namespace pak

@@ -8,6 +8,8 @@
 #include "util/Errors.h"
 #include "util/Generic.h"
 
+namespace pak {
+
 std::string rawBytes(PakReader& pak, int64_t from, int64_t count) {
     std::string bytes(static_cast<size_t>(std::max<int64_t>(count, 0)), '\0');
     pak.setPosition(from);
@@ -110,3 +112,5 @@ OriginalPackage readOriginalPackage(PakReader& pak) {
             : original.textures.entries().back().paletteOffset + pak::kPaletteSize;
     return original;
 }
+
+}  // namespace pak

@@ -13,6 +13,8 @@
 #include "model/PakLayout.h"
 #include "model/TextureImage.h"
 
+namespace pak {
+
 class PakReader;
 
 struct OriginalList {
@@ -41,3 +43,5 @@ std::string rawBytes(PakReader& pak, int64_t from, int64_t count);
 // Reads the original through `pak`, every bound checked: a structure that lies outside the
 // file, or counts the reader would refuse, throw a PakError naming it.
 OriginalPackage readOriginalPackage(PakReader& pak);
+
+}  // namespace pak

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace pak {
+
 std::optional<std::string> utf8ToLatin1(std::string_view utf8) {
     std::string latin1;
     latin1.reserve(utf8.size());
@@ -71,3 +73,5 @@ std::vector<std::optional<size_t>> matchObjectsByName(const std::vector<std::str
     pass([](const std::string& name) { return withoutNumberSuffix(name); });
     return matches;
 }
+
+}  // namespace pak

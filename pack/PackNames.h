@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace pak {
+
 // `utf8` as Latin-1 bytes; none when it holds a character beyond U+00FF or is no UTF-8.
 std::optional<std::string> utf8ToLatin1(std::string_view utf8);
 
@@ -23,3 +25,5 @@ std::string_view withoutNumberSuffix(std::string_view name);
 // For each group object the model object it matches, if any.
 std::vector<std::optional<size_t>> matchObjectsByName(const std::vector<std::string>& fields,
                                                       const std::vector<std::string>& modelNames);
+
+}  // namespace pak

@@ -14,6 +14,8 @@
 #include "pack/PackageVerification.h"
 #include "util/OutputFile.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -258,3 +260,5 @@ PackSummary packModel(const PackOptions& options) {
     summary.written = out;
     return summary;
 }
+
+}  // namespace pak

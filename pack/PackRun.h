@@ -13,6 +13,8 @@
 #include "pack/TexturePlan.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 struct PackOptions {
     std::filesystem::path model;     // .glb or .gltf
     std::filesystem::path original;  // the package the model was exported from
@@ -55,3 +57,5 @@ PackSummary packModel(const PackOptions& options);
 // them: packModel's work, which the fuzzer does in memory.
 PackageImage packedBytes(const std::filesystem::path& modelName, ModelScene scene,
                          const PackOptions& options, PackSummary& summary);
+
+}  // namespace pak

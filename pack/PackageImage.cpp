@@ -14,6 +14,8 @@
 #include "model/MemoryPackage.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 size_t pageSize() {
@@ -124,3 +126,5 @@ void PackageImage::putOriginal(size_t at, const OriginalBytes& original, int64_t
     put(at, source.substr(0, head));
     put(at + head + middle, source.substr(head + middle));
 }
+
+}  // namespace pak

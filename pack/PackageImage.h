@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string_view>
 
+namespace pak {
+
 // The original package's bytes, mapped (or those of a MemoryPackage in force for its path).
 class OriginalBytes {
   public:
@@ -51,3 +53,5 @@ class PackageImage {
     char* data_ = nullptr;
     size_t size_ = 0;
 };
+
+}  // namespace pak

@@ -7,6 +7,8 @@
 #include "pack/PackageRecords.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 enum class Kind { Header, Lists, Record, Textures };
@@ -235,3 +237,5 @@ PackageImage layOutPackage(PakReader& pak, const OriginalPackage& original,
     image.put(0, header);
     return image;
 }
+
+}  // namespace pak

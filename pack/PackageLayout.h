@@ -13,6 +13,8 @@
 #include "pack/OriginalPackage.h"
 #include "pack/PackageImage.h"
 
+namespace pak {
+
 class PakReader;
 
 struct LayoutEntry {
@@ -40,3 +42,5 @@ struct LayoutPlan {
 // again. Throws a LimitError when an offset, the first object list's place
 // (read in 16 bits) or a count does not fit where the format stores it.
 PackageImage layOutPackage(PakReader& pak, const OriginalPackage& original, const LayoutPlan& plan);
+
+}  // namespace pak

@@ -4,6 +4,8 @@
 
 #include "util/Errors.h"
 
+namespace pak {
+
 void appendInt32(std::string& bytes, int32_t value) {
     const auto bits = static_cast<uint32_t>(value);
     const char le[4] = {static_cast<char>(bits), static_cast<char>(bits >> 8),
@@ -94,3 +96,5 @@ std::string layOutObject(const PackedObject& object, const FaultPlace& where) {
     }
     return bytes;
 }
+
+}  // namespace pak

@@ -12,6 +12,8 @@
 #include "model/PakLayout.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 // An object record to be laid out: the fixed part, then the texture table, then the three
 // blocks in `blockOrder`, back to back. The counts and block offsets among the header values
 // are set when it is laid out; every other value is written as it stands.
@@ -46,3 +48,5 @@ std::string textField(std::string_view name, size_t size);
 // One 28-byte object texture slot: a named one with its shown values zero, or (for an empty
 // name) the empty form.
 std::string objectTextureSlot(std::string_view name);
+
+}  // namespace pak

@@ -8,6 +8,8 @@
 #include "pack/OriginalPackage.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 void verifyPackage(const std::filesystem::path& original, std::string_view bytes, int16_t groupNo,
                    const std::vector<size_t>& rowsMade, const std::vector<size_t>& texturesMade) {
     const std::filesystem::path packed = original.string() + " (new)";
@@ -29,3 +31,5 @@ void verifyPackage(const std::filesystem::path& original, std::string_view bytes
                        std::string("the new package would not read back: ") + error.what());
     }
 }
+
+}  // namespace pak

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace pak {
+
 // Reads a new package's bytes back with the package reader before they are written: the
 // header, every object list and the bounds of every object record they name, the objects
 // `rowsMade` of group `groupNo` (0-based rows, the records made anew) whole, and the textures
@@ -13,3 +15,5 @@
 // naming `original` ("the new package would not read back: ...").
 void verifyPackage(const std::filesystem::path& original, std::string_view bytes, int16_t groupNo,
                    const std::vector<size_t>& rowsMade, const std::vector<size_t>& texturesMade);
+
+}  // namespace pak

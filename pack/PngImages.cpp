@@ -7,6 +7,8 @@
 
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 struct ContextFree {
@@ -101,3 +103,5 @@ ModelImage decodePngImage(const FaultPlace& where, std::span<const uint8_t> png)
           "decoding");
     return image;
 }
+
+}  // namespace pak

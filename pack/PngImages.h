@@ -8,6 +8,8 @@
 #include "pack/ModelScene.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 // The largest image the packer takes, in pixels: a texture of the game is far smaller, and a
 // hostile header must not make room for more.
 inline constexpr uint64_t kMaxModelImagePixels = 4096 * 4096;
@@ -20,3 +22,5 @@ ModelImage decodePngImage(const FaultPlace& where, std::span<const uint8_t> png)
 
 // True when `bytes` begin like a PNG file.
 bool looksLikePng(std::span<const uint8_t> bytes);
+
+}  // namespace pak

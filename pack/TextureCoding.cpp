@@ -9,6 +9,8 @@
 
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 uint32_t colourKey(const uint8_t* rgb) {
@@ -129,3 +131,5 @@ std::vector<uint8_t> quantizedIndices(const ModelImage& image, Palette& palette)
     }
     return indices;
 }
+
+}  // namespace pak

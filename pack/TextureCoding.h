@@ -12,6 +12,8 @@
 #include "model/TextureImage.h"
 #include "pack/ModelScene.h"
 
+namespace pak {
+
 using Palette = std::array<uint8_t, pak::kPaletteSize>;
 
 // The run-length coding of the package's textures: row by row, a run of 2 to 63 equal pixels
@@ -27,3 +29,5 @@ std::vector<uint8_t> nearestIndices(const ModelImage& image, const TextureImage&
 // A 256-colour palette for an RGB(A) image, from ImageMagick's quantizer without dithering, and
 // its pixels as indices of it.
 std::vector<uint8_t> quantizedIndices(const ModelImage& image, Palette& palette);
+
+}  // namespace pak

@@ -10,6 +10,8 @@
 #include "pack/TextureCoding.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 // The image's pixels as indices and the palette they take: a paletted image's own (its colours
@@ -93,3 +95,5 @@ TexturePlan planTextures(PakReader& pak, const TextureList& list, const ModelSce
     }
     return plan;
 }
+
+}  // namespace pak

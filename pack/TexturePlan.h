@@ -10,6 +10,8 @@
 #include "model/TextureImage.h"
 #include "pack/ModelScene.h"
 
+namespace pak {
+
 class PakReader;
 
 struct TextureCounts {
@@ -30,3 +32,5 @@ struct TexturePlan {
 // it is. Throws a PakError naming the texture when an image cannot be stored.
 TexturePlan planTextures(PakReader& pak, const TextureList& list, const ModelScene& scene,
                          const std::vector<size_t>& materials);
+
+}  // namespace pak

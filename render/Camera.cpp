@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace pak {
+
 namespace {
 
 // The vertical (or, for a tall picture, horizontal) field of view.
@@ -164,3 +166,5 @@ Camera frameView(const SceneBounds& bounds, const ViewAngles& view, int width, i
     camera.nearDepth = std::max(distance, radius) * 1e-3;
     return camera;
 }
+
+}  // namespace pak

@@ -3,6 +3,8 @@
 #include "model/OutputFrame.h"
 #include "render/RenderScene.h"
 
+namespace pak {
+
 // How the user looks at the model: turned about the vertical axis (yaw) and tilted (pitch),
 // both in degrees, and a zoom factor (2 is twice as close as the start view).
 struct ViewAngles {
@@ -35,3 +37,5 @@ struct Camera {
 // its height, whichever limits it, and no more of the other. A larger zoom comes closer to the
 // picture's centre. Pitch is held within -89 to 89 degrees and zoom within 0.05 to 100.
 Camera frameView(const SceneBounds& bounds, const ViewAngles& view, int width, int height);
+
+}  // namespace pak

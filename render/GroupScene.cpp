@@ -8,6 +8,8 @@
 #include "model/PolygonPlacement.h"
 #include "model/TextureImage.h"
 
+namespace pak {
+
 namespace {
 
 // Decodes every texture of the list, one scene texture per entry in the list's order; a texture
@@ -91,3 +93,5 @@ GroupScene loadGroupScene(PakReader& pak, const PakHeader& header, int16_t group
     }
     return group;
 }
+
+}  // namespace pak

@@ -11,6 +11,8 @@
 #include "render/RenderScene.h"
 #include "util/WarningList.h"
 
+namespace pak {
+
 class PakReader;
 struct PakHeader;
 
@@ -30,3 +32,5 @@ struct GroupScene {
 // where model/PolygonPlacement puts them, as in the modern formats (a face whose texture is
 // missing or cannot be decoded is drawn untextured).
 GroupScene loadGroupScene(PakReader& pak, const PakHeader& header, int16_t groupNo);
+
+}  // namespace pak

@@ -11,6 +11,8 @@
 #include "model/OutputFrame.h"
 #include "model/TextureImage.h"
 
+namespace pak {
+
 struct RenderTriangle {
     std::array<FrameVector, 3> positions;
     std::array<FrameTexCoord, 3> texCoords;
@@ -47,3 +49,5 @@ struct RenderScene {
 
 // The box around every corner of every triangle, as a sphere, and the scene's outline.
 SceneBounds boundsOf(const RenderScene& scene);
+
+}  // namespace pak

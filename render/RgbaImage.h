@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace pak {
+
 // An 8-bit RGBA picture, four bytes per pixel, rows from the top.
 struct RgbaImage {
     int width = 0;
@@ -19,3 +21,5 @@ struct RgbaImage {
         return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
     }
 };
+
+}  // namespace pak

@@ -7,6 +7,8 @@
 
 #include "render/RenderScene.h"
 
+namespace pak {
+
 namespace {
 
 // Directions spread evenly over half the sphere (a Fibonacci spiral), each taken both ways. A
@@ -101,3 +103,5 @@ SceneBounds boundsOf(const RenderScene& scene) {
     }
     return bounds;
 }
+
+}  // namespace pak

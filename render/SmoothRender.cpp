@@ -5,6 +5,8 @@
 
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 // A tile's side in output pixels: a few megabytes of points and depths at most.
@@ -67,3 +69,5 @@ RgbaImage renderSmoothed(const RenderScene& scene, const Camera& camera, int wid
     }
     return picture;
 }
+
+}  // namespace pak

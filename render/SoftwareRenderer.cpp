@@ -9,6 +9,8 @@
 
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 // A corner in clip space (x and y in pixels times w, w the depth in front of the eye) with
@@ -336,3 +338,5 @@ const RgbaImage& SceneRenderer::render(const RenderScene& scene, const Camera& c
     }
     return image_;
 }
+
+}  // namespace pak

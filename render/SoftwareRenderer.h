@@ -13,6 +13,8 @@
 #include "render/RenderScene.h"
 #include "render/RgbaImage.h"
 
+namespace pak {
+
 // The largest picture the renderer makes: its side and its pixel count.
 inline constexpr int kMaxRenderSide = 8192;
 inline constexpr int64_t kMaxRenderPixels = int64_t{4096} * 4096;
@@ -47,3 +49,5 @@ class SceneRenderer {
     RgbaImage image_;
     std::vector<float> depth_;
 };
+
+}  // namespace pak

@@ -10,6 +10,8 @@
 
 #include "tests/support/PackageBuilder.h"
 
+namespace pak {
+
 namespace {
 
 using builder::Normal;
@@ -250,6 +252,10 @@ builder::Package demoPackage() {
 }
 
 }  // namespace
+
+}  // namespace pak
+
+using namespace pak;
 
 int main(int argc, char** argv) {
     if (argc != 2) {

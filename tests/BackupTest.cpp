@@ -11,6 +11,8 @@
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 
+namespace pak {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -116,3 +118,5 @@ TEST_F(BackupTest, RestoreWithoutABackupLeavesTheFileAlone) {
 }
 
 }  // namespace
+
+}  // namespace pak

@@ -18,6 +18,8 @@
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/TempDir.h"
 
+namespace pak {
+
 namespace {
 
 constexpr long kPeakLimitKiB = 64 * 1024;
@@ -257,3 +259,5 @@ TEST(BoundedMemory, AGroupThatWouldWriteGigabytesIsRefusedBeforeWriting) {
 }
 
 }  // namespace
+
+}  // namespace pak

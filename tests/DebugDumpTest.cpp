@@ -11,6 +11,8 @@
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 class DebugDumpTest : public ::testing::Test {
@@ -62,3 +64,5 @@ TEST_F(DebugDumpTest, AValueThatDoesNotDecodeNamesTheFileAndOffset) {
 }
 
 }  // namespace
+
+}  // namespace pak

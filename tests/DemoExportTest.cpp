@@ -18,6 +18,8 @@
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -155,3 +157,5 @@ TEST_F(DemoExport, LoadsInAssimpWithAllItsFacesInBothModes) {
 }
 
 }  // namespace
+
+}  // namespace pak

@@ -16,6 +16,8 @@
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/TempDir.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -255,3 +257,5 @@ TEST(CallFoldersTest, JobsSharingFoldersRemoveOnlyWhatTheyMadeAndLeftEmpty) {
 }
 
 }  // namespace
+
+}  // namespace pak

@@ -17,6 +17,8 @@
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/TempDir.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -357,3 +359,5 @@ TEST_F(PakexportExport, SeveralJobsWriteAndPrintWhatARunOneAfterTheOtherDoes) {
 }
 
 }  // namespace
+
+}  // namespace pak

@@ -15,6 +15,8 @@
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -331,3 +333,5 @@ TEST_F(ExportRunTest, AGroupAboveTheOutputLimitAsksBeforeWriting) {
 }
 
 }  // namespace
+
+}  // namespace pak

@@ -14,6 +14,8 @@
 #include "tests/support/TempDir.h"
 #include "util/OutputFile.h"
 
+namespace pak {
+
 namespace {
 
 constexpr size_t kChunk = ChunkWriter::kChunkSize;
@@ -167,3 +169,5 @@ TEST(FormatAhead, GoingAwayStopsAJobThatWaitsAndDropsTheJobsAfterIt) {
 }
 
 }  // namespace
+
+}  // namespace pak

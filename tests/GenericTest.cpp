@@ -16,6 +16,8 @@
 #include "util/Folders.h"
 #include "util/Narrow.h"
 
+namespace pak {
+
 namespace {
 
 struct TextToLongCase {
@@ -251,3 +253,5 @@ TEST(CreateFolder, ManyThreadsMakingTheSameFoldersAllSucceed) {
 }
 
 }  // namespace
+
+}  // namespace pak

@@ -19,6 +19,8 @@
 #include "util/Errors.h"
 #include "util/OutputFile.h"
 
+namespace pak {
+
 namespace {
 
 using builder::Normal;
@@ -408,3 +410,5 @@ TEST_F(GeometryWriterTest, CountsThatThePackageCannotHoldStopBeforeAnythingIsAll
 }
 
 }  // namespace
+
+}  // namespace pak

@@ -12,6 +12,8 @@
 #include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -86,3 +88,5 @@ TEST(GlbContainer, TheChunkSetAsideIsCopiedBehindTheHead) {
 }
 
 }  // namespace
+
+}  // namespace pak

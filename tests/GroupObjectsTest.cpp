@@ -11,6 +11,8 @@
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 builder::Object named(const std::string& name) {
@@ -69,3 +71,5 @@ TEST_F(GroupObjectOffsets, RefusesAListThatRunsPastTheEnd) {
 }
 
 }  // namespace
+
+}  // namespace pak

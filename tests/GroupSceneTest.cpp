@@ -18,6 +18,8 @@
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 // The JSON of a GLB file.
@@ -200,3 +202,5 @@ TEST(GroupScene, TheDemoShipsCanopyIsOnTop) {
 }
 
 }  // namespace
+
+}  // namespace pak

@@ -12,6 +12,8 @@
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -102,3 +104,5 @@ TEST(LargePackage, ExportsWholeInBothModes) {
 }
 
 }  // namespace
+
+}  // namespace pak

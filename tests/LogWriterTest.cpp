@@ -7,6 +7,8 @@
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -90,3 +92,5 @@ TEST_F(WriteLogTest, ALogThatCannotBeOpenedNamesTheFile) {
 }
 
 }  // namespace
+
+}  // namespace pak

@@ -27,6 +27,8 @@
 #include "tests/support/TempDir.h"
 #include "util/MemoryOutput.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -682,3 +684,5 @@ TEST_F(ModernExportTest, OptionsThatDoNotFitTheFormatAreWrongCalls) {
 }
 
 }  // namespace
+
+}  // namespace pak

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace pak {
+
 namespace {
 
 // Every 9973rd bit pattern of the finite floats, of either sign.
@@ -288,3 +290,5 @@ TEST(NumberTexts, ATableHoldsEachNumberOnceAndNoneTooLongForItsSlots) {
 }
 
 }  // namespace
+
+}  // namespace pak

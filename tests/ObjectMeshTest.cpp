@@ -12,6 +12,8 @@
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 using builder::Object;
@@ -231,3 +233,5 @@ TEST_F(ObjectMeshTest, UntilFaultKeepsThePartsBeforeTheFaultAndTheError) {
 }
 
 }  // namespace
+
+}  // namespace pak

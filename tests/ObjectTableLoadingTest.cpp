@@ -16,6 +16,8 @@
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -276,3 +278,5 @@ TEST_F(ObjectTableLoading, ShowsTheOffsetLineBeforeStoppingAtABadOffset) {
 }
 
 }  // namespace
+
+}  // namespace pak

@@ -16,6 +16,8 @@
 #include "util/Errors.h"
 #include "util/MemoryOutput.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -245,3 +247,5 @@ TEST(OutputFile, BytesThatCannotBeSetAsideOrCopiedNameTheFileAndLeaveNothing) {
 }
 
 }  // namespace
+
+}  // namespace pak

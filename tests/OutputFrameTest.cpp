@@ -4,6 +4,8 @@
 
 #include "model/OutputFrame.h"
 
+namespace pak {
+
 namespace {
 
 void expectNear(const FrameVector& actual, const FrameVector& expected) {
@@ -60,3 +62,5 @@ TEST(OutputFrame, TexCoordsFollowTheClassicRangeWithTheOriginAtTheTopLeft) {
 }
 
 }  // namespace
+
+}  // namespace pak

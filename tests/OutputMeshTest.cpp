@@ -12,6 +12,8 @@
 #include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
+namespace pak {
+
 namespace {
 
 // An object of `slots` texture slots and `vertices` vertices (as many normals, the first of them
@@ -174,3 +176,5 @@ TEST(OutputMesh, ObjVertexLinesAreEveryVertexFormattedOnItsOwn) {
 }
 
 }  // namespace
+
+}  // namespace pak

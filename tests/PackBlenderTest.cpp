@@ -22,6 +22,8 @@
 #include "tests/support/PackCases.h"
 #include "tests/support/TempDir.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -243,3 +245,5 @@ TEST(PackThroughBlender, EachEditLandsAndNothingElseChanges) {
 }
 
 }  // namespace
+
+}  // namespace pak

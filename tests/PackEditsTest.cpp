@@ -20,6 +20,8 @@
 #include "tests/support/PackCases.h"
 #include "tests/support/TempDir.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -228,3 +230,5 @@ TEST(PackEdits, EachEditLandsInThePackageAndNothingElseChanges) {
 }
 
 }  // namespace
+
+}  // namespace pak

@@ -16,6 +16,8 @@
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -298,3 +300,5 @@ TEST(PackHostileModels, AGlbPacksAsItsGltfDoesWhereverItsValuesLie) {
 }
 
 }  // namespace
+
+}  // namespace pak

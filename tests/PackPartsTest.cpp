@@ -23,6 +23,8 @@
 #include "util/Errors.h"
 #include "util/Generic.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -100,3 +102,5 @@ TEST(PackParts, AChangedSharedObjectGetsARecordOfItsOwn) {
 }
 
 }  // namespace
+
+}  // namespace pak

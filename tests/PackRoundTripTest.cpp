@@ -12,6 +12,8 @@
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/TempDir.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -58,3 +60,5 @@ TEST(PackRoundTrip, AnUneditedModelGivesTheOriginalPackageBack) {
     }
 }
 }  // namespace
+
+}  // namespace pak

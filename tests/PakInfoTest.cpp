@@ -9,6 +9,8 @@
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 class HeaderInspection : public ::testing::Test {
@@ -201,3 +203,5 @@ TEST(FileNameOf, TakesThePartBehindTheLastSeparator) {
 }
 
 }  // namespace
+
+}  // namespace pak

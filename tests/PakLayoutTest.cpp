@@ -12,6 +12,8 @@
 #include "util/Errors.h"
 #include "util/Narrow.h"
 
+namespace pak {
+
 namespace {
 
 TEST(ObjName, IsTheModelNameCutAtNulWithOneLeadingBlankRemoved) {
@@ -225,3 +227,5 @@ TEST(RecordLayouts, ReadTheirFieldsAtTheirOffsets) {
 }
 
 }  // namespace
+
+}  // namespace pak

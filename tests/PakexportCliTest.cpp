@@ -14,6 +14,8 @@
 #include "tests/support/RawHeader.h"
 #include "tests/support/TempDir.h"
 
+namespace pak {
+
 namespace {
 
 const std::string kDemo = std::string(PAK_SAMPLES_DIR) + "/demo.pak";
@@ -224,3 +226,5 @@ TEST(PakexportCall, AnswersHelpVersionAndWrongCalls) {
 }
 
 }  // namespace
+
+}  // namespace pak

@@ -14,6 +14,8 @@
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/TempDir.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -201,3 +203,5 @@ TEST_F(PathSafety, ANameWithALineBreakAddsNoLine) {
 }
 
 }  // namespace
+
+}  // namespace pak

@@ -9,6 +9,8 @@
 
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 // The image as 8-bit RGBA, decoded by the PNG library.
@@ -66,3 +68,5 @@ TEST(PngEncoding, RefusesSizesThatDoNotMatchThePixels) {
 }
 
 }  // namespace
+
+}  // namespace pak

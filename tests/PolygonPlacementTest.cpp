@@ -13,6 +13,8 @@
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 
+namespace pak {
+
 namespace {
 
 // The texture list of a package that has one texture, HULL.PCX.
@@ -148,3 +150,5 @@ TEST(PolygonPlacement, FaultsAreOneLinePerKindWithTheCountAndTheFirstPolygon) {
 }
 
 }  // namespace
+
+}  // namespace pak

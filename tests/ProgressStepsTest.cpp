@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace pak {
+
 namespace {
 
 float oneByOne(float value, int64_t steps) {
@@ -35,3 +37,5 @@ TEST(ProgressSteps, ManyStepsAtOnceEndWhereSingleStepsWould) {
 }
 
 }  // namespace
+
+}  // namespace pak

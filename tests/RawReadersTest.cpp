@@ -9,6 +9,8 @@
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 // A file of the given bytes, open for reading.
@@ -83,3 +85,5 @@ TEST(RawReaders, TheLargestCountIsAccepted) {
 }
 
 }  // namespace
+
+}  // namespace pak

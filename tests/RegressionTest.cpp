@@ -17,6 +17,8 @@
 #include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -114,3 +116,5 @@ TEST(Regressions, EveryFileInTheFolderIsReplayed) {
 }
 
 }  // namespace
+
+}  // namespace pak

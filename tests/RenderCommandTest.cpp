@@ -15,6 +15,8 @@
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 
+namespace pak {
+
 namespace {
 
 const std::string kDemo = std::string(PAK_SAMPLES_DIR) + "/demo.pak";
@@ -236,3 +238,5 @@ TEST(PakexportRender, RendersEachRegressionPackageSafely) {
 }
 
 }  // namespace
+
+}  // namespace pak

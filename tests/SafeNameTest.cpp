@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pak {
+
 namespace {
 
 TEST(SafeFileName, KeepsNamesInsideTheOutputFolder) {
@@ -24,3 +26,5 @@ TEST(SafeFileName, KeepsNamesInsideTheOutputFolder) {
 }
 
 }  // namespace
+
+}  // namespace pak

@@ -20,6 +20,8 @@
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/TempDir.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -283,3 +285,5 @@ TEST_F(SafeWrites, TwoConcurrentExportsOfSameNamedPackagesBothSucceed) {
 }
 
 }  // namespace
+
+}  // namespace pak

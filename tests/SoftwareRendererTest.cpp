@@ -11,6 +11,8 @@
 #include "tests/support/RenderHelpers.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 constexpr std::array<uint8_t, 4> kRed{255, 0, 0, 255};
@@ -246,3 +248,5 @@ TEST(SoftwareRenderer, LightFallsOffWithTheAngleOfTheNormalAndBothSidesAreLit) {
 }
 
 }  // namespace
+
+}  // namespace pak

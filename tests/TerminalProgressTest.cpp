@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+namespace pak {
+
 namespace {
 
 TEST(TerminalProgress, DrawsEachWholePercentOnceAndEndsFull) {
@@ -35,3 +37,5 @@ TEST(TerminalProgress, DrawsEachWholePercentOnceAndEndsFull) {
 }
 
 }  // namespace
+
+}  // namespace pak

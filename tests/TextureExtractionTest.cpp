@@ -22,6 +22,8 @@
 #include "util/Errors.h"
 #include "util/OutputFile.h"
 
+namespace pak {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -404,3 +406,5 @@ TEST_F(TextureExtraction, TheDemoTexturesOpenInImageMagick) {
 }
 
 }  // namespace
+
+}  // namespace pak

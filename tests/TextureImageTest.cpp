@@ -22,6 +22,8 @@
 #include "util/Errors.h"
 #include "util/OutputFile.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -383,3 +385,5 @@ TEST(DecodeTexture, MatchesImageMagickOnTheDemoTextures) {
 }
 
 }  // namespace
+
+}  // namespace pak

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace pak {
+
 namespace {
 
 // The material name a polygon of row `rowNo` uses for slot `slotNo`, as the geometry writer
@@ -96,3 +98,5 @@ TEST(TextureNameTable, TheLookAheadGivesTheNamesThatStoringWouldGive) {
 }
 
 }  // namespace
+
+}  // namespace pak

@@ -14,6 +14,8 @@
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 
+namespace pak {
+
 namespace {
 
 // Six textures: 160 x 160 patterns (large enough for the second thread), the third damaged,
@@ -97,3 +99,5 @@ TEST_F(TexturePngsTest, TexturesEncodedAheadComeOutAsIfEncodedInTheirTurn) {
 }
 
 }  // namespace
+
+}  // namespace pak

@@ -12,6 +12,8 @@
 #include "render/SmoothRender.h"
 #include "tests/support/RenderHelpers.h"
 
+namespace pak {
+
 namespace {
 
 // The twelve triangles of a solid box.
@@ -241,3 +243,5 @@ TEST(SmoothRender, APictureOfManyTilesIsTheAverageOfOneLargePicture) {
 }
 
 }  // namespace
+
+}  // namespace pak

@@ -21,6 +21,8 @@
 #include "render/SmoothRender.h"
 #include "render/SoftwareRenderer.h"
 
+namespace pak {
+
 namespace {
 
 constexpr int kLogoWidth = 300;
@@ -137,6 +139,10 @@ QImage icon(const RenderScene& scene, int size) {
 }
 
 }  // namespace
+
+}  // namespace pak
+
+using namespace pak;
 
 int main(int argc, char** argv) {
     int iconSize = 0;

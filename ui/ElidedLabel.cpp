@@ -8,6 +8,8 @@
 #include <QTextOption>
 #include <algorithm>
 
+namespace pak {
+
 namespace {
 
 constexpr QChar kEllipsis(0x2026);
@@ -136,3 +138,5 @@ void ElidedLabel::showFitting() {
         setToolTip(tip);
     }
 }
+
+}  // namespace pak

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+namespace pak {
+
 // A label for texts of any length in a fixed place (the status label, the status bar): a text
 // that does not fit is shown as its beginning and its end around "…", on as many lines as the
 // label has room for when it wraps, and the whole text is its tooltip. text() and setText()
@@ -37,3 +39,5 @@ class ElidedLabel : public QLabel {
     QSize fittedSize_;
     QFont fittedFont_;
 };
+
+}  // namespace pak

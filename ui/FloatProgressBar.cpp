@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+namespace pak {
+
 namespace {
 
 // The widget itself counts in whole steps.
@@ -118,3 +120,5 @@ void FloatProgressBar::showEvent(QShowEvent* event) {
     // it; without this, a repaint of the whole window at once would leave the bar out.
     update();
 }
+
+}  // namespace pak

@@ -5,6 +5,8 @@
 
 #include "util/ProgressSteps.h"
 
+namespace pak {
+
 // A progress bar whose bound `Max` and position `Value` are single-precision numbers, as the
 // core sets and advances them. The bar fills Value / Max of its length; a Value past Max shows
 // full, and a Max of 0 or less shows empty until the first step, then full: neither stops
@@ -55,3 +57,5 @@ class FloatProgressBar : public QProgressBar {
     QPixmap emptyLook_;
     QPixmap fullLook_;
 };
+
+}  // namespace pak

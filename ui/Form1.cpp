@@ -34,6 +34,8 @@
 #include "ui/TextConversions.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 constexpr char kCaption[] = "Zarnith: The Velmar PAK Viewer by Morvek";
@@ -676,3 +678,5 @@ void Form1::objectTableChanged(const GroupObjects& objects, int rowNo) {
         }
     }
 }
+
+}  // namespace pak

@@ -15,9 +15,6 @@
 #include "ui/WindowLayouts.h"
 #include "util/RunDisplay.h"
 
-class FloatProgressBar;
-class LogPane;
-class PreviewWindow;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -27,6 +24,12 @@ class QPushButton;
 class QRadioButton;
 class QStatusBar;
 class QTreeWidget;
+
+namespace pak {
+
+class FloatProgressBar;
+class LogPane;
+class PreviewWindow;
 class TabControl;
 
 // The four level-of-detail options, index 0 ("High") to 3 ("Unknown").
@@ -213,3 +216,5 @@ class Form1 : public QMainWindow, public RunDisplay {
     int openings_ = 0;
     std::optional<std::pair<int, int16_t>> previewShows_;
 };
+
+}  // namespace pak

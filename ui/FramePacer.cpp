@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace pak {
+
 FramePacer::FramePacer(std::function<void()> paint, std::function<void()> runEvents, Clock clock)
     : paint_(std::move(paint)), runEvents_(std::move(runEvents)), clock_(std::move(clock)) {}
 
@@ -25,3 +27,5 @@ void FramePacer::tick() {
 void FramePacer::flush() {
     paint_();
 }
+
+}  // namespace pak

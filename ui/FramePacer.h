@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 
+namespace pak {
+
 // Gathers what a long command shows into frames. The command changes the window as often as it
 // likes and calls tick() at every point where the window may catch up; once a frame time has
 // passed since the last frame, tick() paints all that changed since and lets pending events run,
@@ -40,3 +42,5 @@ class FramePacer {
     std::optional<TimePoint> lastFrame_;
     int frames_ = 0;
 };
+
+}  // namespace pak

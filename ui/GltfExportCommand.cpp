@@ -6,6 +6,8 @@
 #include "export/common/RunSummary.h"
 #include "ui/Form1.h"
 
+namespace pak {
+
 void Form1::mnuFileExportGltf_Click() {
     if (isRunning() || state_.packagePath.empty()) {
         return;
@@ -35,3 +37,5 @@ void Form1::mnuFileExportGltf_Click() {
     }
     endActivity();
 }
+
+}  // namespace pak

@@ -10,6 +10,8 @@
 #include "ui/LogPaneLayout.h"
 #include "ui/PaneScrollBar.h"
 
+namespace pak {
+
 namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
@@ -212,3 +214,5 @@ void LogPane::inputMethodEvent(QInputMethodEvent* event) {
     cut.setCommitString(fitted, event->replacementStart(), event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&cut);
 }
+
+}  // namespace pak

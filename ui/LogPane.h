@@ -2,6 +2,8 @@
 
 #include <QPlainTextEdit>
 
+namespace pak {
+
 class LogPaneLayout;
 
 // One of the three log panes (Info, Details, Summary). Its text ends every appended line with
@@ -58,3 +60,5 @@ class LogPane : public QPlainTextEdit {
     // Pane text appended while the pane was hidden, not yet in the document.
     QString waiting_;
 };
+
+}  // namespace pak

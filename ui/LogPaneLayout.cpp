@@ -4,6 +4,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+namespace pak {
+
 LogPaneLayout::LogPaneLayout(QTextDocument* document, std::function<int()> lastShownBlock)
     : QPlainTextDocumentLayout(document), lastShownBlock_(std::move(lastShownBlock)) {}
 
@@ -50,3 +52,5 @@ void LogPaneLayout::reportSize() {
     sizeUnreported_ = false;
     emit documentSizeChanged(documentSize());
 }
+
+}  // namespace pak

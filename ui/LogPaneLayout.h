@@ -3,6 +3,8 @@
 #include <QPlainTextDocumentLayout>
 #include <functional>
 
+namespace pak {
+
 // The plain-text layout of a log pane, made for appends. A line appended at the end of a pane
 // whose text ends with a line break adds one block behind the last one. The stock layout takes
 // such a change for a general one and asks for a repaint of the whole view; and when told
@@ -33,3 +35,5 @@ class LogPaneLayout : public QPlainTextDocumentLayout {
     int blockCount_ = 1;
     bool sizeUnreported_ = false;
 };
+
+}  // namespace pak

@@ -7,6 +7,8 @@
 
 #include "render/SoftwareRenderer.h"
 
+namespace pak {
+
 namespace {
 
 // Degrees of turn per pixel of drag, and the zoom of one wheel notch.
@@ -94,3 +96,5 @@ void ModelView::wheelEvent(QWheelEvent* event) {
     setView(zoomed);
     event->accept();
 }
+
+}  // namespace pak

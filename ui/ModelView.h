@@ -8,6 +8,8 @@
 #include "render/RenderScene.h"
 #include "render/SoftwareRenderer.h"
 
+namespace pak {
+
 // Shows a scene through the core's software renderer at the widget's size: drag to turn it,
 // the wheel to zoom, a double click to go back to the start view. The picture is rendered
 // again only when the scene, the view or the size changes.
@@ -42,3 +44,5 @@ class ModelView : public QWidget {
     bool pictureIsCurrent_ = false;
     QPoint dragFrom_;
 };
+
+}  // namespace pak

@@ -2,6 +2,8 @@
 
 #include "model/GroupObjects.h"
 
+namespace pak {
+
 const std::array<ObjectColumn, kObjectTableColumns> kObjectColumns = {{
     {"#", 350},  {"objName", 1100}, {"offset", 800},    {"1", 800},         {"2", 800},
     {"3", 800},  {"4", 800},        {"5", 800},         {"6", 800},         {"7", 800},
@@ -22,3 +24,5 @@ ObjectRow objectRowOf(int rowNo, const GroupObject& object) {
     }
     return row;
 }
+
+}  // namespace pak

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace pak {
+
 struct GroupObject;
 
 // The objects of the chosen level-of-detail group, as the rows of text cells that the window's
@@ -49,3 +51,5 @@ class ObjectTable {
   private:
     std::vector<ObjectRow> rows_;
 };
+
+}  // namespace pak

@@ -6,6 +6,8 @@
 #include "ui/Form1.h"
 #include "ui/TextConversions.h"
 
+namespace pak {
+
 void Form1::mnuFilePackGltf_Click() {
     if (isRunning() || state_.packagePath.empty() || !chosenGroupNo()) {
         return;
@@ -56,3 +58,5 @@ bool Form1::packFromGltf(const std::filesystem::path& model, const std::filesyst
     }
     return true;
 }
+
+}  // namespace pak

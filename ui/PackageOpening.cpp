@@ -6,6 +6,8 @@
 #include "model/PakInfo.h"
 #include "ui/Form1.h"
 
+namespace pak {
+
 bool Form1::getPAKinfo(const std::string& fileOpened) {
     enableLodOptions({});
     cmdGo->setVisible(true);
@@ -38,3 +40,5 @@ void Form1::setLODoptions(int32_t noOfGroups) {
         Option1[*selected]->setChecked(true);
     }
 }
+
+}  // namespace pak

@@ -7,6 +7,8 @@
 #include <QStyleOptionSlider>
 #include <algorithm>
 
+namespace pak {
+
 namespace {
 
 constexpr int kStripHeight = 64;
@@ -104,3 +106,5 @@ void PaneScrollBar::mouseReleaseEvent(QMouseEvent* event) {
     pressed_ = event->buttons() != Qt::NoButton;
     update();
 }
+
+}  // namespace pak

@@ -4,6 +4,8 @@
 #include <QScrollBar>
 #include <optional>
 
+namespace pak {
+
 // The vertical scroll bar of a log pane, made cheap to repaint while lines are appended.
 //
 // Every appended line changes the bar's range, and the stock bar repaints itself on each change.
@@ -54,3 +56,5 @@ class PaneScrollBar : public QScrollBar {
     QPixmap groove_;
     std::optional<GrooveKey> grooveKey_;
 };
+
+}  // namespace pak

@@ -10,6 +10,8 @@
 #include "ui/TextureStrip.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 // More lines than this are summed up in one more line.
@@ -70,3 +72,5 @@ void PreviewWindow::showScene(GroupScene group, int16_t groupNo) {
     strip_->setTextures(group.scene.textures);
     view_->setScene(std::move(group.scene));
 }
+
+}  // namespace pak

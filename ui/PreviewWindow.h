@@ -6,8 +6,11 @@
 
 #include "render/GroupScene.h"
 
-class ModelView;
 class QLabel;
+
+namespace pak {
+
+class ModelView;
 class TextureStrip;
 struct PakHeader;
 
@@ -39,3 +42,5 @@ class PreviewWindow : public QWidget {
     QLabel* problems_ = nullptr;
     TextureStrip* strip_ = nullptr;
 };
+
+}  // namespace pak

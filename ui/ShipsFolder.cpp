@@ -8,6 +8,8 @@
 #include "util/Errors.h"
 #include "util/Folders.h"
 
+namespace pak {
+
 namespace {
 
 // A folder this process can create files in.
@@ -61,3 +63,5 @@ ShipsFolderChoice chooseShipsFolder(const std::filesystem::path& programFolder,
     std::filesystem::create_directories(userFolder.parent_path(), error);
     return {userFolder, false, ensureShipsFolder(userFolder)};
 }
+
+}  // namespace pak

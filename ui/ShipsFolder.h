@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+namespace pak {
+
 // The folder the exports go into: "ships" in the program folder.
 std::filesystem::path shipsFolderOf(const std::filesystem::path& programFolder);
 
@@ -27,3 +29,5 @@ struct ShipsFolderChoice {
 ShipsFolderChoice chooseShipsFolder(
     const std::filesystem::path& programFolder, const std::filesystem::path& userFolder,
     const std::filesystem::path& buildFolder = buildProgramFolder());
+
+}  // namespace pak

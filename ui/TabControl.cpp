@@ -4,6 +4,8 @@
 #include <QStyleOptionTab>
 #include <QStylePainter>
 
+namespace pak {
+
 namespace {
 
 // Tabs of equal width that together fill the strip.
@@ -106,3 +108,5 @@ void TabControl::arrange() {
     border_->lower();
     tabBar_->raise();
 }
+
+}  // namespace pak

@@ -6,6 +6,8 @@
 
 class QFrame;
 
+namespace pak {
+
 // A tab control whose pages cover the whole control, tab strip included, so that controls are
 // placed in the control's own coordinates. The tabs share the strip's width equally.
 class TabControl : public QWidget {
@@ -36,3 +38,5 @@ class TabControl : public QWidget {
     QFrame* border_;
     std::vector<QWidget*> pages_;
 };
+
+}  // namespace pak

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace pak {
+
 // Texts from the core are 8-bit characters; names from a package keep every byte.
 inline QString fromBytes(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -19,3 +21,5 @@ inline QString fromPath(const std::filesystem::path& path) {
 inline std::string toPathText(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
+
+}  // namespace pak

@@ -6,6 +6,8 @@
 
 #include "ui/TextConversions.h"
 
+namespace pak {
+
 namespace {
 
 constexpr int kThumbnailPixels = 64;
@@ -90,3 +92,5 @@ void TextureStrip::showLarge(int index) {
     largeView_->show();
     largeView_->raise();
 }
+
+}  // namespace pak

@@ -9,6 +9,8 @@ class QHBoxLayout;
 class QLabel;
 class QToolButton;
 
+namespace pak {
+
 // A row of thumbnails of a package's textures, each with its name and size; a click shows the
 // texture large in a window of its own. A texture that could not be decoded shows its name,
 // its size and "not decoded".
@@ -32,3 +34,5 @@ class TextureStrip : public QScrollArea {
     std::vector<QImage> images_;
     QLabel* largeView_ = nullptr;
 };
+
+}  // namespace pak

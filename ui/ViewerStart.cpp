@@ -3,6 +3,8 @@
 #include "ui/Form1.h"
 #include "ui/frmSplash.h"
 
+namespace pak {
+
 void startViewer(frmSplash& splash, std::unique_ptr<Form1>& mainWindow,
                  const std::filesystem::path& programFolder,
                  const std::filesystem::path& userShipsFolder, const QString& package) {
@@ -20,3 +22,5 @@ void startViewer(frmSplash& splash, std::unique_ptr<Form1>& mainWindow,
     });
     splash.showCentred();
 }
+
+}  // namespace pak

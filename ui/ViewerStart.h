@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 
+namespace pak {
+
 class Form1;
 class frmSplash;
 
@@ -14,3 +16,5 @@ class frmSplash;
 void startViewer(frmSplash& splash, std::unique_ptr<Form1>& mainWindow,
                  const std::filesystem::path& programFolder,
                  const std::filesystem::path& userShipsFolder = {}, const QString& package = {});
+
+}  // namespace pak

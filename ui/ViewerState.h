@@ -6,6 +6,8 @@
 #include "model/PakLayout.h"
 #include "ui/ObjectTable.h"
 
+namespace pak {
+
 // What the viewer keeps from one command to the next: the header and path of the package
 // opened last, the object table of the last export, and what the classic export carries over
 // from run to run.
@@ -15,3 +17,5 @@ struct ViewerState {
     ObjectTable objectTable;
     ExportCarryOver carryOver;
 };
+
+}  // namespace pak

@@ -4,6 +4,8 @@
 
 #include "ui/Twips.h"
 
+namespace pak {
+
 // The two layouts of the main window, chosen by the check mark of File > Debug Mode.
 struct WindowLayout {
     bool full;
@@ -28,3 +30,5 @@ constexpr QSize clientSize(const WindowLayout& layout) {
                  twipsToPixels(layout.windowHeight) - 2 * kFrameBorderPixels - kCaptionPixels -
                      kDesignMenuBarPixels);
 }
+
+}  // namespace pak

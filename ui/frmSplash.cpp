@@ -12,6 +12,8 @@
 #include "ui/Twips.h"
 #include "util/Version.h"
 
+namespace pak {
+
 namespace {
 
 QLabel* whiteLabel(const QString& text, double pointSize, QWidget* parent) {
@@ -109,3 +111,5 @@ void frmSplash::closeEvent(QCloseEvent* event) {
         QCoreApplication::quit();
     }
 }
+
+}  // namespace pak

@@ -6,6 +6,8 @@
 class QFrame;
 class QLabel;
 
+namespace pak {
+
 // The splash window: the logo under the program's title, product label and version. A key
 // that produces a character, or a click on the logo, closes it; `left` then asks for the main
 // window.
@@ -37,3 +39,5 @@ class frmSplash : public QWidget {
 
     bool leaving_ = false;
 };
+
+}  // namespace pak

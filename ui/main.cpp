@@ -10,6 +10,8 @@
 #include "ui/frmSplash.h"
 #include "util/Version.h"
 
+using namespace pak;
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pakviewer"));

@@ -4,6 +4,8 @@
 
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 static_assert(std::atomic<int>::is_always_lock_free);
@@ -24,3 +26,5 @@ void throwIfCancelled() {
         throw RunCancelled();
     }
 }
+
+}  // namespace pak

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace pak {
+
 // A request to stop the run in hand, made by pakexport's signal handler. It is one lock-free
 // flag, safe to set from a signal handler; the output files look at it whenever they write out
 // their buffer, so that a long export stops within a buffer's worth of work. A `signalNo` of 0
@@ -12,3 +14,5 @@ inline bool cancellationRequested() noexcept {
 }
 // Throws RunCancelled when a stop was requested.
 void throwIfCancelled();
+
+}  // namespace pak

@@ -1,5 +1,7 @@
 #include "util/Errors.h"
 
+namespace pak {
+
 std::string describeFault(const FaultPlace& place, std::string_view problem) {
     std::string message;
     if (!place.file.empty()) {
@@ -18,3 +20,5 @@ std::string describeFault(const FaultPlace& place, std::string_view problem) {
     message.append(problem);
     return message;
 }
+
+}  // namespace pak

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+namespace pak {
+
 // Where a fault of a package lies: the file, the structure (as the message names it: "texture 2
 // of 3 (\"ENGINE.PCX\")", "the 12 vertices of object row 1") and its offset, each when known.
 struct FaultPlace {
@@ -78,3 +80,5 @@ class RunCancelled : public PakError {
   public:
     RunCancelled() : PakError("The run was cancelled") {}
 };
+
+}  // namespace pak

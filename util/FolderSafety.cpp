@@ -5,6 +5,8 @@
 #include "util/Errors.h"
 #include "util/Folders.h"
 
+namespace pak {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -30,3 +32,5 @@ void prepareFolderInside(const fs::path& folder, const fs::path& base) {
     }
     createFolder(folder);
 }
+
+}  // namespace pak

@@ -7,6 +7,8 @@
 
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 [[noreturn]] void fail(const std::filesystem::path& folder, const std::string& cause) {
@@ -49,3 +51,5 @@ void makeFolder(const std::filesystem::path& folder, bool withParents,
 void createFolder(const std::filesystem::path& folder, bool withParents) {
     makeFolder(folder, withParents, folder);
 }
+
+}  // namespace pak

@@ -5,6 +5,8 @@
 
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 char toUpperAscii(char c) {
@@ -116,3 +118,5 @@ std::string hexToChars(std::string_view hexText, int16_t n) {
     }
     return bytes;
 }
+
+}  // namespace pak

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace pak {
+
 // Conversions between numbers, digit text and bytes. A hex text is upper case without leading
 // zeros ("0" for zero); a negative value gives the eight digits of its two's complement.
 
@@ -27,3 +29,5 @@ std::string reversedDigitPairs(std::string_view digits);
 // `hexText` padded in front with zeros to 2n digits, then to an even count. Text that is not hex
 // throws a LimitError, and so does a negative `n`.
 std::string paddedHexDigits(std::string_view hexText, int16_t n);
+
+}  // namespace pak

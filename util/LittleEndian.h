@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace pak {
+
 // The package's numbers are little-endian whatever the machine: these decode them from bytes.
 
 inline int32_t int32FromLittleEndian(const unsigned char* bytes) {
@@ -12,3 +14,5 @@ inline int32_t int32FromLittleEndian(const unsigned char* bytes) {
 inline int16_t int16FromLittleEndian(const unsigned char* bytes) {
     return static_cast<int16_t>(uint16_t{bytes[0]} | uint16_t{bytes[1]} << 8);
 }
+
+}  // namespace pak

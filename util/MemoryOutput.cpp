@@ -1,5 +1,7 @@
 #include "util/MemoryOutput.h"
 
+namespace pak {
+
 namespace {
 
 thread_local MemoryOutput* inForce = nullptr;
@@ -25,3 +27,5 @@ bool MemoryOutput::claim(const std::filesystem::path& path, uint64_t size, bool 
     }
     return inserted || replace;
 }
+
+}  // namespace pak

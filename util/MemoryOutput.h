@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <map>
 
+namespace pak {
+
 // Output files kept in memory instead of the file system, for the export fuzzer: while a
 // MemoryOutput lives, every OutputFile that its thread opens goes into it, and only the names
 // and sizes of the files that took their names are kept. The folders a run makes are still made
@@ -29,3 +31,5 @@ class MemoryOutput {
     std::map<std::filesystem::path, uint64_t> files_;
     MemoryOutput* outer_;
 };
+
+}  // namespace pak

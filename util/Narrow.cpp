@@ -5,6 +5,8 @@
 
 #include "util/Errors.h"
 
+namespace pak {
+
 int16_t narrowTo16(int64_t value, std::string_view what, const FaultPlace& place) {
     if (value < std::numeric_limits<int16_t>::min() ||
         value > std::numeric_limits<int16_t>::max()) {
@@ -13,3 +15,5 @@ int16_t narrowTo16(int64_t value, std::string_view what, const FaultPlace& place
     }
     return static_cast<int16_t>(value);
 }
+
+}  // namespace pak

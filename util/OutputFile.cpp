@@ -14,6 +14,8 @@
 #include "util/MemoryOutput.h"
 #include "util/WriteAll.h"
 
+namespace pak {
+
 namespace {
 
 // Keeps the temporary name within the 255 bytes a file name may have.
@@ -243,3 +245,5 @@ void OutputFile::discard() {
         tempPath_.clear();
     }
 }
+
+}  // namespace pak

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace pak {
+
 class MemoryOutput;
 
 // A file written through a buffer. Text lines end with CR LF. Every failure throws a FileError
@@ -119,3 +121,5 @@ class OutputFile {
     std::unique_ptr<char[]> buffer_;
     size_t buffered_ = 0;
 };
+
+}  // namespace pak

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace pak {
+
 // Adds `steps` to a progress value exactly as that many single additions of 1 would: at once
 // while every sum on the way is a whole float (below 2^24), one by one otherwise, stopping once
 // adding 1 no longer changes the value.
@@ -24,3 +26,5 @@ inline void addProgressSteps(float& value, int64_t steps) {
         value = next;
     }
 }
+
+}  // namespace pak

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace pak {
+
 // What an inspection or an export reports through while it runs: lines for the three panes, the
 // status texts, two progress bars, the check for a cancellation, and a question. The viewer
 // window implements it with its widgets, pakexport with log files and a terminal bar, the tests
@@ -52,3 +54,5 @@ class RunDisplay {
     // than its limit.
     virtual bool askYesNo(std::string_view text, std::string_view title) = 0;
 };
+
+}  // namespace pak

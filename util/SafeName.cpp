@@ -1,5 +1,7 @@
 #include "util/SafeName.h"
 
+namespace pak {
+
 std::string safeFileName(std::string_view name) {
     if (name == "." || name == "..") {
         return std::string(name.size(), '_');
@@ -43,3 +45,5 @@ std::string terminalText(std::string_view text) {
     }
     return shown;
 }
+
+}  // namespace pak

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace pak {
+
 // A name read from a package, made fit to be one file or folder name inside the output folder:
 // every "/", "\" and control character (code below 32) becomes "_", and a name that is exactly
 // "." or ".." becomes "_" or "__". Every other byte stays as it is.
@@ -17,3 +19,5 @@ std::string oneLineText(std::string_view name);
 // "\xHH", and so is a backslash that would start such an escape, so that no byte of a name or
 // path can move the cursor, clear the screen or retitle the window.
 std::string terminalText(std::string_view text);
+
+}  // namespace pak

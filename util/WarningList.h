@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace pak {
+
 // One warning: what was left out and went on. A warning about a fault of a file carries the file
 // apart, so that a caller who names the file itself need not cut it from the text.
 struct Warning {
@@ -59,3 +61,5 @@ class WarningList {
     std::vector<Warning> kept_;
     size_t count_ = 0;
 };
+
+}  // namespace pak

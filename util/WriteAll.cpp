@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+namespace pak {
+
 int writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -17,3 +19,5 @@ int writeAll(int fd, std::string_view bytes) {
     }
     return 0;
 }
+
+}  // namespace pak

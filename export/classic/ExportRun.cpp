@@ -19,6 +19,8 @@
 #include "util/RunDisplay.h"
 #include "util/SafeName.h"
 
+namespace pak {
+
 namespace {
 
 // The package whose geometry bar gets a fixed maximum.
@@ -174,3 +176,5 @@ RunOutcome doStuff(const std::string& packagePath, const PakHeader& header,
         return std::string(kFinishedStatus);
     });
 }
+
+}  // namespace pak

@@ -11,6 +11,8 @@
 #include "model/GroupObjects.h"
 #include "model/PakLayout.h"
 
+namespace pak {
+
 class RunDisplay;
 
 // The size above which an export asks before it writes: far above the output of any real model
@@ -44,3 +46,5 @@ RunOutcome doStuff(const std::string& packagePath, const PakHeader& header,
                    int64_t maxOutputBytes = kDefaultMaxOutputBytes,
                    const std::string& modelFolderName = {},
                    const ObjectsChanged& objectsChanged = {});
+
+}  // namespace pak

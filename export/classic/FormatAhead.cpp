@@ -6,6 +6,8 @@
 
 #include "util/OutputFile.h"
 
+namespace pak {
+
 namespace {
 
 // Full chunks that may wait for the writer: 2 MiB.
@@ -263,3 +265,5 @@ void FormatAhead::writeSectionTo(OutputFile& file) {
         }
     }
 }
+
+}  // namespace pak

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+namespace pak {
+
 class FormatAhead;
 class OutputFile;
 
@@ -132,3 +134,5 @@ class FormatAhead {
     bool onThisThread_ = false;  // a job runs on the giving thread just now
     std::thread worker_;
 };
+
+}  // namespace pak

@@ -18,6 +18,8 @@
 #include "util/RunDisplay.h"
 #include "util/SafeName.h"
 
+namespace pak {
+
 namespace {
 
 // Throws the fault of a mesh read up to `part`: the point where the part would have been read.
@@ -177,3 +179,5 @@ void writeObjFileHead(OutputFile& file, std::string_view materialLibrary) {
     objlines::textLine(file, "mtllib ", materialLibrary, "");
     file.writeLine("# ");
 }
+
+}  // namespace pak

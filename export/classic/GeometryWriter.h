@@ -11,6 +11,8 @@
 #include "export/classic/TexCoordPair.h"
 #include "export/common/ExportMode.h"
 
+namespace pak {
+
 class RunDisplay;
 class GroupObjects;
 class OutputFile;
@@ -87,3 +89,5 @@ class GeometryWriter {
 
 // The head of a classic OBJ file: "mtllib <materialLibrary>" and "# ".
 void writeObjFileHead(OutputFile& file, std::string_view materialLibrary);
+
+}  // namespace pak

@@ -10,6 +10,8 @@
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
 
+namespace pak {
+
 namespace {
 
 // The eight lines of a material block, the names at their longest.
@@ -67,3 +69,5 @@ int64_t checkGroupBeforeWriting(PakReader& pak, const PakHeader& header,
     }
     return bytes;
 }
+
+}  // namespace pak

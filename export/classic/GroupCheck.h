@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace pak {
+
 class GroupObjects;
 class PakReader;
 struct PakHeader;
@@ -14,3 +16,5 @@ struct PakHeader;
 // position. Gives the most bytes the export can write: the material library, every texture file,
 // and the lines of every object (see maxObjectLinesBytes).
 int64_t checkGroupBeforeWriting(PakReader& pak, const PakHeader& header, const GroupObjects& table);
+
+}  // namespace pak

@@ -8,6 +8,8 @@
 #include "model/ObjectMesh.h"
 #include "model/PakLayout.h"
 
+namespace pak {
+
 namespace {
 
 // A reference (a byte offset into a block) as the 1-based number of the record it points at;
@@ -152,3 +154,5 @@ int64_t maxObjectLinesBytes(int64_t vertices, int64_t normals, int64_t faces) {
     return int64_t{kObjectHeadMax} + vertices * int64_t{kVertexLineMax + kTextureVertexLineMax} +
            normals * int64_t{kNormalLineMax} + faces * int64_t{kFaceLineMax + kMaterialSwitchMax};
 }
+
+}  // namespace pak

@@ -7,6 +7,8 @@
 #include "export/classic/TexCoordPair.h"
 #include "model/TextureRange.h"
 
+namespace pak {
+
 class ChunkWriter;
 struct ObjectMesh;
 
@@ -46,3 +48,5 @@ TexCoordPair texCoordAfter(const ObjectMesh& mesh, const TextureRange& range, Te
 // The most bytes the lines of one object can take, every number and name at its longest and a
 // material switch before every face: a bound for an export's size before it is written.
 int64_t maxObjectLinesBytes(int64_t vertices, int64_t normals, int64_t faces);
+
+}  // namespace pak

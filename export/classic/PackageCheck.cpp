@@ -10,6 +10,8 @@
 #include "model/PakReader.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 constexpr std::string_view kDamaged = "the package is damaged: ";
@@ -47,3 +49,5 @@ std::string findPackageDamage(const std::string& path, const PakHeader& header) 
     }
     return {};
 }
+
+}  // namespace pak

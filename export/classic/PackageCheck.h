@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace pak {
+
 struct PakHeader;
 
 // Why the package at `path`, whose header was read into `header` and accepted, is damaged: the
@@ -11,3 +13,5 @@ struct PakHeader;
 // 4990: ...". Empty when every group can be exported. Reports nothing; a file that cannot be read
 // throws.
 std::string findPackageDamage(const std::string& path, const PakHeader& header);
+
+}  // namespace pak

@@ -14,6 +14,8 @@
 #include "util/RunDisplay.h"
 #include "util/SafeName.h"
 
+namespace pak {
+
 namespace {
 
 constexpr int64_t kCopyChunk = 64 * 1024;
@@ -154,3 +156,5 @@ TextureCounts getTextures(PakReader& pak, const PakHeader& header,
     }
     return counts;
 }
+
+}  // namespace pak

@@ -7,6 +7,8 @@
 
 #include "model/PakLayout.h"
 
+namespace pak {
+
 class RunDisplay;
 class OutputFile;
 class PakReader;
@@ -44,3 +46,5 @@ struct CheckedTexture {
 CheckedTexture readCheckedTextureEntry(
     PakReader& pak, int32_t textureNo, int32_t count,
     const std::function<void(const TextureEntry&, std::string_view)>& onName = {});
+
+}  // namespace pak

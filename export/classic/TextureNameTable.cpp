@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace pak {
+
 namespace {
 
 constexpr size_t kSlotWidth = 12;
@@ -73,3 +75,5 @@ std::vector<std::string> TextureNameTable::materialNamesAfter(
     }
     return materials;
 }
+
+}  // namespace pak

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace pak {
+
 // The texture names of the objects, by object row and texture entry (both counted from 1). A
 // slot keeps its name until an object in the same row place stores another name in it, in the
 // same or a later run: the table is never cleared. It grows as rows and entries need it. Rows
@@ -39,3 +41,5 @@ class TextureNameTable {
     int openRowNo_ = 0;
     std::shared_ptr<Slots> lastFinished_;
 };
+
+}  // namespace pak

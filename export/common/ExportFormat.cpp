@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace pak {
+
 namespace {
 
 // In the order of ExportFormat.
@@ -21,3 +23,5 @@ std::optional<ExportFormat> parseExportFormat(std::string_view word) {
 std::string_view exportFormatName(ExportFormat format) {
     return kNames.at(static_cast<size_t>(format));
 }
+
+}  // namespace pak

@@ -5,6 +5,8 @@
 #include "util/OutputFile.h"
 #include "util/SafeName.h"
 
+namespace pak {
+
 void MtlWriter::writeMaterial(int textureNo, std::string_view materialName,
                               std::string_view imageFileName) {
     file_.writeLine("# texture no: " + std::to_string(textureNo));
@@ -30,3 +32,5 @@ void MtlWriter::writeStandardMaterial(std::string_view materialName,
 void MtlWriter::writePlainMaterial(std::string_view materialName) {
     file_.write("newmtl " + std::string(materialName) + "\nKd 0.8 0.8 0.8\nillum 1\n");
 }
+
+}  // namespace pak

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace pak {
+
 class OutputFile;
 
 // Writes a material library into a file the caller opened and closes: the classic one block of
@@ -25,3 +27,5 @@ class MtlWriter {
   private:
     OutputFile& file_;
 };
+
+}  // namespace pak

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+namespace pak {
+
 namespace {
 
 // Below this a float times 10^6 rounds to a whole number by adding and taking away 2^52.
@@ -121,3 +123,5 @@ std::string shortText(float value) {
     }
     return (negative ? "-" : " ") + text;
 }
+
+}  // namespace pak

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+namespace pak {
+
 // The texts of the numbers that the geometry writer puts into OBJ files and the Details pane.
 
 // Plain decimal: no leading blank, "-" before a negative value.
@@ -82,3 +84,5 @@ inline char* writeDecimal(char* out, int64_t value) {
     }
     return numbertext::writeDecimalSlowly(out, value);
 }
+
+}  // namespace pak

@@ -10,6 +10,8 @@
 
 #include "export/common/NumberText.h"
 
+namespace pak {
+
 // A number that counts up by one, its decimal text changed in place: the running numbers at the
 // end of vertex and face lines cost no conversion.
 class RunningNumber {
@@ -85,3 +87,5 @@ class NumberTable {
 
     std::vector<Slot> slots_;
 };
+
+}  // namespace pak

@@ -16,6 +16,8 @@
 #include "export/common/NumberText.h"
 #include "export/common/NumberTexts.h"
 
+namespace pak {
+
 namespace objlines {
 
 // The room a line of the vertex, normal and face kinds is built in, and the longest line of each
@@ -132,3 +134,5 @@ void useMaterial(Target& out, bool firstOfObject, double textureNo, std::string_
 }
 
 }  // namespace objlines
+
+}  // namespace pak

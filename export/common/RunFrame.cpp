@@ -4,6 +4,8 @@
 
 #include "util/RunDisplay.h"
 
+namespace pak {
+
 namespace {
 
 constexpr std::string_view kFailedStatus = "Export failed";
@@ -48,3 +50,5 @@ RunOutcome runExport(RunDisplay& display, const ExportBody& body) {
     }
     return outcome;
 }
+
+}  // namespace pak

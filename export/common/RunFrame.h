@@ -7,6 +7,8 @@
 #include "export/common/RunOutcome.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 class RunDisplay;
 
 // An export that could write more than the limit, and was not let go on: the user said No, so
@@ -28,3 +30,5 @@ using ExportBody = std::function<std::string(RunOutcome& outcome, WarningList& w
 // The warnings go to the Summary pane, one line each, and into the outcome. Every file the body
 // opened is closed or discarded by its own OutputFile on the way out.
 RunOutcome runExport(RunDisplay& display, const ExportBody& body);
+
+}  // namespace pak

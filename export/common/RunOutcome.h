@@ -8,6 +8,8 @@
 
 #include "util/WarningList.h"
 
+namespace pak {
+
 // The status line at the end of a finished classic export.
 inline constexpr std::string_view kFinishedStatus = "Finished!";
 
@@ -36,3 +38,5 @@ struct RunOutcome {
     std::filesystem::path modelFolder;
     std::filesystem::path mainFile;  // the .obj, .gltf or .glb written (modern formats)
 };
+
+}  // namespace pak

@@ -1,5 +1,7 @@
 #include "export/common/RunSummary.h"
 
+namespace pak {
+
 std::string countOf(int64_t count, std::string_view singular, std::string_view plural) {
     return std::to_string(count) + " " + std::string(count == 1 ? singular : plural);
 }
@@ -19,3 +21,5 @@ std::string modernRunSummary(const RunOutcome& outcome, ExportMode mode) {
            countOf(outcome.images, "texture", "textures") + " -> " +
            (mode == ExportMode::SingleFile ? outcome.mainFile : outcome.modelFolder).string();
 }
+
+}  // namespace pak

@@ -7,6 +7,8 @@
 #include "export/common/ExportMode.h"
 #include "export/common/RunOutcome.h"
 
+namespace pak {
+
 // "1 object", "4 objects": a count with the word in its number.
 std::string countOf(int64_t count, std::string_view singular, std::string_view plural);
 
@@ -18,3 +20,5 @@ std::string runSummary(const RunOutcome& outcome);
 // folder when each object has a file of its own.
 // "4 objects, 132 triangles, 3 textures -> ships/Demo Skiff/Demo Skiff_lod0.glb".
 std::string modernRunSummary(const RunOutcome& outcome, ExportMode mode);
+
+}  // namespace pak

@@ -14,6 +14,8 @@
 
 #include "export/common/NumberText.h"
 
+namespace pak {
+
 namespace {
 
 constexpr int kSignificandBits = 23;
@@ -244,3 +246,5 @@ char* writeShortestFloat(char* out, float value) {
     const uint64_t exactWhole = q > 0 && q < 40 ? uint64_t{c} << q : 0;
     return writeShortestForm(out, digits, decimal.exponent, exactWhole);
 }
+
+}  // namespace pak

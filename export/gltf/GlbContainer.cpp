@@ -5,6 +5,8 @@
 
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 constexpr uint32_t kMagic = 0x46546C67;      // "glTF"
@@ -67,3 +69,5 @@ void writeGlbAround(const std::filesystem::path& path, const std::string& json,
     glb.write(std::string(padded(chunkLength) - chunkLength, '\0'));
     glb.close();
 }
+
+}  // namespace pak

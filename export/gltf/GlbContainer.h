@@ -15,6 +15,8 @@
 #include "export/gltf/GltfDocument.h"
 #include "util/OutputFile.h"
 
+namespace pak {
+
 // Writes a GLB's binary chunk into the file it is set aside in, as long as it fits a GLB: a
 // chunk that would pass the 4 GiB a GLB can hold throws the container's LimitError as soon as
 // it does.
@@ -31,3 +33,5 @@ class GlbChunkSink : public BinarySink {
 // behind the head.
 void writeGlbAround(const std::filesystem::path& path, const std::string& json,
                     OutputFile& chunkFile);
+
+}  // namespace pak

@@ -4,6 +4,8 @@
 
 #include "export/mesh/OutputMesh.h"
 
+namespace pak {
+
 namespace {
 
 constexpr int kArrayBuffer = 34962;
@@ -167,3 +169,5 @@ std::string GltfDocument::json(const std::string& generator, const std::string& 
     text += "}";
     return text;
 }
+
+}  // namespace pak

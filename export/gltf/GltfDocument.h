@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace pak {
+
 struct FrameVector;
 struct OutputMesh;
 
@@ -58,3 +60,5 @@ class GltfDocument {
     std::vector<nlohmann::json> materials_;
     std::vector<uint16_t> shortIndices_;  // a primitive's indices narrowed, kept for their room
 };
+
+}  // namespace pak

@@ -15,6 +15,8 @@
 #include "util/RunDisplay.h"
 #include "util/Version.h"
 
+namespace pak {
+
 static_assert(std::endian::native == std::endian::little,
               "glTF buffers are little-endian and are written from memory as they are");
 
@@ -108,3 +110,5 @@ void exportGlb(GroupSource& source, RunOutcome& outcome, WarningList& warnings,
     writeGlbAround(outcome.mainFile,
                    buildGltf(source, sink, nullptr, {}, outcome, warnings, display), *aside);
 }
+
+}  // namespace pak

@@ -8,6 +8,8 @@
 
 #include "export/common/RunOutcome.h"
 
+namespace pak {
+
 class GroupSource;
 class RunDisplay;
 
@@ -19,3 +21,5 @@ void exportGltf(GroupSource& source, const std::filesystem::path& folder,
 // Writes `outcome.mainFile` (.glb) with the buffer and the PNGs inside.
 void exportGlb(GroupSource& source, RunOutcome& outcome, WarningList& warnings,
                RunDisplay& display);
+
+}  // namespace pak

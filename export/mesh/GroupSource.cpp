@@ -7,6 +7,8 @@
 #include "util/Errors.h"
 #include "util/RunDisplay.h"
 
+namespace pak {
+
 namespace {
 
 // An object read two ahead takes the third slot only while the one being written holds at most
@@ -134,3 +136,5 @@ void GroupSource::work() {
         lock.lock();
     }
 }
+
+}  // namespace pak

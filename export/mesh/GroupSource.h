@@ -21,6 +21,8 @@
 #include "model/TextureImage.h"
 #include "util/WarningList.h"
 
+namespace pak {
+
 class RunDisplay;
 
 // While the caller writes object i, objects i + 1 and, while object i is small, i + 2 are read
@@ -86,3 +88,5 @@ class GroupSource {
     bool stopping_ = false;
     std::thread worker_;  // started at the first object read ahead of a large package
 };
+
+}  // namespace pak

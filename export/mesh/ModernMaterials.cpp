@@ -2,6 +2,8 @@
 
 #include "export/mesh/OutputMesh.h"
 
+namespace pak {
+
 size_t ModernMaterials::materialOf(const TextureListEntry* texture) {
     for (size_t i = 0; i < materials_.size(); ++i) {
         if (materials_[i].texture == texture) {
@@ -19,3 +21,5 @@ std::vector<size_t> primitiveMaterials(const OutputMesh& mesh, ModernMaterials& 
     }
     return result;
 }
+
+}  // namespace pak

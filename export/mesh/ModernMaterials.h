@@ -11,6 +11,8 @@
 #include "model/PolygonPlacement.h"
 #include "model/TextureImage.h"
 
+namespace pak {
+
 struct ModernMaterial {
     std::string name;  // the texture's name, as stored (Latin-1), or kUntexturedMaterial
     // The package's texture; null for the plain material.
@@ -33,3 +35,5 @@ struct OutputMesh;
 
 // The materials of one object's primitives, in the primitives' order.
 std::vector<size_t> primitiveMaterials(const OutputMesh& mesh, ModernMaterials& materials);
+
+}  // namespace pak

@@ -6,6 +6,8 @@
 #include "model/ObjectMesh.h"
 #include "model/PolygonPlacement.h"
 
+namespace pak {
+
 namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFF;
@@ -143,3 +145,5 @@ void buildOutputMesh(const ObjectMesh& mesh, const TextureList* textures, double
         problems.add(std::move(line));
     }
 }
+
+}  // namespace pak

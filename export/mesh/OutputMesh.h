@@ -17,6 +17,8 @@
 #include "model/PolygonPlacement.h"
 #include "util/WarningList.h"
 
+namespace pak {
+
 // The records a vertex was made from. Vertices of the same two records have the same position,
 // texture coordinate and normal, so a writer may make their text once.
 struct VertexSource {
@@ -82,3 +84,5 @@ struct OutputMesh {
 // normal; a face without area and without normals takes +Y.
 void buildOutputMesh(const ObjectMesh& mesh, const TextureList* textures, double scale,
                      OutputMesh& out, WarningList& problems);
+
+}  // namespace pak

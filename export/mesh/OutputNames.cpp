@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace pak {
+
 std::string latin1ToUtf8(std::string_view latin1) {
     std::string utf8;
     utf8.reserve(latin1.size() * 2);
@@ -36,3 +38,5 @@ std::string plainFileName(std::string_view latin1) {
     }
     return plain;
 }
+
+}  // namespace pak

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace pak {
+
 // Names of the modern outputs. Package names are Latin-1 bytes; JSON and the file names of the
 // modern formats carry them as UTF-8, so that a name reaches every tool unchanged.
 
@@ -17,3 +19,5 @@ std::string objectOutputName(std::string_view nameField);
 // digits, "-", ".", "_", "~") becomes "_", so that the reference needs no percent-encoding,
 // which not every client decodes; "." and ".." become "_" and "__".
 std::string plainFileName(std::string_view latin1);
+
+}  // namespace pak

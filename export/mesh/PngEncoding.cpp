@@ -7,6 +7,8 @@
 
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 void check(int result, std::string_view what, const char* step) {
@@ -77,3 +79,5 @@ std::string encodeRgbaPng(std::string_view what, int width, int height,
     checkSize(what, width, height, 4, rgba.size());
     return encode(what, width, height, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, nullptr, rgba);
 }
+
+}  // namespace pak

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+namespace pak {
+
 // PNG images built in memory, ready to be written through an OutputFile or embedded in a
 // container. Both throw a PakError naming `what` (the texture or picture) when the encoder
 // refuses the image, and a LimitError for sizes that do not match the pixels.
@@ -18,3 +20,5 @@ std::string encodeIndexedPng(std::string_view what, int width, int height,
 // An 8-bit RGBA image, four bytes per pixel, rows from the top.
 std::string encodeRgbaPng(std::string_view what, int width, int height,
                           std::span<const uint8_t> rgba);
+
+}  // namespace pak

@@ -9,6 +9,8 @@
 #include "util/Errors.h"
 #include "util/OutputFile.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -73,3 +75,5 @@ std::string TexturePngFiles::write(std::string_view textureName, std::string_vie
         return name;
     }
 }
+
+}  // namespace pak

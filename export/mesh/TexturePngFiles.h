@@ -7,6 +7,8 @@
 
 #include "util/WarningList.h"
 
+namespace pak {
+
 // Writes the PNGs of one export's textures beside its model, each as "<texture name>.png" with
 // the name made plain (plainFileName: no byte that a URI would have to escape), and gives the
 // file name used. Two textures of the run whose plain names are equal ("A B.PCX", "A_B.PCX")
@@ -24,3 +26,5 @@ class TexturePngFiles {
     std::filesystem::path folder_;
     std::set<std::string> written_;  // the names this run has written or kept
 };
+
+}  // namespace pak

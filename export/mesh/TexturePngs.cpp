@@ -9,6 +9,8 @@
 #include "model/TextureImage.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 // Below this many pixels a texture is encoded faster than a thread is started for it.
@@ -127,3 +129,5 @@ void TexturePngs::startOnSecondThread(const TextureListEntry& texture) {
         }
     });
 }
+
+}  // namespace pak

@@ -11,6 +11,8 @@
 
 #include "util/WarningList.h"
 
+namespace pak {
+
 class ModernMaterials;
 class PakReader;
 struct TextureListEntry;
@@ -75,3 +77,5 @@ class TexturePngs {
     uint64_t aheadBytes_ = 0;                     // the bytes of the PNGs in ahead_
     std::deque<const TextureListEntry*> queued_;  // met in the walk, not encoded yet
 };
+
+}  // namespace pak

@@ -2,6 +2,8 @@
 
 #include "export/common/NumberText.h"
 
+namespace pak {
+
 namespace {
 
 static_assert(kObjVertexLineMax < ObjRecordLines::kSlot);
@@ -62,3 +64,5 @@ void ObjRecordLines::make(const OutputMeshRoom& records) {
         },
         normals_);
 }
+
+}  // namespace pak

@@ -13,6 +13,8 @@
 #include "export/common/NumberText.h"
 #include "export/mesh/OutputMesh.h"
 
+namespace pak {
+
 class ObjRecordLines {
   public:
     // A line's text is kept at the start of a slot of this size, its length in the slot's last
@@ -45,3 +47,5 @@ inline constexpr size_t kObjVertexLineRoom = 128;
 
 // "vn x y z", made at `out`, which has kObjVertexLineRoom bytes of room; gives its end.
 char* objNormalLine(char* out, const FrameVector& normal);
+
+}  // namespace pak

@@ -17,6 +17,8 @@
 #include "util/RunDisplay.h"
 #include "util/SafeName.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -131,3 +133,5 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
     }
     writeMaterialLibrary(encoder, materials, folder, folder / mtlName, outcome, warnings, display);
 }
+
+}  // namespace pak

@@ -10,6 +10,8 @@
 #include "export/common/ExportMode.h"
 #include "export/common/RunOutcome.h"
 
+namespace pak {
+
 class GroupSource;
 class RunDisplay;
 
@@ -18,3 +20,5 @@ class RunDisplay;
 void exportStandardObj(GroupSource& source, const std::filesystem::path& folder,
                        const std::string& baseName, ExportMode mode, int16_t groupNo,
                        RunOutcome& outcome, WarningList& warnings, RunDisplay& display);
+
+}  // namespace pak

@@ -4,6 +4,8 @@
 
 #include "export/common/NumberText.h"
 
+namespace pak {
+
 namespace {
 
 // The longest line: a face of three corners of three numbers of at most kDecimalTextMax
@@ -61,3 +63,5 @@ std::string objMaterialName(std::string_view utf8Name) {
     }
     return name;
 }
+
+}  // namespace pak

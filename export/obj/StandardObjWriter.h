@@ -9,6 +9,8 @@
 #include "export/obj/ObjRecordLines.h"
 #include "util/OutputFile.h"
 
+namespace pak {
+
 class StandardObjWriter {
   public:
     explicit StandardObjWriter(const std::filesystem::path& path)
@@ -30,3 +32,5 @@ class StandardObjWriter {
 
 // A material name as one OBJ word: blanks and control characters become "_".
 std::string objMaterialName(std::string_view utf8Name);
+
+}  // namespace pak

@@ -7,6 +7,8 @@
 
 #include "tests/support/ModernCases.h"
 
+using namespace pak;
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: write_modern_cases DIR\n");

@@ -37,6 +37,8 @@
 #include "util/Errors.h"
 #include "util/MemoryOutput.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -305,6 +307,10 @@ void exportOnce(FuzzedPackage& state, const Choice& choice, QuietDisplay& displa
 }
 
 }  // namespace
+
+}  // namespace pak
+
+using namespace pak;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::string pattern = (fs::temp_directory_path() / "pakfuzz-XXXXXX").string();

@@ -20,6 +20,8 @@
 #include "pack/PackRun.h"
 #include "util/Errors.h"
 
+namespace pak {
+
 namespace {
 
 std::string demoBytes;
@@ -98,6 +100,10 @@ std::string glbFrom(std::string bin) {
 }
 
 }  // namespace
+
+}  // namespace pak
+
+using namespace pak;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::ifstream demo(PAK_DEMO_PACKAGE, std::ios::binary);

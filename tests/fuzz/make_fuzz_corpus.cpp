@@ -12,6 +12,8 @@
 #include "tests/support/ByteWriter.h"
 #include "tests/support/PackageBuilder.h"
 
+namespace pak {
+
 namespace {
 
 using builder::Object;
@@ -161,6 +163,10 @@ const std::vector<Seed> kSeeds = {
 };
 
 }  // namespace
+
+}  // namespace pak
+
+using namespace pak;
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace pak {
+
 // Appends little-endian fields to a byte string, for building packages by hand.
 class ByteWriter {
   public:
@@ -58,3 +60,5 @@ class ByteWriter {
   private:
     std::string bytes_;
 };
+
+}  // namespace pak

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace pak {
+
 // pakexport in a child process of its own, with its stdout and stderr in files.
 class PakexportChild {
   public:
@@ -55,3 +57,5 @@ class PakexportChild {
     pid_t pid_ = -1;
     bool waited_ = false;
 };
+
+}  // namespace pak

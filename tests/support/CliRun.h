@@ -6,6 +6,8 @@
 
 #include "cli/PakexportCli.h"
 
+namespace pak {
+
 // One in-process call of pakexport: its exit status and what it printed.
 struct CliResult {
     int status;
@@ -19,3 +21,5 @@ inline CliResult runCli(const std::vector<std::string>& args) {
     int status = runPakexport(args, out, err);
     return {status, out.str(), err.str()};
 }
+
+}  // namespace pak

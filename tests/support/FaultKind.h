@@ -2,6 +2,8 @@
 
 #include "util/Errors.h"
 
+namespace pak {
+
 // The kinds of PakError a damaged package can raise, for tables of failure cases.
 enum class Fault { Position, Overflow, Damaged };
 
@@ -16,3 +18,5 @@ inline bool isFault(const PakError& error, Fault fault) {
     }
     return false;
 }
+
+}  // namespace pak

@@ -4,6 +4,8 @@
 
 #include <csignal>
 
+namespace pak {
+
 // Limits the size of the files this process writes while it lives, so that writes past the
 // limit fail (with EFBIG, not the signal).
 class FileSizeLimit {
@@ -26,3 +28,5 @@ class FileSizeLimit {
     rlimit saved_{};
     void (*oldHandler_)(int) = nullptr;
 };
+
+}  // namespace pak

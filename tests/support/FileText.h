@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace pak {
+
 // The whole content of a file as bytes; empty when it cannot be read.
 inline std::string readFileBytes(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -36,3 +38,5 @@ inline std::vector<std::string> emptyFoldersBelow(const std::filesystem::path& t
     }
     return empty;
 }
+
+}  // namespace pak

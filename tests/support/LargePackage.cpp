@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace pak {
+
 namespace {
 
 constexpr int kObjectTextures = 4;
@@ -101,3 +103,5 @@ uint64_t largePackageObjectBytes(const LargePackageShape& shape) {
 void writeLargePackage(const std::filesystem::path& path, const LargePackageShape& shape) {
     builder::writeFile(path.string(), builder::build(largePackage(shape)));
 }
+
+}  // namespace pak

@@ -5,6 +5,8 @@
 
 #include "tests/support/PackageBuilder.h"
 
+namespace pak {
+
 // The shape of the benchmark package: one group of objects of equal size and a texture list of
 // square images.
 struct LargePackageShape {
@@ -29,3 +31,5 @@ void writeLargePackage(const std::filesystem::path& path, const LargePackageShap
 
 // The file name that the model folder and the OBJ files of the package carry.
 inline constexpr const char* kLargePackageObjName = "Freighter";
+
+}  // namespace pak

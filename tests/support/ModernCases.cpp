@@ -1,5 +1,7 @@
 #include "tests/support/ModernCases.h"
 
+namespace pak {
+
 namespace builder {
 
 Object triangleObject(const std::string& name, int32_t x) {
@@ -118,3 +120,5 @@ std::vector<NamedPackage> modernExportCases() {
 }
 
 }  // namespace builder
+
+}  // namespace pak

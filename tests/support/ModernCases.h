@@ -5,6 +5,8 @@
 
 #include "tests/support/PackageBuilder.h"
 
+namespace pak {
+
 // Small packages that each carry one thing the modern formats must get through: written by the
 // unit tests and, as files, for the outside clients (validator, Blender, assimp).
 namespace builder {
@@ -28,3 +30,5 @@ Texture smallTexture(const std::string& name);
 std::vector<NamedPackage> modernExportCases();
 
 }  // namespace builder
+
+}  // namespace pak

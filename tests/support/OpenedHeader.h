@@ -6,6 +6,8 @@
 #include "model/PakLayout.h"
 #include "util/RunDisplay.h"
 
+namespace pak {
+
 // Reads the header of the package at `path` as File > Open does, from `header` into `header` (as
 // far as it was read, also when the reading throws). True unless the version is refused.
 inline bool inspectHeader(const std::string& path, PakHeader& header, RunDisplay& display) {
@@ -13,3 +15,5 @@ inline bool inspectHeader(const std::string& path, PakHeader& header, RunDisplay
     return inspectPackage(path, display, previous, &header).header.version ==
            pak::kSupportedVersion;
 }
+
+}  // namespace pak

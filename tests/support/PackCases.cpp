@@ -9,6 +9,8 @@
 #include "model/PakReader.h"
 #include "tests/support/RecordingDisplay.h"
 
+namespace pak {
+
 std::filesystem::path exportForPacking(const std::filesystem::path& package,
                                        const std::filesystem::path& folder, ExportFormat format,
                                        int16_t groupNo, double scale, size_t* warnings) {
@@ -69,3 +71,5 @@ PackageGroup readPackageGroup(const std::filesystem::path& package, int16_t grou
     }
     return group;
 }
+
+}  // namespace pak

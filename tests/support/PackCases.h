@@ -11,6 +11,8 @@
 
 #include "export/common/ExportFormat.h"
 
+namespace pak {
+
 // A group of a package exported for the packing tests: the model file written (.glb, or .gltf
 // with its .bin and PNGs), into `folder`. `warnings` counts what the export left out.
 std::filesystem::path exportForPacking(const std::filesystem::path& package,
@@ -34,3 +36,5 @@ struct PackageGroup {
 };
 
 PackageGroup readPackageGroup(const std::filesystem::path& package, int16_t groupNo = 0);
+
+}  // namespace pak

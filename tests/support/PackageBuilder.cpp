@@ -5,6 +5,8 @@
 
 #include "tests/support/ByteWriter.h"
 
+namespace pak {
+
 namespace builder {
 
 namespace {
@@ -172,3 +174,5 @@ std::string greyPalette() {
 }
 
 }  // namespace builder
+
+}  // namespace pak

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace pak {
+
 // Describes a model package in a few lines and lays it out byte for byte: header, object
 // lists, object records with their texture tables and blocks, and the texture list. Fields left
 // alone get consistent values; the overrides make damaged or unusual packages.
@@ -93,3 +95,5 @@ void writeFile(const std::string& path, const std::string& bytes);
 std::string greyPalette();
 
 }  // namespace builder
+
+}  // namespace pak

@@ -4,6 +4,8 @@
 
 #include "tests/support/ByteWriter.h"
 
+namespace pak {
+
 // The header fields of a hand-laid package: 128 header bytes, then the texture count at
 // textureListOffset.
 struct RawHeader {
@@ -38,3 +40,5 @@ inline std::string layOut(const RawHeader& h) {
     out.int32(h.textureCount);  // 128
     return out.bytes();
 }
+
+}  // namespace pak

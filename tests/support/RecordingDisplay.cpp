@@ -2,6 +2,8 @@
 
 #include "util/ProgressSteps.h"
 
+namespace pak {
+
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
@@ -84,3 +86,5 @@ std::vector<std::string> RecordingDisplay::paneLines(Pane pane) const {
     }
     return lines;
 }
+
+}  // namespace pak

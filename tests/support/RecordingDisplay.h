@@ -6,6 +6,8 @@
 
 #include "diagnostics/MessageDisplay.h"
 
+namespace pak {
+
 // A display without a window: it keeps every pane's text (uncapped, CR LF line ends), the
 // status texts in order, the progress bars, and the questions and messages shown. The tests
 // read it back.
@@ -54,3 +56,5 @@ class RecordingDisplay : public MessageDisplay {
     // Answers for askYesNo, taken from the front; No when none is left.
     std::vector<bool> yesNoAnswers;
 };
+
+}  // namespace pak

@@ -6,6 +6,8 @@
 
 #include "render/SoftwareRenderer.h"
 
+namespace pak {
+
 inline constexpr std::array<uint8_t, 4> kBackground{0, 0, 0, 255};
 
 // Flat colours, so that a pixel shows which face covers it: untextured faces are red.
@@ -48,3 +50,5 @@ inline RenderTriangle triangle(std::array<FrameVector, 3> corners, int texture =
     t.texture = texture;
     return t;
 }
+
+}  // namespace pak

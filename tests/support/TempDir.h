@@ -4,6 +4,8 @@
 #include <random>
 #include <string>
 
+namespace pak {
+
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
   public:
@@ -26,3 +28,5 @@ class TempDir {
   private:
     std::filesystem::path path_;
 };
+
+}  // namespace pak

@@ -20,6 +20,8 @@
 #include "ui/Form1.h"
 #include "ui/LogPane.h"
 
+namespace pak {
+
 using namespace std::chrono_literals;
 
 class DisplayElementsTest : public QObject {
@@ -285,6 +287,10 @@ class DisplayElementsTest : public QObject {
         QVERIFY(form->Option1[3]->isChecked());
     }
 };
+
+}  // namespace pak
+
+using namespace pak;
 
 QTEST_MAIN(DisplayElementsTest)
 #include "DisplayElementsTest.moc"

@@ -31,6 +31,8 @@
 #include "ui/LogPane.h"
 #include "ui/TabControl.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -468,6 +470,10 @@ class ExportFromWindowTest : public QObject {
         QVERIFY(!form->isRunning());
     }
 };
+
+}  // namespace pak
+
+using namespace pak;
 
 QTEST_MAIN(ExportFromWindowTest)
 #include "ExportFromWindowTest.moc"

@@ -26,6 +26,8 @@
 #include "ui/LogPane.h"
 #include "ui/TabControl.h"
 
+namespace pak {
+
 namespace {
 
 const QString kIdle = QStringLiteral("Idle...waiting");
@@ -495,6 +497,10 @@ class Form1Test : public QObject {
         QVERIFY(!form->isVisible());
     }
 };
+
+}  // namespace pak
+
+using namespace pak;
 
 QTEST_MAIN(Form1Test)
 #include "Form1Test.moc"

@@ -9,6 +9,8 @@
 #include "tests/ui/support/SteppingClock.h"
 #include "ui/FramePacer.h"
 
+namespace pak {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -111,6 +113,10 @@ class FramePacerTest : public QObject {
         QCOMPARE(paced.pacer.frames(), 2);
     }
 };
+
+}  // namespace pak
+
+using namespace pak;
 
 QTEST_MAIN(FramePacerTest)
 #include "FramePacerTest.moc"

@@ -7,6 +7,8 @@
 #include "tests/ui/support/WindowFixture.h"
 #include "ui/Form1.h"
 
+namespace pak {
+
 namespace {
 
 constexpr int kDisabled = -1;
@@ -74,6 +76,10 @@ class GoCommandTest : public QObject {
         QVERIFY(!form->chosenGroupNo().has_value());
     }
 };
+
+}  // namespace pak
+
+using namespace pak;
 
 QTEST_MAIN(GoCommandTest)
 #include "GoCommandTest.moc"

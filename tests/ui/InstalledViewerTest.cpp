@@ -22,6 +22,8 @@
 #include "ui/ViewerStart.h"
 #include "ui/frmSplash.h"
 
+namespace pak {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -159,6 +161,10 @@ class InstalledViewerTest : public QObject {
         QVERIFY(mainWindow->cmdGo->isEnabled());
     }
 };
+
+}  // namespace pak
+
+using namespace pak;
 
 QTEST_MAIN(InstalledViewerTest)
 #include "InstalledViewerTest.moc"

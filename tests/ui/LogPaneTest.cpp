@@ -9,6 +9,8 @@
 
 #include "ui/LogPane.h"
 
+namespace pak {
+
 namespace {
 
 constexpr int kCapacity = LogPane::kCapacity;
@@ -296,6 +298,10 @@ class LogPaneTest : public QObject {
         compareShownWithFullRepaint(pane);
     }
 };
+
+}  // namespace pak
+
+using namespace pak;
 
 QTEST_MAIN(LogPaneTest)
 #include "LogPaneTest.moc"

@@ -5,6 +5,8 @@
 #include "model/GroupObjects.h"
 #include "ui/ObjectTable.h"
 
+namespace pak {
+
 class ObjectTableTest : public QObject {
     Q_OBJECT
 
@@ -45,6 +47,10 @@ class ObjectTableTest : public QObject {
         QCOMPARE(row.cells[22], std::string());
     }
 };
+
+}  // namespace pak
+
+using namespace pak;
 
 QTEST_MAIN(ObjectTableTest)
 #include "ObjectTableTest.moc"

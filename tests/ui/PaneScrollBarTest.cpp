@@ -3,6 +3,8 @@
 
 #include "ui/PaneScrollBar.h"
 
+namespace pak {
+
 namespace {
 
 void configure(QScrollBar& bar, int maximum, int value, int height) {
@@ -43,6 +45,10 @@ class PaneScrollBarTest : public QObject {
         }
     }
 };
+
+}  // namespace pak
+
+using namespace pak;
 
 QTEST_MAIN(PaneScrollBarTest)
 #include "PaneScrollBarTest.moc"

@@ -21,6 +21,8 @@
 #include "ui/PreviewWindow.h"
 #include "ui/TextureStrip.h"
 
+namespace pak {
+
 namespace {
 
 const QString kDemo = QStringLiteral(PAK_SOURCE_DIR "/samples/demo.pak");
@@ -188,6 +190,10 @@ class PreviewTest : public QObject {
                  QStringLiteral("No group of this package can be shown."));
     }
 };
+
+}  // namespace pak
+
+using namespace pak;
 
 QTEST_MAIN(PreviewTest)
 #include "PreviewTest.moc"

@@ -15,6 +15,8 @@
 #include "ui/TextureStrip.h"
 #include "ui/frmSplash.h"
 
+namespace pak {
+
 namespace {
 
 const QString kSamplePackage = QStringLiteral(PAK_SOURCE_DIR "/samples/demo.pak");
@@ -110,6 +112,10 @@ class ScreenshotTest : public QObject {
         QVERIFY(!std::filesystem::exists(programFolder.path() / "other.pak"));
     }
 };
+
+}  // namespace pak
+
+using namespace pak;
 
 QTEST_MAIN(ScreenshotTest)
 #include "ScreenshotTest.moc"

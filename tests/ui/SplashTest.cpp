@@ -11,6 +11,8 @@
 #include "ui/ViewerStart.h"
 #include "ui/frmSplash.h"
 
+namespace pak {
+
 class SplashTest : public QObject {
     Q_OBJECT
 
@@ -131,6 +133,10 @@ class SplashTest : public QObject {
         QCOMPARE(mainWindow.get(), first);
     }
 };
+
+}  // namespace pak
+
+using namespace pak;
 
 QTEST_MAIN(SplashTest)
 #include "SplashTest.moc"

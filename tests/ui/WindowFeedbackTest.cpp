@@ -30,6 +30,8 @@
 #include "ui/ViewerStart.h"
 #include "ui/frmSplash.h"
 
+namespace pak {
+
 namespace {
 
 const QString kDemo = QStringLiteral(PAK_SOURCE_DIR "/samples/demo.pak");
@@ -290,6 +292,10 @@ class WindowFeedbackTest : public QObject {
         QVERIFY(started->statusBarText().startsWith(QStringLiteral("Opened demo.pak")));
     }
 };
+
+}  // namespace pak
+
+using namespace pak;
 
 QTEST_MAIN(WindowFeedbackTest)
 #include "WindowFeedbackTest.moc"

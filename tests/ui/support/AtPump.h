@@ -6,6 +6,8 @@
 #include "tests/ui/support/SteppingClock.h"
 #include "ui/Form1.h"
 
+namespace pak {
+
 // Runs `act` once, at the first event pump during which `ready` holds: a way to act in the
 // middle of a long command, as a user would. The window's frames then fall on every display
 // call that may show one, as if each took a frame's time, so that the moment is the one `ready`
@@ -30,3 +32,5 @@ class AtPump {
     QTimer timer_;
     int acted_ = 0;
 };
+
+}  // namespace pak

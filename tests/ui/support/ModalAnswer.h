@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+namespace pak {
+
 // Answers the next modal dialog as soon as it shows, while the command under test waits in the
 // dialog's own event loop. Armed from construction until it has answered or goes out of scope.
 class ModalAnswer {
@@ -80,3 +82,5 @@ inline std::function<void(QWidget*)> answerFileDialog(ShownFileDialog& shown,
         }
     };
 }
+
+}  // namespace pak

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QWidget>
 
+namespace pak {
+
 // Counts the paint events of a widget.
 class PaintCounter : public QObject {
   public:
@@ -13,3 +15,5 @@ class PaintCounter : public QObject {
     }
     int paints = 0;
 };
+
+}  // namespace pak

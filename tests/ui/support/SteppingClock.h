@@ -5,6 +5,8 @@
 
 #include "ui/FramePacer.h"
 
+namespace pak {
+
 // A clock for a FramePacer that moves only as the test says: by `step` at every reading, and by
 // advance(). Copies of clock() share the time with this object and may outlive it.
 class SteppingClock {
@@ -34,3 +36,5 @@ class SteppingClock {
     };
     std::shared_ptr<State> state_;
 };
+
+}  // namespace pak

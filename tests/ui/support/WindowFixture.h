@@ -5,6 +5,8 @@
 #include "tests/support/TempDir.h"
 #include "ui/Form1.h"
 
+namespace pak {
+
 // The window of one test function, for the init() and cleanup() slots of the window suites: a
 // fresh temporary folder and a loaded window whose ships folder it is; closed window first.
 inline void openWindow(std::unique_ptr<TempDir>& dir, std::unique_ptr<Form1>& form) {
@@ -17,3 +19,5 @@ inline void closeWindow(std::unique_ptr<TempDir>& dir, std::unique_ptr<Form1>& f
     form.reset();
     dir.reset();
 }
+
+}  // namespace pak
