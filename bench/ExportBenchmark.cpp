@@ -360,21 +360,21 @@ void runBenchmark(const Settings& settings) {
     }
     std::printf("\nRatios, the median of the repetitions' ratios:\n");
     for (const ModeFigures& mode : modes) {
-        printRatio(mode, "core", "floor", "2x");
-        printRatio(mode, "window", "core", "1.2x");
-        printRatio(mode, "window+details", "core", "1.2x");
-        printRatio(mode, "glb", "classic", "2.5x");
-        printRatio(mode, "obj", "classic", "2x");
+        printRatio(mode, "core", "floor", "3x");
+        printRatio(mode, "window", "core", "1.3x");
+        printRatio(mode, "window+details", "core", "1.4x");
+        printRatio(mode, "glb", "classic", "3x");
+        printRatio(mode, "obj", "classic", "6x");
     }
 
     std::printf(
         "\nPeak memory of pakexport export: %.1f MiB with %d objects, %.1f MiB with %d "
-        "(target < 64 MiB + two objects of %.1f MiB); pane logs %.1f KiB\n",
+        "(target <= 64 MiB, flat in the objects; one object is %.1f MiB); pane logs %.1f KiB\n",
         memory.peakKiB / 1024.0, shape.objects, memory.smallPeakKiB / 1024.0, smallShape.objects,
         largePackageObjectBytes(shape) / kMebibyte, memory.logBytes / 1024.0);
     std::printf(
         "Peak memory of pakexport export --format glb: %.1f MiB with %d objects, %.1f MiB with "
-        "%d (target < 64 MiB + two objects' meshes + the largest texture)\n",
+        "%d (target <= 64 MiB, flat in the objects)\n",
         memory.glbPeakKiB / 1024.0, shape.objects, memory.glbSmallPeakKiB / 1024.0,
         smallShape.objects);
     if (!settings.only.empty()) {

@@ -58,7 +58,8 @@ double median(std::vector<double> values) {
 void runManyPackagesBenchmark(int repetitions, const fs::path& package, const fs::path& work) {
     const std::string bytes = readBytes(package);
     std::printf(
-        "%d copies of %s (%zu bytes) in one call of pakexport export, medians of %d runs:\n",
+        "%d copies of %s (%zu bytes) in one call of pakexport export, medians of %d runs "
+        "(target with -j 2 <= 1 ms a package):\n",
         kCopies, package.filename().c_str(), bytes.size(), repetitions);
     for (bool ownNames : {false, true}) {
         const fs::path folder = work / (ownNames ? "copies-named" : "copies");

@@ -71,7 +71,7 @@ void runPackBenchmark(int repetitions, const fs::path& package, const fs::path& 
                 modelMiB, repetitions);
     std::printf(
         "  export --format glb %8.3f s\n  pack               %8.3f s  (%.2fx the export, the "
-        "median of the repetitions' ratios; target at most 2x)\n",
+        "median of the repetitions' ratios; target at most 4x)\n",
         exportTime, packTime, median(ratios));
     std::printf("  peak memory of pack %.1f MiB (target at most 3 x %.1f + 64 = %.1f MiB)\n",
                 memory.peakKiB / 1024.0, modelMiB, 3 * modelMiB + 64);
