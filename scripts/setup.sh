@@ -1,23 +1,40 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (only those missing), then configures and builds
-# into build/. Extra CMake options may follow, e.g. scripts/setup.sh -DPAK_BUILD_UI=OFF.
+# Installs the Debian packages that are missing, then configures and builds into build/.
+#   scripts/setup.sh viewer [CMAKE OPTIONS]   what the viewer and pakexport need; builds those two
+#   scripts/setup.sh all [CMAKE OPTIONS]      also every tool the tests use; builds everything
+# e.g. scripts/setup.sh all -DPAK_WERROR=ON. apt waits for another package manager's lock.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+what=${1:-all}
+shift || true
 
-# fonts-liberation2 gives the viewer's Arial captions the metrics its layout was made for.
-# desktop-file-utils, appstream, shared-mime-info, groff-base and dpkg-dev (dpkg-shlibdeps, for
-# the .deb) serve the tests of the install and the package; qt6-qpa-plugins gives the viewer its
-# platform plugins. ccache shares compiled objects between the builds of scripts/test.
-packages=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev
-          libgmock-dev clang libclang-rt-14-dev imagemagick assimp-utils fonts-liberation2
-          desktop-file-utils appstream shared-mime-info groff-base dpkg-dev libspng-dev
-          nlohmann-json3-dev blender python3-numpy pngcheck ccache libtinygltf-dev
-          libmagick++-6.q16-dev)
-# The glTF validator runs on Node; Debian's nodejs and npm only where no node is installed (an
-# installed Node comes with its own npm, which Debian's npm package conflicts with).
-if ! command -v node > /dev/null; then
-    packages+=(nodejs npm)
-fi
+# The viewer and pakexport: build tools, Qt with its platform plugins, the fonts the window's
+# layout was made for (fonts-liberation2 gives its Arial captions their metrics), and the core's
+# libraries. ccache shares compiled objects between the build folders.
+packages=(cmake make g++ pkg-config ccache qt6-base-dev qt6-qpa-plugins libgl-dev
+          fonts-liberation2 libspng-dev nlohmann-json3-dev libtinygltf-dev libmagick++-6.q16-dev)
+# The tests: GoogleTest, clang for the fuzzers and sanitizers, the outside programs that read
+# what the exports write (ImageMagick, assimp, Blender, pngcheck, the glTF validator on Node),
+# the install and package checks (desktop-file-utils, appstream, shared-mime-info, groff-base,
+# dpkg-dev for dpkg-shlibdeps), a browser, a JSON Schema checker and an X server for screenshots.
+test_packages=(libgtest-dev libgmock-dev clang libclang-rt-14-dev imagemagick assimp-utils
+               blender python3-numpy pngcheck desktop-file-utils appstream shared-mime-info
+               groff-base dpkg-dev chromium python3-jsonschema xvfb)
+case $what in
+viewer) ;;
+all)
+    packages+=("${test_packages[@]}")
+    # Debian's nodejs and npm only where no node is installed (an installed Node comes with its
+    # own npm, which Debian's npm package conflicts with).
+    if ! command -v node > /dev/null; then
+        packages+=(nodejs npm)
+    fi
+    ;;
+*)
+    echo "usage: scripts/setup.sh viewer|all [CMAKE OPTIONS]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -31,15 +48,21 @@ if ((${#missing[@]} > 0)); then
     if [[ $(id -u) -ne 0 ]]; then
         sudo_cmd=(sudo)
     fi
-    "${sudo_cmd[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}"
+    lock_wait=(-o DPkg::Lock::Timeout=600)
+    "${sudo_cmd[@]}" apt-get "${lock_wait[@]}" update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get "${lock_wait[@]}" install -y -qq \
+        --no-install-recommends "${missing[@]}"
+fi
+
+if [[ $what == viewer ]]; then
+    cmake -S . -B build -DPAK_BUILD_TESTS=OFF -DPAK_BUILD_BENCH=OFF "$@" > /dev/null
+    cmake --build build -j "$(nproc)" --target pakviewer pakexport
+    exit 0
 fi
 
 # The pinned glTF validator of the tests.
 if [[ ! -d tests/gltf/node_modules ]]; then
     (cd tests/gltf && npm ci --no-audit --no-fund > /dev/null)
 fi
-
-cmake -S . -B build "$@" > /dev/null
+cmake -S . -B build -DPAK_BUILD_TESTS=ON -DPAK_BUILD_BENCH=ON "$@" > /dev/null
 cmake --build build -j "$(nproc)"
