@@ -15,13 +15,13 @@
 #include "cli/RefusalText.h"
 #include "cli/StreamingDisplay.h"
 #include "export/common/RunSummary.h"
-#include "export/mesh/PngEncoding.h"
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
 #include "render/GroupScene.h"
 #include "render/SmoothRender.h"
 #include "util/Errors.h"
 #include "util/OutputFile.h"
+#include "util/PngCoding.h"
 #include "util/SafeName.h"
 
 namespace pak {

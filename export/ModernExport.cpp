@@ -8,6 +8,7 @@
 #include "export/mesh/OutputNames.h"
 #include "export/obj/StandardObjExport.h"
 #include "util/FolderSafety.h"
+#include "util/Latin1.h"
 #include "util/RunDisplay.h"
 #include "util/SafeName.h"
 

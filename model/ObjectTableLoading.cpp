@@ -7,7 +7,6 @@
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
 #include "util/Errors.h"
-#include "util/Generic.h"
 #include "util/RunDisplay.h"
 
 namespace pak {
@@ -109,7 +108,7 @@ int32_t ObjectTableLoader::readEntryCount(int listNo) {
     const int64_t offset = pak_.position();
     const int32_t stored = pak_.readInt32();
     try {
-        return textToLong(swapHex(stored), 16);
+        return decodeEntryCount(stored);
     } catch (const OverflowError&) {
         throw OverflowError(
             FaultPlace{pak_.path().string(), "object list " + std::to_string(listNo), {}},

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "model/TextureRange.h"
 
@@ -14,6 +15,16 @@ using outputframe::Vector64;
 
 Vector64 toFrame(int32_t x, int32_t y, int32_t z) {
     return {-static_cast<double>(x), static_cast<double>(z), static_cast<double>(y)};
+}
+
+// `value` rounded to the package's 32-bit integers.
+int32_t whole(double value, const FaultPlace& where, std::string_view kind) {
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= INT32_MIN && rounded <= INT32_MAX)) {
+        throw LimitError(where, "a " + std::string(kind) + " of " + std::to_string(value) +
+                                    " does not fit in the package's 32 bits");
+    }
+    return static_cast<int32_t>(rounded);
 }
 
 std::optional<FrameVector> unit(const Vector64& v) {
@@ -52,6 +63,35 @@ void texCoordsInOutputFrame(std::span<const VertexRecord> vertices,
         double v = range.rangeV > 0 ? range.v(vertex) : 0.0;
         coordinates.push_back({static_cast<float>(u), static_cast<float>(1.0 - v)});
     }
+}
+
+std::array<int32_t, 3> ObjectFrame::position(const std::array<float, 3>& p,
+                                             const FaultPlace& where) const {
+    // toFrame's (x, y, z) -> (-x, z, y) undone, and the scale.
+    return {whole(-p[0] / scale, where, "position"), whole(p[2] / scale, where, "position"),
+            whole(p[1] / scale, where, "position")};
+}
+
+std::array<int32_t, 2> ObjectFrame::texCoord(const std::array<float, 2>& uv,
+                                             const FaultPlace& where) const {
+    auto axis = [&](double placed, int64_t shift, int64_t rangeOf) {
+        if (rangeOf > 0) {
+            return whole(placed * static_cast<double>(rangeOf) - static_cast<double>(shift), where,
+                         "texture coordinate");
+        }
+        return whole(placed * static_cast<double>(newTexCoordRange), where, "texture coordinate");
+    };
+    // The export turns v over so that its origin is the top left.
+    return {axis(uv[0], range.shiftU, range.rangeU), axis(1.0 - uv[1], range.shiftV, range.rangeV)};
+}
+
+std::array<int32_t, 3> ObjectFrame::normal(const std::array<float, 3>& n,
+                                           const FaultPlace& where) const {
+    const double length =
+        std::sqrt(double{n[0]} * n[0] + double{n[1]} * n[1] + double{n[2]} * n[2]);
+    const double by = length > 0 ? normalLength / length : 0;
+    return {whole(-n[0] * by, where, "normal"), whole(n[2] * by, where, "normal"),
+            whole(n[1] * by, where, "normal")};
 }
 
 std::optional<FrameVector> faceNormal(const FrameVector& a, const FrameVector& b,

@@ -11,11 +11,14 @@
 // does not use this file.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "model/PakLayout.h"
+#include "model/TextureRange.h"
+#include "util/Errors.h"
 
 namespace pak {
 
@@ -70,6 +73,21 @@ std::vector<FrameTexCoord> texCoordsInOutputFrame(std::span<const VertexRecord> 
 // The same appended to `coordinates`, whose room a loop over many objects keeps.
 void texCoordsInOutputFrame(std::span<const VertexRecord> vertices,
                             std::vector<FrameTexCoord>& coordinates);
+
+// The way back, for a model packed into a package again: positions through the inverse rotation
+// and scale, texture coordinates through the inverse of the object's texture range, normals at
+// the length the object's normals have, each rounded to the package's integers.
+struct ObjectFrame {
+    double scale = 1.0;              // the export's --scale
+    TextureRange range;              // the object's, as the export placed its coordinates
+    int64_t newTexCoordRange = 255;  // for an axis whose range is 0 (a new object: both)
+    double normalLength = 16384;
+
+    // Throw a LimitError placed at `where` for a value beyond 32 bits or not a number.
+    std::array<int32_t, 3> position(const std::array<float, 3>& p, const FaultPlace& where) const;
+    std::array<int32_t, 2> texCoord(const std::array<float, 2>& uv, const FaultPlace& where) const;
+    std::array<int32_t, 3> normal(const std::array<float, 3>& n, const FaultPlace& where) const;
+};
 
 // The unit normal of the triangle a, b, c wound counter-clockwise; none for a degenerate one.
 std::optional<FrameVector> faceNormal(const FrameVector& a, const FrameVector& b,

@@ -4,6 +4,8 @@
 #include <cstddef>
 
 #include "model/PakReader.h"
+#include "util/Errors.h"
+#include "util/Generic.h"
 #include "util/LittleEndian.h"
 
 namespace pak {
@@ -18,6 +20,18 @@ std::string objNameFromModelName(std::string_view modelName) {
         name.remove_prefix(1);
     }
     return std::string(name);
+}
+
+int32_t decodeEntryCount(int32_t stored) {
+    return textToLong(swapHex(stored), 16);
+}
+
+int32_t encodeEntryCount(int64_t count) {
+    if (count < 0 || count >= (int64_t{1} << 23)) {
+        throw LimitError("a group of " + std::to_string(count) +
+                         " objects cannot be stored: an object list holds at most 8388607");
+    }
+    return static_cast<int32_t>(count <= 255 ? count : count << 8);
 }
 
 ObjectListEntry readObjectListEntry(PakReader& reader) {

@@ -15,6 +15,10 @@ class PakReader;
 inline constexpr int32_t kSupportedVersion = 8195;
 
 inline constexpr int kHeaderSize = 128;
+// Header fields the packer rewrites, by their offset.
+inline constexpr int kTextureListOffsetField = 60;
+inline constexpr int kTextureListEndField = 64;
+inline constexpr int kStartOfObjListField = 100;  // the first list descriptor's 32-bit value
 inline constexpr int kTagSize = 4;
 inline constexpr int kModelNameSize = 32;
 inline constexpr int kUnusedHeaderValues = 7;  // offsets 68 to 95
@@ -22,6 +26,8 @@ inline constexpr int kListDescriptorSize = 8;  // 16-bit, 16-bit, 32-bit
 inline constexpr int kListDescriptorCount = 4;
 
 inline constexpr int kObjectListHeaderSize = 12;  // value 1, encoded entry count, value 3
+inline constexpr int kEntryCountField = 4;        // in the list header
+inline constexpr int kObjectListValue3Field = 8;  // in the list header
 inline constexpr int kObjectListEntryValues = 11;
 inline constexpr int kObjectListEntrySize = 4 * kObjectListEntryValues;
 
@@ -104,6 +110,16 @@ struct TextureEntry {
     int32_t height = 0;
     int32_t imageSize = 0;
 };
+
+// An object list's entry count as the game reads its stored form: the value's hex digit pairs
+// reversed and read as hex again (textToLong(swapHex(stored), 16)). A count that decodes beyond
+// 32 bits throws an OverflowError.
+int32_t decodeEntryCount(int32_t stored);
+
+// The stored form that decodes to `count`: up to 255 the count itself; above, count x 256, whose
+// reversed hex digit pairs begin with "00" and decode to the count's own digits. A LimitError
+// when there is none (8388608 entries or more).
+int32_t encodeEntryCount(int64_t count);
 
 // The characters of `field` before its first NUL (all of them when it has none).
 std::string_view cutAtNul(std::string_view field);

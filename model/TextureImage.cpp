@@ -93,6 +93,26 @@ TextureImage decodeTexture(std::string name, int32_t width, int32_t height,
     return decode(std::move(name), width, height, runLengthData, palette, place);
 }
 
+std::string runLengthCoded(const std::vector<uint8_t>& indices, int width, int height) {
+    std::string data;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = indices.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (int x = 0; x < width;) {
+            int run = 1;
+            while (x + run < width && row[x + run] == row[x] && run < kCountBits) {
+                ++run;
+            }
+            if (run > 1 || isCount(row[x])) {
+                data.push_back(static_cast<char>(kCountMark | run));
+            }
+            data.push_back(static_cast<char>(row[x]));
+            x += run;
+        }
+    }
+    data.push_back('\x0C');
+    return data;
+}
+
 TextureList TextureList::read(PakReader& pak, int64_t listOffset) {
     TextureList list;
     requireInPackage(pak, listOffset, 4, "the texture count at textureListOffset");

@@ -2,7 +2,7 @@
 
 // The textures of a package as images: the texture list walked into entries (name, size and
 // where the data lies), and an entry's run-length image data decoded into an 8-bit indexed
-// image with its palette.
+// image with its palette, and coded back.
 
 #include <array>
 #include <cstdint>
@@ -52,6 +52,11 @@ class TextureDataError : public DamagedPackageError {
 TextureImage decodeTexture(std::string name, int32_t width, int32_t height,
                            std::string_view runLengthData,
                            const std::array<uint8_t, pak::kPaletteSize>& palette);
+
+// The inverse: row by row, a run of 2 to 63 equal pixels (or one pixel of 192 or more) as a count
+// byte 0xC0 | n and the pixel, any other pixel as itself; then the byte 0x0C that announces the
+// palette. Runs never cross the end of a row.
+std::string runLengthCoded(const std::vector<uint8_t>& indices, int width, int height);
 
 // One entry of the package's texture list, as walked (its bounds checked, nothing decoded).
 struct TextureListEntry {

@@ -13,7 +13,6 @@
 #include "pack/GlbInPlace.h"
 #include "pack/GltfAccess.h"
 #include "pack/GltfScene.h"
-#include "pack/PngImages.h"
 #include "util/Errors.h"
 
 namespace pak {
@@ -155,8 +154,8 @@ bool loadImage(tinygltf::Image* image, const int index, std::string* err, std::s
         return false;
     }
     try {
-        ModelImage decoded = decodePngImage(FaultPlace{images->file, what, {}},
-                                            {bytes, static_cast<size_t>(std::max(size, 0))});
+        ModelImage decoded{decodePng(FaultPlace{images->file, what, {}},
+                                     {bytes, static_cast<size_t>(std::max(size, 0))})};
         image->width = decoded.width;
         image->height = decoded.height;
         if (static_cast<size_t>(index) >= images->decoded.size()) {
@@ -189,9 +188,8 @@ void decodeImagesInPlace(const InPlaceGlb& glb, tinygltf::Model& model, const Gl
                                   std::to_string(glb.buffer.size()) + " bytes");
         }
         const std::string_view png = glb.buffer.substr(view.byteOffset, view.byteLength);
-        ModelImage decoded =
-            decodePngImage(FaultPlace{images.file, what, {}},
-                           {reinterpret_cast<const uint8_t*>(png.data()), png.size()});
+        ModelImage decoded{decodePng(FaultPlace{images.file, what, {}},
+                                     {reinterpret_cast<const uint8_t*>(png.data()), png.size()})};
         tinygltf::Image named;
         named.name = image.name;
         named.bufferView = static_cast<int>(image.bufferView);

@@ -13,18 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "util/PngCoding.h"
+
 namespace pak {
 
-// A base-colour image: either the indices and palette of a paletted PNG, kept as they are, or
-// four bytes (red, green, blue, alpha) per pixel. Rows from the top.
-struct ModelImage {
-    std::string name;  // UTF-8, as the model names it
-    int width = 0;
-    int height = 0;
-    bool paletted = false;
-    std::vector<uint8_t> indices;  // paletted: one per pixel
-    std::vector<uint8_t> palette;  // paletted: three bytes per colour, at most 256 colours
-    std::vector<uint8_t> rgba;     // otherwise
+// A base-colour image as decoded, paletted or RGBA.
+struct ModelImage : PngImage {
+    std::string name{};  // UTF-8, as the model names it; given after decoding
 };
 
 struct ModelMaterial {

@@ -10,21 +10,9 @@
 #include "model/PolygonPlacement.h"
 #include "pack/PackNames.h"
 #include "util/Errors.h"
+#include "util/Latin1.h"
 
 namespace pak {
-
-namespace {
-
-int32_t whole(double value, const FaultPlace& where, std::string_view kind) {
-    const double rounded = std::nearbyint(value);
-    if (!(rounded >= INT32_MIN && rounded <= INT32_MAX)) {
-        throw LimitError(where, "a " + std::string(kind) + " of " + std::to_string(value) +
-                                    " does not fit in the package's 32 bits");
-    }
-    return static_cast<int32_t>(rounded);
-}
-
-}  // namespace
 
 std::optional<std::string> slotName(const ModelScene& scene, const ModelPrimitive& primitive,
                                     const FaultPlace& where) {
@@ -69,35 +57,6 @@ int turnOf(const std::array<PackageCorner, 3>& model,
 const double kSameNormal = std::cos(0.1 * M_PI / 180.0);
 
 }  // namespace
-
-std::array<int32_t, 3> ObjectFrame::position(const std::array<float, 3>& p,
-                                             const FaultPlace& where) const {
-    // The export's frame maps (x, y, z) to (-x, z, y) times the scale.
-    return {whole(-p[0] / scale, where, "position"), whole(p[2] / scale, where, "position"),
-            whole(p[1] / scale, where, "position")};
-}
-
-std::array<int32_t, 2> ObjectFrame::texCoord(const std::array<float, 2>& uv,
-                                             const FaultPlace& where) const {
-    auto axis = [&](double placed, int64_t shift, int64_t rangeOf) {
-        if (rangeOf > 0) {
-            return whole(placed * static_cast<double>(rangeOf) - static_cast<double>(shift), where,
-                         "texture coordinate");
-        }
-        return whole(placed * static_cast<double>(newTexCoordRange), where, "texture coordinate");
-    };
-    // The export turns v over so that its origin is the top left.
-    return {axis(uv[0], range.shiftU, range.rangeU), axis(1.0 - uv[1], range.shiftV, range.rangeV)};
-}
-
-std::array<int32_t, 3> ObjectFrame::normal(const std::array<float, 3>& n,
-                                           const FaultPlace& where) const {
-    const double length =
-        std::sqrt(double{n[0]} * n[0] + double{n[1]} * n[1] + double{n[2]} * n[2]);
-    const double by = length > 0 ? normalLength / length : 0;
-    return {whole(-n[0] * by, where, "normal"), whole(n[2] * by, where, "normal"),
-            whole(n[1] * by, where, "normal")};
-}
 
 std::array<PackageCorner, 3> packageCorners(const ModelPrimitive& primitive, size_t triangle,
                                             const ObjectFrame& frame, const FaultPlace& where) {

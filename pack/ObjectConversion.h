@@ -1,9 +1,7 @@
 #pragma once
 
-// A model object turned back into a package object, by the exact inverse of the modern
-// export: positions through the output frame's rotation and scale, rounded to the package's
-// integers; texture coordinates through the inverse of the object's texture range; normals at
-// the length the object's normals have.
+// A model object turned back into a package object through the inverse of the modern export's
+// frame (ObjectFrame).
 
 #include <array>
 #include <cstdint>
@@ -12,7 +10,7 @@
 #include <string_view>
 
 #include "model/ObjectMesh.h"
-#include "model/TextureRange.h"
+#include "model/OutputFrame.h"
 #include "pack/ModelScene.h"
 #include "pack/PackageRecords.h"
 #include "util/Errors.h"
@@ -29,19 +27,6 @@ struct OriginalObject {
     std::string normals;
     std::string polygons;
     std::array<PackedObject::Block, 3> blockOrder{};
-};
-
-// How the model's numbers go back into one object's integers.
-struct ObjectFrame {
-    double scale = 1.0;              // the export's --scale
-    TextureRange range;              // the object's, as the export placed its coordinates
-    int64_t newTexCoordRange = 255;  // for an axis whose range is 0 (a new object: both)
-    double normalLength = 16384;
-
-    // Throw a LimitError placed at `where` for a value beyond 32 bits or not a number.
-    std::array<int32_t, 3> position(const std::array<float, 3>& p, const FaultPlace& where) const;
-    std::array<int32_t, 2> texCoord(const std::array<float, 2>& uv, const FaultPlace& where) const;
-    std::array<int32_t, 3> normal(const std::array<float, 3>& n, const FaultPlace& where) const;
 };
 
 // The texture name a primitive's material gives its polygons: none without a material. A name

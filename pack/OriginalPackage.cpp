@@ -6,7 +6,6 @@
 #include "model/PakReader.h"
 #include "pack/PackageRecords.h"
 #include "util/Errors.h"
-#include "util/Generic.h"
 
 namespace pak {
 
@@ -73,7 +72,7 @@ OriginalPackage readOriginalPackage(PakReader& pak) {
     }
     original.fields = reading.header;
     original.header = rawBytes(pak, 0, pak::kHeaderSize);
-    original.listsStart = int32At(original.header, 100);
+    original.listsStart = int32At(original.header, pak::kStartOfObjListField);
 
     int64_t at = original.listsStart;
     for (int32_t list = 0; list < original.fields.noOfGroups; ++list) {
@@ -84,7 +83,7 @@ OriginalPackage readOriginalPackage(PakReader& pak) {
         entries.value1 = pak.readInt32();
         const int32_t stored = pak.readInt32();
         entries.value3 = pak.readInt32();
-        const int32_t count = textToLong(swapHex(stored), 16);
+        const int32_t count = decodeEntryCount(stored);
         at += pak::kObjectListHeaderSize;
         needBytes(pak, at, int64_t{std::max(count, 0)} * pak::kObjectListEntrySize, what);
         for (int32_t e = 0; e < count; ++e) {

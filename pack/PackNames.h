@@ -10,9 +10,6 @@
 
 namespace pak {
 
-// `utf8` as Latin-1 bytes; none when it holds a character beyond U+00FF or is no UTF-8.
-std::optional<std::string> utf8ToLatin1(std::string_view utf8);
-
 // A package name as objects are matched by it: cut at its first NUL, trailing blanks removed.
 std::string_view comparableName(std::string_view field);
 

@@ -12,6 +12,7 @@
 #include "pack/PackNames.h"
 #include "pack/PackageLayout.h"
 #include "pack/PackageVerification.h"
+#include "util/Latin1.h"
 #include "util/OutputFile.h"
 
 namespace pak {

@@ -194,8 +194,9 @@ PackageImage layOutPackage(PakReader& pak, const OriginalPackage& original,
     for (size_t l = 0; l < plan.lists.size(); ++l) {
         const OriginalList& was = original.lists[l];
         putInt32(lists, w, was.value1);
-        putInt32(lists, w + 4, encodeEntryCount(static_cast<int64_t>(plan.lists[l].size())));
-        putInt32(lists, w + 8, was.value3);
+        putInt32(lists, w + pak::kEntryCountField,
+                 encodeEntryCount(static_cast<int64_t>(plan.lists[l].size())));
+        putInt32(lists, w + pak::kObjectListValue3Field, was.value3);
         w += pak::kObjectListHeaderSize;
         for (const LayoutEntry& entry : plan.lists[l]) {
             std::array<int32_t, pak::kObjectListEntryValues> values = entry.values;
@@ -213,13 +214,14 @@ PackageImage layOutPackage(PakReader& pak, const OriginalPackage& original,
                          std::to_string(listsAt) + ", and the format reads that offset in 16 bits");
     }
     std::string header = original.header;
-    putInt32(header, 100, static_cast<int32_t>(listsAt));
-    putInt32(header, 60, storedOffset(texturesAt, "the texture list"));
+    putInt32(header, pak::kStartOfObjListField, static_cast<int32_t>(listsAt));
+    putInt32(header, pak::kTextureListOffsetField, storedOffset(texturesAt, "the texture list"));
     const int64_t texturesSize = plan.textureList
                                      ? static_cast<int64_t>(textureList.size())
                                      : original.texturesEnd - original.fields.textureListOffset;
     if (original.fields.textureListEnd == original.texturesEnd) {
-        putInt32(header, 64, storedOffset(texturesAt + texturesSize, "the texture list's end"));
+        putInt32(header, pak::kTextureListEndField,
+                 storedOffset(texturesAt + texturesSize, "the texture list's end"));
     }
     storedOffset(at, "its end");
 

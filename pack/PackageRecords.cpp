@@ -39,16 +39,6 @@ std::string objectTextureSlot(std::string_view name) {
            std::string(pak::kObjectTextureEntrySize - pak::kTextureNameSize, '\0');
 }
 
-int32_t encodeEntryCount(int64_t count) {
-    // Up to 255 a count is stored as it is; above, as count x 256, whose reversed hexadecimal
-    // pairs begin with "00" and decode to the count's own digits.
-    if (count < 0 || count >= (int64_t{1} << 23)) {
-        throw LimitError("a group of " + std::to_string(count) +
-                         " objects cannot be stored: an object list holds at most 8388607");
-    }
-    return static_cast<int32_t>(count <= 255 ? count : count << 8);
-}
-
 std::string layOutObject(const PackedObject& object, const FaultPlace& where) {
     const uint64_t size = pak::kObjectTextureTableOffset + uint64_t{object.textureTable.size()} +
                           object.vertices.size() + object.normals.size() + object.polygons.size();

@@ -33,10 +33,6 @@ struct PackedObject {
 // 32 bits.
 std::string layOutObject(const PackedObject& object, const FaultPlace& where);
 
-// The stored form of an object list's entry count that the reader decodes to `count`; a
-// LimitError when there is none (8388608 entries or more).
-int32_t encodeEntryCount(int64_t count);
-
 // Little-endian fields.
 void appendInt32(std::string& bytes, int32_t value);
 void putInt32(std::string& bytes, size_t at, int32_t value);

@@ -52,26 +52,6 @@ uint8_t toByte(double fraction) {
 
 }  // namespace
 
-std::string runLengthCoded(const std::vector<uint8_t>& indices, int width, int height) {
-    std::string data;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = indices.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
-        for (int x = 0; x < width;) {
-            int run = 1;
-            while (x + run < width && row[x + run] == row[x] && run < 63) {
-                ++run;
-            }
-            if (run > 1 || row[x] >= 0xC0) {
-                data.push_back(static_cast<char>(0xC0 | run));
-            }
-            data.push_back(static_cast<char>(row[x]));
-            x += run;
-        }
-    }
-    data.push_back('\x0C');
-    return data;
-}
-
 std::vector<uint8_t> nearestIndices(const ModelImage& image, const TextureImage& original) {
     const size_t pixels = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
     const bool sameSize = image.width == original.width && image.height == original.height;

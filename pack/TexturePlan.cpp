@@ -4,11 +4,10 @@
 
 #include "model/PakReader.h"
 #include "pack/OriginalPackage.h"
-#include "pack/PackNames.h"
 #include "pack/PackageRecords.h"
-#include "pack/PngImages.h"
 #include "pack/TextureCoding.h"
 #include "util/Errors.h"
+#include "util/Latin1.h"
 
 namespace pak {
 

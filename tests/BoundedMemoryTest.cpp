@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "model/PakLayout.h"
 #include "tests/support/FileText.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/TempDir.h"
@@ -117,7 +118,7 @@ std::string entriesNamingOneObject(const builder::Object& object, int32_t entrie
     const auto added = static_cast<int32_t>(kEntrySize) * (entries - 1);
     putInt32(kTextureListOffsetAt, int32At(kTextureListOffsetAt) + added);
     putInt32(kTextureListEndAt, int32At(kTextureListEndAt) + added);
-    putInt32(kListAt + 4, builder::encodeEntryCount(entries));
+    putInt32(kListAt + 4, encodeEntryCount(entries));
     putInt32(kEntryAt, int32At(kEntryAt) + added);
     const std::string entry = bytes.substr(kEntryAt, kEntrySize);
     std::string copies;

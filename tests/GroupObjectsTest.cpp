@@ -64,7 +64,7 @@ TEST_F(GroupObjectOffsets, RefusesAListThatRunsPastTheEnd) {
     package.modelName = "Ship";
     builder::ObjectList list;
     list.objects = {named("A")};
-    list.encodedCountOverride = builder::encodeEntryCount(200);
+    list.encodedCountOverride = encodeEntryCount(200);
     package.lists = {list};
     PakReader pak(write(package));
     EXPECT_THROW(groupObjectOffsets(pak, header, 0), DamagedPackageError);

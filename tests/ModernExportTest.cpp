@@ -16,7 +16,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "export/mesh/PngEncoding.h"
 #include "model/PakInfo.h"
 #include "tests/support/CliRun.h"
 #include "tests/support/FileText.h"
@@ -26,6 +25,7 @@
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 #include "util/MemoryOutput.h"
+#include "util/PngCoding.h"
 
 namespace pak {
 

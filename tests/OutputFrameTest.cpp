@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <vector>
 
 #include "model/OutputFrame.h"
 
@@ -58,6 +60,42 @@ TEST(OutputFrame, TexCoordsFollowTheClassicRangeWithTheOriginAtTheTopLeft) {
     for (const FrameTexCoord& coord : texCoordsInOutputFrame(flat)) {
         EXPECT_EQ(coord.u, 0);
         EXPECT_EQ(coord.v, 1);
+    }
+}
+
+// What the export places in the output frame, the way back returns as the package's integers:
+// positions at every scale, texture coordinates through the object's range (smallest values
+// below 0, between 0 and 32 and above 32) and normals of any length.
+TEST(OutputFrame, TheWayBackGivesThePackageIntegers) {
+    const std::vector<VertexRecord> vertices{{0, 0, 0, 0, 40},
+                                             {1, -2, 3, 64, 72},
+                                             {-70000, 123456, -9, 128, 72},
+                                             {2000000, -3000000, 1000000, -20, 300}};
+    const std::vector<NormalRecord> normals{
+        {0, 0, 16384}, {3, 0, 4}, {-100, 200, -50}, {9000, -12000, 1}};
+    const std::vector<FrameTexCoord> placed = texCoordsInOutputFrame(vertices);
+    for (double scale : {1.0, 0.01, 2.5, 1.0 / 3}) {
+        ObjectFrame frame;
+        frame.scale = scale;
+        frame.range = TextureRange::of(vertices);
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            const VertexRecord& v = vertices[i];
+            const FrameVector p = positionInOutputFrame(v, scale);
+            EXPECT_EQ(frame.position({p.x, p.y, p.z}, {}), (std::array<int32_t, 3>{v.x, v.y, v.z}))
+                << "scale " << scale << ", vertex " << i;
+            EXPECT_EQ(frame.texCoord({placed[i].u, placed[i].v}, {}),
+                      (std::array<int32_t, 2>{v.u, v.v}))
+                << "vertex " << i;
+        }
+    }
+    for (const NormalRecord& n : normals) {
+        ObjectFrame frame;
+        const double x = n.nx, y = n.ny, z = n.nz;
+        frame.normalLength = std::sqrt(x * x + y * y + z * z);
+        const FrameVector unit = *normalInOutputFrame(n);
+        EXPECT_EQ(frame.normal({unit.x, unit.y, unit.z}, {}),
+                  (std::array<int32_t, 3>{n.nx, n.ny, n.nz}))
+            << n.nx << " " << n.ny << " " << n.nz;
     }
 }
 

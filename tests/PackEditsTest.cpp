@@ -10,7 +10,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "export/mesh/PngEncoding.h"
 #include "model/GroupObjects.h"
 #include "model/ObjectMesh.h"
 #include "model/PakInfo.h"
@@ -19,6 +18,7 @@
 #include "tests/support/FileText.h"
 #include "tests/support/PackCases.h"
 #include "tests/support/TempDir.h"
+#include "util/PngCoding.h"
 
 namespace pak {
 

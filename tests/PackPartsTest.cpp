@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -10,49 +9,19 @@
 #include "model/ObjectMesh.h"
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
-#include "model/TextureImage.h"
 #include "pack/PackNames.h"
 #include "pack/PackRun.h"
-#include "pack/PackageRecords.h"
-#include "pack/TextureCoding.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ModernCases.h"
 #include "tests/support/PackCases.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/TempDir.h"
-#include "util/Errors.h"
-#include "util/Generic.h"
 
 namespace pak {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The stored count is the one the object table loader decodes.
-TEST(PackParts, EntryCountsAreStoredAsTheReaderDecodesThem) {
-    for (int64_t count : {0, 1, 5, 255, 256, 300, 4095, 4096, 65535, 1 << 20, (1 << 23) - 1}) {
-        EXPECT_EQ(textToLong(swapHex(encodeEntryCount(count)), 16), count) << count;
-    }
-    EXPECT_THROW(encodeEntryCount(1 << 23), LimitError);
-}
-
-// Rows with long runs, lone pixels of 192 and above, and widths of 1 come back from the
-// package's decoder as they went in.
-TEST(PackParts, RunLengthCodingDecodesToThePixels) {
-    std::mt19937 random(7);
-    for (auto [width, height] : std::vector<std::pair<int, int>>{{1, 9}, {37, 5}, {200, 3}}) {
-        std::vector<uint8_t> pixels(static_cast<size_t>(width * height));
-        for (size_t i = 0; i < pixels.size(); ++i) {
-            pixels[i] =
-                i % 70 < 66 ? static_cast<uint8_t>(i / 70 * 40) : static_cast<uint8_t>(random());
-        }
-        const std::string data = runLengthCoded(pixels, width, height);
-        EXPECT_EQ(data.back(), '\x0C');
-        const TextureImage image = decodeTexture("T", width, height, data, {});
-        EXPECT_EQ(image.pixels, pixels) << width << "x" << height;
-    }
-}
 
 TEST(PackParts, ObjectsMatchByNameThenWithoutBlenderSuffixes) {
     const std::vector<std::string> fields{std::string("HULL\0\0\0\0", 8), "WING    ",
@@ -62,8 +31,6 @@ TEST(PackParts, ObjectsMatchByNameThenWithoutBlenderSuffixes) {
     EXPECT_EQ(matches, (std::vector<std::optional<size_t>>{1, 2, 0, std::nullopt}));
     EXPECT_EQ(withoutNumberSuffix("Cube.001"), "Cube");
     EXPECT_EQ(withoutNumberSuffix("HULL.PCX"), "HULL.PCX");
-    EXPECT_EQ(utf8ToLatin1("\xC3\xA9t\xC3\xA9"), "\xE9t\xE9");
-    EXPECT_EQ(utf8ToLatin1("\xE2\x82\xAC"), std::nullopt);  // the euro sign has no Latin-1 byte
 }
 
 // Where two groups share one object record, a change in one group gives it a record of its

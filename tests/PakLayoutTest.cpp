@@ -16,6 +16,28 @@ namespace pak {
 
 namespace {
 
+// Every count an object list can hold is stored in a form the reader decodes back to it; the
+// stored form of a small count is the count itself, of a larger one the count times 256.
+TEST(EntryCount, StoredCountsDecodeToTheCount) {
+    const std::pair<int64_t, int32_t> counts[] = {{0, 0},
+                                                  {1, 1},
+                                                  {255, 255},
+                                                  {256, 65536},
+                                                  {300, 76800},
+                                                  {4096, 1048576},
+                                                  {65535, 16776960},
+                                                  {1 << 20, 1 << 28},
+                                                  {(1 << 23) - 1, 0x7FFFFF00}};
+    for (auto [count, stored] : counts) {
+        EXPECT_EQ(encodeEntryCount(count), stored) << count;
+        EXPECT_EQ(decodeEntryCount(stored), count) << count;
+    }
+    for (int64_t none : {int64_t{-1}, int64_t{1} << 23}) {
+        EXPECT_THROW(encodeEntryCount(none), LimitError) << none;
+    }
+    EXPECT_THROW(decodeEntryCount(-1), OverflowError);  // "FFFFFFFF" read as hex
+}
+
 TEST(ObjName, IsTheModelNameCutAtNulWithOneLeadingBlankRemoved) {
     const std::pair<std::string, std::string> cases[] = {
         {std::string(" Tugger\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 32), "Tugger"},

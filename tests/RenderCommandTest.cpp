@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "export/mesh/PngEncoding.h"
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
 #include "render/GroupScene.h"
@@ -14,6 +13,7 @@
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
+#include "util/PngCoding.h"
 
 namespace pak {
 

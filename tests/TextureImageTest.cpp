@@ -80,6 +80,38 @@ TEST(DecodeTexture, RunCases) {
     }
 }
 
+// Coded and decoded again, rows come back as they were, coded in as few bytes as the runs allow:
+// runs of 1, 63, 64 and 200 pixels, pixels of 0xC0 and above alone and in runs, a width of 1,
+// and runs that row ends cut.
+TEST(RunLength, CodedRowsDecodeToThePixels) {
+    auto runs = [](std::vector<uint8_t> first, size_t count, uint8_t pixel) {
+        first.insert(first.end(), count, pixel);
+        return first;
+    };
+    struct Case {
+        const char* what;
+        int width, height;
+        std::vector<uint8_t> pixels;
+        size_t codedSize;  // with the palette's mark
+    };
+    const Case cases[] = {
+        {"runs of 1", 5, 1, {0, 1, 2, 3, 0xBF}, 6},
+        {"pixels of 0xC0 and above", 4, 2, {0xC0, 0xFF, 0xC1, 7, 0xC0, 0xC0, 0xFE, 0xFE}, 12},
+        {"a run of 63", 63, 1, runs({}, 63, 9), 3},
+        {"runs of 64", 64, 2, runs(runs({}, 64, 0xC5), 64, 3), 8},
+        {"a run of 200", 200, 1, runs({}, 200, 0xFF), 9},
+        {"a width of 1", 1, 6, {4, 4, 4, 0xC3, 0xC3, 4}, 9},
+        {"runs cut at row ends", 3, 3, runs({}, 9, 5), 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string data = runLengthCoded(c.pixels, c.width, c.height);
+        EXPECT_EQ(data.size(), c.codedSize);
+        EXPECT_EQ(data.back(), '\x0C');
+        EXPECT_EQ(decodeTexture("T", c.width, c.height, data, {}).pixels, c.pixels);
+    }
+}
+
 TEST(DecodeTexture, RowsAreTopFirstAndColoursGoThroughThePalette) {
     TextureImage image = decodeTexture("T.PCX", 2, 2, bytesOf({1, 2, 3, 4}), rampPalette());
     EXPECT_EQ(image.index(0, 0), 1);

@@ -17,7 +17,8 @@ int32_t textToLong(std::string_view text, int16_t base);
 std::string hexText(int32_t value);
 
 // The hex text made even, its digit pairs reversed; when the lowest byte is zero, the text
-// without its last pair instead. textToLong(swapHex(v), 16) decodes an object list's entry count.
+// without its last pair instead. An object list's entry count is decoded by it
+// (decodeEntryCount).
 std::string swapHex(int32_t value);
 
 // The digit pairs of `hexText`, padded in front to 2n digits (then to an even count), as bytes.

@@ -11,6 +11,7 @@
 #include "export/mesh/OutputNames.h"
 #include "export/mesh/TexturePngFiles.h"
 #include "export/mesh/TexturePngs.h"
+#include "util/Latin1.h"
 #include "util/OutputFile.h"
 #include "util/RunDisplay.h"
 #include "util/Version.h"

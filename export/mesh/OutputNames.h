@@ -6,10 +6,7 @@
 namespace pak {
 
 // Names of the modern outputs. Package names are Latin-1 bytes; JSON and the file names of the
-// modern formats carry them as UTF-8, so that a name reaches every tool unchanged.
-
-// Each byte as the Latin-1 character of its value, in UTF-8.
-std::string latin1ToUtf8(std::string_view latin1);
+// modern formats carry them as UTF-8 (util/Latin1.h), so that a name reaches every tool unchanged.
 
 // An object's name for the modern formats: the 8-byte field cut at its first NUL, in UTF-8.
 std::string objectOutputName(std::string_view nameField);

@@ -7,6 +7,7 @@
 
 #include "export/mesh/OutputNames.h"
 #include "util/Errors.h"
+#include "util/Latin1.h"
 #include "util/OutputFile.h"
 
 namespace pak {

@@ -4,10 +4,10 @@
 #include <span>
 
 #include "export/mesh/ModernMaterials.h"
-#include "export/mesh/PngEncoding.h"
 #include "model/PakReader.h"
 #include "model/TextureImage.h"
 #include "util/Errors.h"
+#include "util/PngCoding.h"
 
 namespace pak {
 

@@ -13,6 +13,7 @@
 #include "export/mesh/TexturePngs.h"
 #include "export/obj/ObjRecordLines.h"
 #include "export/obj/StandardObjWriter.h"
+#include "util/Latin1.h"
 #include "util/OutputFile.h"
 #include "util/RunDisplay.h"
 #include "util/SafeName.h"

@@ -95,7 +95,16 @@ set(cases
     "pakcore_export|export/gltf/GltfExport.h|found"
     "pakcore_export|export/classic/ExportRun.h|found"
     "pakcore_render|export/mesh/OutputMesh.h|missing"
-    "pakcore_pack|export/gltf/GltfDocument.h|missing")
+    "pakcore_pack|export/gltf/GltfDocument.h|missing"
+    # Each pair of a function and its inverse lies where the export and the packer both see it.
+    "pakcore_export_mesh|util/PngCoding.h|found"
+    "pakcore_export_mesh|util/Latin1.h|found"
+    "pakcore_export_mesh|model/OutputFrame.h|found"
+    "pakcore_pack|util/PngCoding.h|found"
+    "pakcore_pack|util/Latin1.h|found"
+    "pakcore_pack|model/OutputFrame.h|found"
+    "pakcore_pack|model/TextureImage.h|found"
+    "pakcore_pack|export/mesh/OutputNames.h|missing")
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})

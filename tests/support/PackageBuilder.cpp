@@ -3,6 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "model/PakLayout.h"
 #include "tests/support/ByteWriter.h"
 
 namespace pak {
@@ -89,13 +90,6 @@ Polygon triangle(int textureNo, std::array<int, 3> vertices, std::array<int, 3> 
     return polygon;
 }
 
-int32_t encodeEntryCount(int32_t count) {
-    if (count < 0 || count >= (1 << 23)) {
-        throw std::invalid_argument("entry count out of the encodable range");
-    }
-    return count <= 255 ? count : count << 8;
-}
-
 std::string build(const Package& package) {
     int32_t startOfObjList = kHeaderSize;
     int32_t listsSize = 0;
@@ -130,7 +124,7 @@ std::string build(const Package& package) {
     for (const ObjectList& list : package.lists) {
         out.int32(list.value1);
         out.int32(list.encodedCountOverride.value_or(
-            encodeEntryCount(static_cast<int32_t>(list.objects.size()))));
+            encodeEntryCount(static_cast<int64_t>(list.objects.size()))));
         out.int32(list.value3);
         for (const Object& object : list.objects) {
             out.int32(object.objectOffsetOverride.value_or(objectOffset));

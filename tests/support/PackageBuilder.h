@@ -83,9 +83,6 @@ struct Package {
     std::vector<Texture> textures;
 };
 
-// The stored form of an entry count that decodes to `count`.
-int32_t encodeEntryCount(int32_t count);
-
 std::string build(const Package& package);
 
 // Writes `bytes` to `path`.

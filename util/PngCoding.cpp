@@ -1,11 +1,10 @@
-#include "pack/PngImages.h"
+#include "util/PngCoding.h"
 
 #include <spng.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
-
-#include "util/Errors.h"
 
 namespace pak {
 
@@ -18,10 +17,52 @@ struct ContextFree {
 // The room any one chunk may take: a hostile length must not make the decoder reserve more.
 constexpr size_t kMaxChunkBytes = 64 * 1024 * 1024;
 
+// The one form of libspng's failures: what was being done, then the library's reason.
 void check(int result, const FaultPlace& where, std::string_view doing) {
     if (result != 0) {
         throw PakError(where, std::string(doing) + ": " + spng_strerror(result));
     }
+}
+
+void checkSize(std::string_view what, int width, int height, size_t bytesPerPixel, size_t bytes) {
+    if (width <= 0 || height <= 0 ||
+        bytes / bytesPerPixel / static_cast<size_t>(width) != static_cast<size_t>(height) ||
+        bytes % (bytesPerPixel * static_cast<size_t>(width)) != 0) {
+        throw LimitError("Cannot encode " + std::string(what) +
+                         " as PNG: " + std::to_string(bytes) + " bytes do not make a " +
+                         std::to_string(width) + " x " + std::to_string(height) + " image");
+    }
+}
+
+std::string encode(std::string_view what, int width, int height, uint8_t colourType,
+                   const spng_plte* palette, std::span<const uint8_t> pixels) {
+    std::unique_ptr<spng_ctx, ContextFree> context(spng_ctx_new(SPNG_CTX_ENCODER));
+    if (!context) {
+        throw PakError("Cannot encode " + std::string(what) + " as PNG: out of memory");
+    }
+    auto step = [what](int result, const char* name) {
+        check(result, {}, "Cannot encode " + std::string(what) + " as PNG (" + name + ")");
+    };
+    step(spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1), "output");
+    spng_ihdr header{};
+    header.width = static_cast<uint32_t>(width);
+    header.height = static_cast<uint32_t>(height);
+    header.bit_depth = 8;
+    header.color_type = colourType;
+    step(spng_set_ihdr(context.get(), &header), "header");
+    if (palette != nullptr) {
+        spng_plte copy = *palette;
+        step(spng_set_plte(context.get(), &copy), "palette");
+    }
+    step(spng_encode_image(context.get(), pixels.data(), pixels.size(), SPNG_FMT_PNG,
+                           SPNG_ENCODE_FINALIZE),
+         "image");
+    size_t length = 0;
+    int error = 0;
+    std::unique_ptr<void, decltype(&std::free)> buffer(
+        spng_get_png_buffer(context.get(), &length, &error), &std::free);
+    step(error, "buffer");
+    return std::string(static_cast<const char*>(buffer.get()), length);
 }
 
 // Rows of 1, 2 or 4-bit indices unpacked to one byte each.
@@ -43,12 +84,33 @@ void unpackIndices(const std::vector<uint8_t>& packed, int width, int height, in
 
 }  // namespace
 
+std::string encodeIndexedPng(std::string_view what, int width, int height,
+                             std::span<const uint8_t> pixels,
+                             std::span<const uint8_t, 768> palette) {
+    checkSize(what, width, height, 1, pixels.size());
+    spng_plte colours{};
+    colours.n_entries = 256;
+    for (size_t i = 0; i < 256; ++i) {
+        colours.entries[i].red = palette[3 * i];
+        colours.entries[i].green = palette[3 * i + 1];
+        colours.entries[i].blue = palette[3 * i + 2];
+        colours.entries[i].alpha = 255;
+    }
+    return encode(what, width, height, SPNG_COLOR_TYPE_INDEXED, &colours, pixels);
+}
+
+std::string encodeRgbaPng(std::string_view what, int width, int height,
+                          std::span<const uint8_t> rgba) {
+    checkSize(what, width, height, 4, rgba.size());
+    return encode(what, width, height, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, nullptr, rgba);
+}
+
 bool looksLikePng(std::span<const uint8_t> bytes) {
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     return bytes.size() >= 8 && std::equal(kSignature, kSignature + 8, bytes.begin());
 }
 
-ModelImage decodePngImage(const FaultPlace& where, std::span<const uint8_t> png) {
+PngImage decodePng(const FaultPlace& where, std::span<const uint8_t> png) {
     if (!looksLikePng(png)) {
         throw PakError(where, "not a PNG image (only PNG textures can be packed)");
     }
@@ -68,7 +130,7 @@ ModelImage decodePngImage(const FaultPlace& where, std::span<const uint8_t> png)
                                   std::to_string(header.height) + " pixels, more than the " +
                                   std::to_string(kMaxModelImagePixels) + " a texture may have");
     }
-    ModelImage image;
+    PngImage image;
     image.width = static_cast<int>(header.width);
     image.height = static_cast<int>(header.height);
     if (header.color_type == SPNG_COLOR_TYPE_INDEXED) {
