@@ -9,8 +9,8 @@
 #include "export/mesh/GroupSource.h"
 #include "export/mesh/ModernMaterials.h"
 #include "export/mesh/OutputNames.h"
+#include "export/mesh/TexturePng.h"
 #include "export/mesh/TexturePngFiles.h"
-#include "export/mesh/TexturePngs.h"
 #include "util/OutputFile.h"
 #include "util/RunDisplay.h"
 #include "util/Version.h"
@@ -31,7 +31,6 @@ std::string buildGltf(GroupSource& source, BinarySink& sink, TexturePngFiles* pn
                       RunDisplay& display) {
     GltfDocument document(sink);
     ModernMaterials materials;
-    TexturePngs encoder(source.pak());
     for (size_t i = 0; i < source.objectCount(); ++i) {
         const OutputMesh& mesh = source.object(i, problems);
         size_t known = materials.materials().size();
@@ -40,13 +39,9 @@ std::string buildGltf(GroupSource& source, BinarySink& sink, TexturePngFiles* pn
             const ModernMaterial& material = materials.materials()[m];
             document.addMaterial(latin1ToUtf8(material.name), !material.texture);
         }
-        encoder.queueAhead(materials, known);
         document.addObject(objectOutputName(source.lastMesh().nameField), mesh, slots);
         outcome.triangles += mesh.triangles;
-        // The time this thread would wait for the next object goes to the textures.
-        encoder.encodeQueuedWhile([&] { return !source.nextObjectReady(); });
     }
-    const std::vector<const TextureListEntry*> following = encoder.texturesAfter(materials);
     for (size_t m = 0; m < materials.materials().size(); ++m) {
         const ModernMaterial& material = materials.materials()[m];
         if (!material.texture) {
@@ -55,7 +50,7 @@ std::string buildGltf(GroupSource& source, BinarySink& sink, TexturePngFiles* pn
         display.setStatus("Texture " + latin1ToUtf8(material.name));
         display.advanceProgress(ProgressBar::Bar2);
         display.checkCancel();
-        std::optional<std::string> png = encoder.png(*material.texture, following[m], problems);
+        std::optional<std::string> png = texturePng(source.pak(), *material.texture, problems);
         if (!png) {
             continue;
         }

@@ -1,7 +1,5 @@
 #include "export/obj/StandardObjExport.h"
 
-#include <array>
-#include <memory>
 #include <optional>
 #include <set>
 
@@ -9,9 +7,8 @@
 #include "export/mesh/GroupSource.h"
 #include "export/mesh/ModernMaterials.h"
 #include "export/mesh/OutputNames.h"
+#include "export/mesh/TexturePng.h"
 #include "export/mesh/TexturePngFiles.h"
-#include "export/mesh/TexturePngs.h"
-#include "export/obj/ObjRecordLines.h"
 #include "export/obj/StandardObjWriter.h"
 #include "util/OutputFile.h"
 #include "util/RunDisplay.h"
@@ -43,13 +40,12 @@ class ObjectFileNames {
 };
 
 // The material library, with the PNGs of its textures beside it.
-void writeMaterialLibrary(TexturePngs& encoder, const ModernMaterials& materials,
-                          const fs::path& folder, const fs::path& path, RunOutcome& outcome,
-                          WarningList& warnings, RunDisplay& display) {
+void writeMaterialLibrary(PakReader& pak, const ModernMaterials& materials, const fs::path& folder,
+                          const fs::path& path, RunOutcome& outcome, WarningList& warnings,
+                          RunDisplay& display) {
     OutputFile file(path, OutputFile::Mode::Replace);
     MtlWriter mtl(file);
     TexturePngFiles pngFiles(folder);
-    const std::vector<const TextureListEntry*> following = encoder.texturesAfter(materials);
     for (size_t m = 0; m < materials.materials().size(); ++m) {
         const ModernMaterial& material = materials.materials()[m];
         if (!material.texture) {
@@ -60,8 +56,7 @@ void writeMaterialLibrary(TexturePngs& encoder, const ModernMaterials& materials
         display.advanceProgress(ProgressBar::Bar2);
         display.checkCancel();
         std::string image;
-        if (std::optional<std::string> png =
-                encoder.png(*material.texture, following[m], warnings)) {
+        if (std::optional<std::string> png = texturePng(pak, *material.texture, warnings)) {
             image = pngFiles.write(material.texture->name, *png, warnings);
             ++outcome.images;
         }
@@ -83,14 +78,7 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
         groupFile.emplace(outcome.mainFile);
         groupFile->statement("mtllib", mtlName);
     }
-    TexturePngs encoder(source.pak());
     ObjectFileNames fileNames;
-    // The lines of each object's records are made on the thread that builds it; they stay with
-    // the source, which may still be building an object when a failure ends this walk.
-    auto recordLines = std::make_shared<std::array<ObjRecordLines, GroupSource::kSlots>>();
-    source.prepareEachObject([recordLines](size_t slot, const OutputMesh& mesh) {
-        (*recordLines)[slot].make(mesh.room);
-    });
     uint64_t base = 0;  // vertices before this object's in its file
     for (size_t i = 0; i < source.objectCount(); ++i) {
         const OutputMesh& mesh = source.object(i, warnings);
@@ -104,12 +92,10 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
             obj = &*objectFile;
             base = 0;
         }
-        const size_t known = materials.materials().size();
         const std::vector<size_t> slots = primitiveMaterials(mesh, materials);
-        encoder.queueAhead(materials, known);
         obj->statement("o", name.empty() ? "object" + std::to_string(i + 1) : name);
         for (const OutputPrimitive& primitive : mesh.primitives) {
-            obj->vertices(primitive, (*recordLines)[i % GroupSource::kSlots]);
+            obj->vertices(primitive);
         }
         for (size_t p = 0; p < mesh.primitives.size(); ++p) {
             const OutputPrimitive& primitive = mesh.primitives[p];
@@ -125,13 +111,12 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
         if (objectFile) {
             objectFile->close();
         }
-        // The time this thread would wait for the next object goes to the textures.
-        encoder.encodeQueuedWhile([&] { return !source.nextObjectReady(); });
     }
     if (groupFile) {
         groupFile->close();
     }
-    writeMaterialLibrary(encoder, materials, folder, folder / mtlName, outcome, warnings, display);
+    writeMaterialLibrary(source.pak(), materials, folder, folder / mtlName, outcome, warnings,
+                         display);
 }
 
 }  // namespace pak
