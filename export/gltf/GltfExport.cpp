@@ -85,10 +85,12 @@ class LazyFileSink : public BinarySink {
 
 }  // namespace
 
-void exportGltf(GroupSource& source, const fs::path& folder, const std::string& binName,
-                RunOutcome& outcome, WarningList& warnings, RunDisplay& display) {
-    LazyFileSink bin(folder / binName);
-    TexturePngFiles pngFiles(folder);
+void exportGltf(GroupSource& source, const FormatTarget& target, RunOutcome& outcome,
+                WarningList& warnings, RunDisplay& display) {
+    // The buffer's name needs no escaping in the URI that names it.
+    const std::string binName = target.plainBaseName + ".bin";
+    LazyFileSink bin(target.folder / binName);
+    TexturePngFiles pngFiles(target.folder);
     const std::string json = buildGltf(source, bin, &pngFiles, binName, outcome, warnings, display);
     bin.close();
     OutputFile gltf(outcome.mainFile, OutputFile::Mode::Replace);
@@ -98,7 +100,7 @@ void exportGltf(GroupSource& source, const fs::path& folder, const std::string& 
 
 // The JSON must come before the binary chunk, and is known only at the end: the buffer is set
 // aside beside the GLB and copied in behind the JSON.
-void exportGlb(GroupSource& source, RunOutcome& outcome, WarningList& warnings,
+void exportGlb(GroupSource& source, const FormatTarget&, RunOutcome& outcome, WarningList& warnings,
                RunDisplay& display) {
     std::unique_ptr<OutputFile> aside = OutputFile::setAsideFor(outcome.mainFile);
     GlbChunkSink sink(*aside);

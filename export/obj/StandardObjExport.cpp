@@ -67,10 +67,11 @@ void writeMaterialLibrary(PakReader& pak, const ModernMaterials& materials, cons
 
 }  // namespace
 
-void exportStandardObj(GroupSource& source, const fs::path& folder, const std::string& baseName,
-                       ExportMode mode, int16_t groupNo, RunOutcome& outcome, WarningList& warnings,
-                       RunDisplay& display) {
-    const std::string mtlName = baseName + ".mtl";
+void exportStandardObj(GroupSource& source, const FormatTarget& target, RunOutcome& outcome,
+                       WarningList& warnings, RunDisplay& display) {
+    const fs::path& folder = target.folder;
+    const ExportMode mode = target.mode;
+    const std::string mtlName = target.baseName + ".mtl";
     ModernMaterials materials;
     // A file not closed is discarded when it goes, so a failure leaves none behind.
     std::optional<StandardObjWriter> groupFile;
@@ -87,7 +88,8 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
         StandardObjWriter* obj = groupFile ? &*groupFile : nullptr;
         if (mode == ExportMode::MultipleFiles) {
             objectFile.emplace(
-                folder / fileNames.next(name, i + 1, "_lod" + std::to_string(groupNo) + ".obj"));
+                folder /
+                fileNames.next(name, i + 1, "_lod" + std::to_string(target.groupNo) + ".obj"));
             objectFile->statement("mtllib", mtlName);
             obj = &*objectFile;
             base = 0;
