@@ -22,10 +22,8 @@ RunOutcome exportModern(const ModernExportRequest& request, RunDisplay& display)
         }
         GroupSource source(request.packagePath, request.header, request.groupNo, request.scale,
                            display);
-        const std::string safeObjName = safeFileName(request.header.objName);
         outcome.modelFolder =
-            request.shipsFolder /
-            (request.modelFolderName.empty() ? safeObjName : safeFileName(request.modelFolderName));
+            modelFolderIn(request.shipsFolder, request.header.objName, request.modelFolderName);
         // A link in the model folder's place must stay inside the output folder.
         prepareFolderInside(outcome.modelFolder, request.shipsFolder);
         const std::string lod = "_lod" + std::to_string(request.groupNo);

@@ -110,13 +110,12 @@ RunOutcome doStuff(const std::string& packagePath, const PakHeader& header,
         outcome.outputBound = checkGroupBeforeWriting(pak, header, objectTable);
         guardOutputSize(outcome.outputBound, maxOutputBytes, packagePath, groupNo, display);
 
-        std::string safeObjName = safeFileName(header.objName);
-        std::filesystem::path modelFolder =
-            shipsFolder / (modelFolderName.empty() ? safeObjName : safeFileName(modelFolderName));
+        const std::filesystem::path modelFolder =
+            modelFolderIn(shipsFolder, header.objName, modelFolderName);
         outcome.modelFolder = modelFolder;
         prepareFolderInside(modelFolder, shipsFolder);
 
-        std::string baseName = safeObjName + "_lod" + std::to_string(groupNo);
+        std::string baseName = safeFileName(header.objName) + "_lod" + std::to_string(groupNo);
         std::string materialLibrary = baseName + ".mtl";
         std::filesystem::path objPath = modelFolder / (baseName + ".obj");
         std::filesystem::path mtlPath = modelFolder / materialLibrary;

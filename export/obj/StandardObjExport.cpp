@@ -10,6 +10,7 @@
 #include "export/mesh/TexturePng.h"
 #include "export/mesh/TexturePngFiles.h"
 #include "export/obj/StandardObjWriter.h"
+#include "util/FreeName.h"
 #include "util/OutputFile.h"
 #include "util/RunDisplay.h"
 #include "util/SafeName.h"
@@ -28,10 +29,9 @@ class ObjectFileNames {
         if (stem.empty()) {
             stem = "object" + std::to_string(objectNo);
         }
-        std::string name = stem + suffix;
-        for (int n = 2; !used_.insert(name).second; ++n) {
-            name = stem + "-" + std::to_string(n) + suffix;
-        }
+        std::string name = firstFreeName(
+            stem, [&](const std::string& candidate) { return used_.contains(candidate); }, suffix);
+        used_.insert(name);
         return name;
     }
 
