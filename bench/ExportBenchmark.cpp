@@ -29,6 +29,7 @@
 #include "bench/RenderBenchmark.h"
 #include "bench/WindowExport.h"
 #include "cli/ExportCommand.h"
+#include "export/ExportFormats.h"
 #include "tests/support/LargePackage.h"
 #include "tests/support/TempDir.h"
 

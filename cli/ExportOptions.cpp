@@ -1,12 +1,39 @@
 #include "cli/ExportOptions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 #include "cli/CommandWords.h"
+#include "export/ExportFormats.h"
 
 namespace pak {
+
+namespace {
+
+// The names of the formats that `applies` to, in the order of ExportFormat, as a list whose last
+// two are joined by `lastJoin`: "obj, gltf and glb".
+template <typename Applies>
+std::string formatNames(const Applies& applies, std::string_view lastJoin) {
+    std::vector<ExportFormatRow> rows;
+    std::ranges::copy_if(exportFormats(), std::back_inserter(rows), applies);
+    std::ranges::sort(rows, {}, &ExportFormatRow::format);
+    std::string names;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        names += i == 0 ? "" : i + 1 == rows.size() ? lastJoin : ", ";
+        names += rows[i].name;
+    }
+    return names;
+}
+
+bool scales(const ExportFormatRow& format) {
+    return format.write != nullptr;
+}
+
+}  // namespace
 
 std::optional<int64_t> parseSize(std::string_view text) {
     int64_t value = -1;
@@ -44,7 +71,8 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
              options.allGroups = value == "all";
              return options.allGroups || oneGroup.take(value);
          }},
-        valueOption({"--format"}, "classic, obj, gltf or glb", options.format, parseExportFormat),
+        valueOption({"--format"}, formatNames([](const ExportFormatRow&) { return true; }, " or "),
+                    options.format, parseExportFormat),
         valueOption({"--scale"}, "a number greater than 0", scale, parseScale),
         valueOption({"--out"}, "", options.outFolder, anyWord),
         valueOption({"--log-dir"}, "", options.logFolder, anyWord),
@@ -65,18 +93,17 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
         !hasPackages("export", options.packages, problem)) {
         return std::nullopt;
     }
-    if (scale && options.format == ExportFormat::Classic) {
-        problem =
-            "--scale applies to --format obj, gltf and glb; the classic export keeps "
-            "package units";
+    const ExportFormatRow& format = exportFormatRow(options.format);
+    if (scale && !scales(format)) {
+        problem = "--scale applies to --format " + formatNames(scales, " and ") +
+                  "; the classic export keeps package units";
         return std::nullopt;
     }
     options.scale = scale.value_or(options.scale);
-    bool oneFile = options.format == ExportFormat::Gltf || options.format == ExportFormat::Glb;
-    if (options.mode == ExportMode::MultipleFiles && oneFile) {
-        problem =
-            "--multiple applies to --format classic and obj; a glTF or GLB file holds "
-            "the whole group, one node per object";
+    if (options.mode == ExportMode::MultipleFiles && !format.multipleFiles) {
+        problem = "--multiple applies to --format " +
+                  formatNames(&ExportFormatRow::multipleFiles, " and ") +
+                  "; a glTF or GLB file holds the whole group, one node per object";
         return std::nullopt;
     }
     return options;

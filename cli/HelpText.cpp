@@ -1,5 +1,7 @@
 #include "cli/HelpText.h"
 
+#include "export/ExportFormats.h"
+
 namespace pak {
 
 namespace {
@@ -27,21 +29,15 @@ constexpr const char* kExportHelp =
     "                    MTL files and PCX textures, in the folder DIR/<model name>/; a second\n"
     "                    package of the same model name in one call goes to <model name>-2/\n";
 
-constexpr const char* kExportOptions =
+constexpr const char* kExportOptionsBeforeFormats =
     "Options of export:\n"
     "  --group N         the group to export, 0 (the most detailed, the default) to the\n"
     "                    package's number of groups - 1; \"all\" exports every group, each\n"
     "                    into its own <model>_lod<N> files\n"
-    "  --format F        what to write into DIR/<model name>/:\n"
-    "                    classic  (default) what the viewer's Go writes: <model>_lod<N>.obj\n"
-    "                             and .mtl with PCX textures; for tools made for the viewer\n"
-    "                    glb      one binary glTF 2.0 file <model>_lod<N>.glb with its PNG\n"
-    "                             textures inside; the first choice for Blender, game engines,\n"
-    "                             assimp and web viewers\n"
-    "                    gltf     glTF 2.0 as <model>_lod<N>.gltf + .bin and one PNG per texture;\n"
-    "                             for tools and people that edit the JSON or the images\n"
-    "                    obj      a standard Wavefront OBJ + MTL with PNG textures, for tools\n"
-    "                             that read OBJ only (Blender, assimp, tinyobjloader, MeshLab)\n"
+    "  --format F        what to write into DIR/<model name>/:\n";
+
+// After the list of formats.
+constexpr const char* kExportOptionsAfterFormats =
     "                    obj, gltf and glb stand the model up (+Y up, front towards +Z) and\n"
     "                    never replace a PNG that differs from theirs (they write <name>-2.png)\n"
     "  --scale F         multiply the package units by F (obj, gltf and glb; default 1)\n"
@@ -99,6 +95,31 @@ std::string usage(const char* command, bool first) {
     return std::string(first ? "Usage: " : "       ") + command;
 }
 
+// Each format's name in a column of its own, its description beside it.
+std::string formatList() {
+    constexpr size_t kNameColumn = 20;
+    constexpr size_t kNameWidth = 9;
+    std::string list;
+    for (const ExportFormatRow& format : exportFormats()) {
+        std::string name(format.name);
+        name.resize(kNameWidth, ' ');
+        list += std::string(kNameColumn, ' ') + name;
+        std::string_view description = format.description;
+        for (size_t end = description.find('\n'); end != std::string_view::npos;
+             end = description.find('\n')) {
+            list += std::string(description.substr(0, end + 1)) +
+                    std::string(kNameColumn + kNameWidth, ' ');
+            description.remove_prefix(end + 1);
+        }
+        list += std::string(description) + "\n";
+    }
+    return list;
+}
+
+std::string exportOptions() {
+    return kExportOptionsBeforeFormats + formatList() + kExportOptionsAfterFormats;
+}
+
 }  // namespace
 
 std::string usageText() {
@@ -108,7 +129,7 @@ std::string usageText() {
 
 std::string helpText() {
     return usageText() + "\n" + kIntro + "\nCommands:\n" + kInfoHelp + kExportHelp + kRenderHelp +
-           kPackHelp + "\n" + kExportOptions + "\n" + kRenderOptions + "\n" + kPackOptions + "\n" +
+           kPackHelp + "\n" + exportOptions() + "\n" + kRenderOptions + "\n" + kPackOptions + "\n" +
            kCommonHelp;
 }
 
@@ -117,7 +138,7 @@ std::optional<std::string> commandHelp(std::string_view command) {
         return usage(kInfoUsage, true) + "\n" + kInfoHelp + "\n" + kCommonHelp;
     }
     if (command == "export") {
-        return usage(kExportUsage, true) + "\n" + kExportHelp + "\n" + kExportOptions + "\n" +
+        return usage(kExportUsage, true) + "\n" + kExportHelp + "\n" + exportOptions() + "\n" +
                kCommonHelp;
     }
     if (command == "render") {

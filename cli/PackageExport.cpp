@@ -62,7 +62,7 @@ void takeModelFolder(ExportCall& call, PackageRun& run, const std::string& objNa
     if (run.modelFolder) {
         return;
     }
-    const std::string name = safeFileName(objName);
+    const std::string name = modelFolderName(objName);
     const ModelFolderNames::Claim claim = call.names.claim(run.index, name);
     const std::filesystem::path& out = call.options.outFolder;
     if (claim.takenBy) {

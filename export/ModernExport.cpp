@@ -1,12 +1,12 @@
 #include "export/ModernExport.h"
 
 #include <algorithm>
+#include <stdexcept>
 
+#include "export/ExportFormats.h"
 #include "export/common/RunFrame.h"
-#include "export/gltf/GltfExport.h"
 #include "export/mesh/GroupSource.h"
 #include "export/mesh/OutputNames.h"
-#include "export/obj/StandardObjExport.h"
 #include "util/FolderSafety.h"
 #include "util/Latin1.h"
 #include "util/RunDisplay.h"
@@ -16,43 +16,32 @@ namespace pak {
 
 RunOutcome exportModern(const ModernExportRequest& request, RunDisplay& display) {
     return runExport(display, [&](RunOutcome& outcome, WarningList& warnings) {
+        const ExportFormatRow& format = exportFormatRow(request.format);
+        if (!format.write) {
+            throw std::invalid_argument("the " + std::string(format.name) +
+                                        " export runs through doStuff, not exportModern");
+        }
         GroupSource source(request.packagePath, request.header, request.groupNo, request.scale,
                            display);
-        const std::string safeObjName = safeFileName(request.header.objName);
         outcome.modelFolder =
-            request.shipsFolder /
-            (request.modelFolderName.empty() ? safeObjName : safeFileName(request.modelFolderName));
+            modelFolderIn(request.shipsFolder, request.header.objName, request.modelFolderName);
         // A link in the model folder's place must stay inside the output folder.
         prepareFolderInside(outcome.modelFolder, request.shipsFolder);
         const std::string lod = "_lod" + std::to_string(request.groupNo);
-        const std::string baseName = safeFileName(latin1ToUtf8(request.header.objName)) + lod;
-        const char* extension = request.format == ExportFormat::Obj    ? ".obj"
-                                : request.format == ExportFormat::Gltf ? ".gltf"
-                                                                       : ".glb";
-        outcome.mainFile = outcome.modelFolder / (baseName + extension);
+        FormatTarget target;
+        target.folder = outcome.modelFolder;
+        target.baseName = safeFileName(latin1ToUtf8(request.header.objName)) + lod;
+        target.plainBaseName = plainFileName(request.header.objName) + lod;
+        target.mode = request.mode;
+        target.groupNo = request.groupNo;
+        outcome.mainFile = target.folder / (target.baseName + std::string(format.extension));
         outcome.objects = static_cast<int>(source.objectCount());
 
         display.setProgressMax(ProgressBar::Bar1,
                                static_cast<float>(std::max<size_t>(source.objectCount(), 1)));
         display.setProgressMax(ProgressBar::Bar2, static_cast<float>(std::max<size_t>(
                                                       source.textures().entries().size(), 1)));
-
-        switch (request.format) {
-            case ExportFormat::Obj:
-                exportStandardObj(source, outcome.modelFolder, baseName, request.mode,
-                                  request.groupNo, outcome, warnings, display);
-                break;
-            case ExportFormat::Gltf:
-                // The buffer's name needs no escaping in the URI that names it.
-                exportGltf(source, outcome.modelFolder,
-                           plainFileName(request.header.objName) + lod + ".bin", outcome, warnings,
-                           display);
-                break;
-            case ExportFormat::Glb:
-            case ExportFormat::Classic:
-                exportGlb(source, outcome, warnings, display);
-                break;
-        }
+        format.write(source, target, outcome, warnings, display);
         return "Wrote " + outcome.mainFile.string();
     });
 }

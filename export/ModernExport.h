@@ -21,7 +21,7 @@ struct ModernExportRequest {
     std::string packagePath;
     PakHeader header;  // as the header inspection read it
     int16_t groupNo = 0;
-    ExportFormat format = ExportFormat::Glb;  // Obj, Gltf or Glb
+    ExportFormat format = ExportFormat::Glb;  // a format with a writer: not Classic
     // Multiple files: one OBJ file per object (standard OBJ only).
     ExportMode mode = ExportMode::SingleFile;
     double scale = 1.0;  // multiplies package units

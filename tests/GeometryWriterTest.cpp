@@ -176,7 +176,7 @@ TEST_F(GeometryWriterTest, WritesAnObjectLineByLine) {
                                         "Getting normals...", "Getting polygon data..."}));
     EXPECT_EQ(display.bar(ProgressBar::Bar1).value, 7);
     EXPECT_EQ(display.bar(ProgressBar::Bar2).value, 1);
-    const std::vector<std::string> materials = names.materialNamesAfter(1, {});
+    const std::vector<std::string> materials = names.materialNames(1);
     ASSERT_EQ(materials.size(), 3u);  // slot 3 was never filled
     EXPECT_EQ(materials[1], "AB");
 }

@@ -188,6 +188,15 @@ TEST_F(ModernExportTest, ALargeGlbHoldsWhatItsGltfHolds) {
     }
 }
 
+// The classic export is no modern format: asked for it, the modern run refuses the request and
+// writes nothing, not even the model folder.
+TEST_F(ModernExportTest, AskedForTheClassicExportItWritesNothing) {
+    const RunOutcome outcome = runFile(PAK_SAMPLES_DIR "/demo.pak", ExportFormat::Classic);
+    EXPECT_FALSE(outcome.finished);
+    EXPECT_NE(outcome.error.find("classic"), std::string::npos) << outcome.error;
+    EXPECT_EQ(namesIn(dir.path() / "ships"), std::vector<std::string>{});
+}
+
 TEST_F(ModernExportTest, DemoGlbHoldsEveryPolygonWithValidAttributesAndImages) {
     RunOutcome outcome = runFile(PAK_SAMPLES_DIR "/demo.pak", ExportFormat::Glb);
     ASSERT_TRUE(outcome.finished) << outcome.error;

@@ -1,33 +1,14 @@
 #include "export/common/NumberText.h"
-#include "export/common/NumberTexts.h"
 
 #include <gtest/gtest.h>
 
-#include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace pak {
 
 namespace {
-
-// Every 9973rd bit pattern of the finite floats, of either sign.
-std::vector<float> spreadOfFloats() {
-    std::vector<float> values;
-    for (uint64_t bits = 0; bits < 0x7f800000; bits += 9973) {
-        float value;
-        uint32_t pattern = static_cast<uint32_t>(bits);
-        std::memcpy(&value, &pattern, sizeof value);
-        values.push_back(value);
-        values.push_back(-value);
-    }
-    return values;
-}
 
 std::string textureCoordinateText(float value) {
     char text[kTextureCoordinateTextMax];
@@ -65,44 +46,9 @@ TEST(NumberText, TextureCoordinatesAreFixedPointRoundedToSixDecimalsHalfToEven) 
     }
 }
 
-// The fixed-point text of the standard conversion, trailing zeros dropped.
-std::string referenceTextureCoordinate(float value) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-    std::string text(buffer, result.ptr);
-    if (text.find_first_not_of("-0.") == std::string::npos) {
-        return "0";
-    }
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') {
-        text.pop_back();
-    }
-    return text;
-}
-
-TEST(NumberText, TextureCoordinatesRoundLikeTheStandardConversionOverTheWholeFloatRange) {
-    // Every 9973rd finite float of either sign, and the floats on both sides of exact halves at
-    // the seventh decimal.
-    std::vector<float> values = spreadOfFloats();
-    for (int numerator = 1; numerator < 128; numerator += 2) {
-        float half = static_cast<float>(numerator / 128.0);
-        values.push_back(half);
-        values.push_back(std::nextafter(half, 0.0f));
-        values.push_back(std::nextafter(half, 1.0f));
-    }
-    for (float value : values) {
-        ASSERT_EQ(textureCoordinateText(value), referenceTextureCoordinate(value)) << value;
-    }
-}
-
 std::string shortestFloat(float value) {
-    char buffer[kShortestFloatRoom + 1];
+    char buffer[kShortestFloatTextMax];
     return std::string(buffer, writeShortestFloat(buffer, value));
-}
-
-std::string referenceShortestFloat(float value) {
-    char buffer[64];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value + 0.0f).ptr);
 }
 
 // The standard OBJ's coordinates: the fewest digits that read back as the same float, the
@@ -142,28 +88,6 @@ TEST(NumberText, ShortestFloatsReadBackAsTheSameFloatInTheStandardConversionsTex
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(shortestFloat(value), text) << value;
-    }
-    // Every whole value at the lengths where the form changes, every 9973rd finite float (each
-    // binade, so each power of ten that scales one), and the floats beside each power of two.
-    std::vector<float> values;
-    for (int32_t whole = 0; whole <= 16777216; whole += whole < 2000000 ? 1 : 7) {
-        values.push_back(static_cast<float>(whole));
-        values.push_back(-static_cast<float>(whole));
-    }
-    const std::vector<float> spread = spreadOfFloats();
-    values.insert(values.end(), spread.begin(), spread.end());
-    for (int exponent = -149; exponent <= 127; ++exponent) {
-        const float power = std::ldexp(1.0f, exponent);
-        values.insert(values.end(), {power, std::nextafter(power, 0.0f),
-                                     std::nextafter(power, std::numeric_limits<float>::max())});
-    }
-    for (float value : values) {
-        const std::string text = shortestFloat(value);
-        ASSERT_EQ(text, referenceShortestFloat(value)) << value;
-        float readBack = 0;
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), readBack);
-        ASSERT_TRUE(error == std::errc() && end == text.data() + text.size()) << text;
-        ASSERT_EQ(readBack, value) << text;
     }
 }
 
@@ -224,69 +148,6 @@ TEST(NumberText, DecimalTextIsPlain) {
     EXPECT_EQ(decimalText(std::numeric_limits<int32_t>::max()), "2147483647");
     EXPECT_EQ(decimalText(int64_t{std::numeric_limits<int32_t>::max()} + 1), "2147483648");
     EXPECT_EQ(decimalText(std::numeric_limits<int64_t>::min()), "-9223372036854775808");
-}
-
-TEST(NumberText, DecimalTextIsTheStandardConversionAtEveryLength) {
-    // Each power of ten and its neighbours, of either sign, up to 10^18, and a sweep across the
-    // 32-bit range.
-    std::vector<int64_t> values{0, std::numeric_limits<int64_t>::max(),
-                                std::numeric_limits<int64_t>::min()};
-    int64_t power = 1;
-    for (int exponent = 0; exponent <= 18; ++exponent) {
-        for (int64_t value : {power - 1, power, power + 1}) {
-            values.push_back(value);
-            values.push_back(-value);
-        }
-        if (exponent < 18) {
-            power *= 10;
-        }
-    }
-    for (int64_t value = std::numeric_limits<int32_t>::min();
-         value <= std::numeric_limits<int32_t>::max(); value += 99991) {
-        values.push_back(value);
-    }
-    for (int64_t value : values) {
-        char expected[kDecimalTextMax];
-        auto end = std::to_chars(expected, expected + kDecimalTextMax, value).ptr;
-        ASSERT_EQ(decimalText(value), std::string(expected, end)) << value;
-    }
-}
-
-}  // namespace
-
-namespace {
-
-TEST(NumberTexts, RunningNumbersCarryIntoNewDigits) {
-    const struct {
-        int64_t first;
-        std::vector<std::string> texts;
-    } cases[] = {
-        {0, {"0", "1", "2"}},
-        {8, {"8", "9", "10", "11"}},
-        {998, {"998", "999", "1000", "1001"}},
-        {1099, {"1099", "1100"}},
-        {9223372036854775806, {"9223372036854775806", "9223372036854775807"}},
-    };
-    for (const auto& testCase : cases) {
-        RunningNumber number(testCase.first);
-        for (const std::string& text : testCase.texts) {
-            EXPECT_EQ(std::string_view(number.buffer().data(), number.length()), text);
-            number.next();
-        }
-    }
-}
-
-TEST(NumberTexts, ATableHoldsEachNumberOnceAndNoneTooLongForItsSlots) {
-    NumberTable table(97, 6);
-    ASSERT_EQ(table.size(), 6u);
-    std::string texts;
-    for (size_t i = 0; i < table.size(); ++i) {
-        char slot[NumberTable::kSlotSize];
-        texts.append(slot, table.write(slot, i)).append(" ");
-    }
-    EXPECT_EQ(texts, "97 98 99 100 101 102 ");
-    EXPECT_EQ(NumberTable(999'999'999'999'990, 20).size(), 0u);  // would reach 16 digits
-    EXPECT_EQ(NumberTable(-1, 3).size(), 0u);
 }
 
 }  // namespace

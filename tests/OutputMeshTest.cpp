@@ -2,15 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
-#include "export/common/NumberText.h"
-#include "export/obj/StandardObjWriter.h"
 #include "model/ObjectMesh.h"
-#include "tests/support/FileText.h"
-#include "tests/support/TempDir.h"
 
 namespace pak {
 
@@ -100,79 +95,6 @@ TEST(OutputMesh, AMeshBuiltIntoUsedRoomIsTheMeshBuiltAlone) {
     WarningList problems;
     buildOutputMesh(objects[0], nullptr, 1.0, alone, problems);
     EXPECT_LT(alone.primitives[0].positions.size(), alone.primitives[0].indices.size());
-}
-
-// The OBJ lines of every vertex formatted on its own, as StandardObjWriter::vertices must give
-// them.
-std::string eachVertexFormatted(const OutputMesh& mesh) {
-    std::string text;
-    auto line = [&text](const char* keyword, std::initializer_list<float> values) {
-        text += keyword;
-        for (float value : values) {
-            char number[kShortestFloatRoom];
-            text += ' ';
-            text.append(number, writeShortestFloat(number, value));
-        }
-        text += '\n';
-    };
-    for (const OutputPrimitive& primitive : mesh.primitives) {
-        for (const FrameVector& p : primitive.positions) {
-            line("v", {p.x, p.y, p.z});
-        }
-        for (const FrameTexCoord& t : primitive.texCoords) {
-            line("vt", {t.u, 1.0f - t.v});
-        }
-        for (const FrameVector& n : primitive.normals) {
-            line("vn", {n.x, n.y, n.z});
-        }
-    }
-    return text;
-}
-
-// The OBJ writer makes the lines of each vertex record and normal record once and copies them
-// for every vertex of that record, and formats a face's own normal where it is used. Objects of
-// more, fewer and then more records in turn show that no line of an earlier object is taken.
-TEST(OutputMesh, ObjVertexLinesAreEveryVertexFormattedOnItsOwn) {
-    std::vector<ObjectMesh> objects = {fan(3, 40, 0), fan(1, 300, 2), fan(2, 7, 0), fan(4, 50, 0)};
-    for (size_t o = 0; o < objects.size(); ++o) {
-        // Each object's numbers its own, so that a line left from the one before would show.
-        for (VertexRecord& vertex : objects[o].vertices) {
-            vertex.x += static_cast<int32_t>(o);
-            vertex.u += static_cast<int32_t>(o);
-        }
-        for (NormalRecord& normal : objects[o].normals) {
-            normal.nx += static_cast<int32_t>(o);
-        }
-        objects[o].normals[5] = {};  // vertices 5 and 6 of one face take the face's normal
-    }
-    TempDir dir;
-    ObjRecordLines lines;
-    OutputMesh mesh;
-    for (size_t o = 0; o < objects.size(); ++o) {
-        SCOPED_TRACE("object " + std::to_string(o));
-        WarningList problems;
-        buildOutputMesh(objects[o], nullptr, 0.37, mesh, problems);
-        size_t vertices = 0;
-        size_t faceNormals = 0;
-        std::set<uint32_t> records;
-        for (const OutputPrimitive& primitive : mesh.primitives) {
-            vertices += primitive.sources.size();
-            for (const VertexSource& source : primitive.sources) {
-                records.insert(source.vertexRecord);
-                faceNormals += source.normalRecord == kFaceNormalSource ? 1 : 0;
-            }
-        }
-        // Records shared by vertices of several primitives or normals, and face normals.
-        EXPECT_LT(records.size(), vertices);
-        EXPECT_GT(faceNormals, 0u);
-        lines.make(mesh.room);
-        StandardObjWriter obj(dir.file("object.obj"));
-        for (const OutputPrimitive& primitive : mesh.primitives) {
-            obj.vertices(primitive, lines);
-        }
-        obj.close();
-        EXPECT_EQ(readFileBytes(dir.file("object.obj")), eachVertexFormatted(mesh));
-    }
 }
 
 }  // namespace

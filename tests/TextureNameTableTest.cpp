@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 namespace pak {
@@ -14,7 +12,7 @@ namespace {
 // The material name a polygon of row `rowNo` uses for slot `slotNo`, as the geometry writer
 // looks it up: empty for a slot never filled or beyond the list.
 std::string materialName(const TextureNameTable& names, int rowNo, int64_t slotNo) {
-    const std::vector<std::string> row = names.materialNamesAfter(rowNo, {});
+    const std::vector<std::string> row = names.materialNames(rowNo);
     const bool inList = slotNo >= 1 && static_cast<uint64_t>(slotNo) < row.size();
     return inList ? row[static_cast<size_t>(slotNo)] : "";
 }
@@ -70,31 +68,6 @@ TEST(TextureNameTable, RowsThatShareTheirSlotsStayApartWhenOneIsStoredIntoAgain)
     EXPECT_EQ(materialName(names, 3, 3), "");
     EXPECT_EQ(materialName(names, 2, 1), "HULL");
     EXPECT_EQ(materialName(names, 4, 1), "OTHER");
-}
-
-TEST(TextureNameTable, TheLookAheadGivesTheNamesThatStoringWouldGive) {
-    // Row 2 has slots from an earlier run; row 3 has none.
-    TextureNameTable table;
-    table.store(2, 1, "OLD1");
-    table.store(2, 4, "OLD4 X");
-    table.store(3, 1, "");
-    const std::vector<std::pair<int, std::string_view>> stores = {
-        {1, "NEW1"}, {2, std::string_view("LONGERTHANTWELVE")}, {6, "SIX 6"}};
-    for (int row : {2, 4}) {
-        SCOPED_TRACE(row);
-        std::vector<std::string> ahead = table.materialNamesAfter(row, stores);
-        TextureNameTable stored = table;
-        for (const auto& [slot, name] : stores) {
-            stored.store(row, slot, name);
-        }
-        for (int64_t slot = -1; slot < 10; ++slot) {
-            bool inList = slot >= 1 && static_cast<size_t>(slot) < ahead.size();
-            EXPECT_EQ(inList ? ahead[static_cast<size_t>(slot)] : "",
-                      materialName(stored, row, slot))
-                << "slot " << slot;
-        }
-    }
-    EXPECT_EQ(materialName(table, 2, 1), "OLD1");  // the table itself is unchanged
 }
 
 }  // namespace

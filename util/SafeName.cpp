@@ -16,6 +16,15 @@ std::string safeFileName(std::string_view name) {
     return safe;
 }
 
+std::string modelFolderName(std::string_view objName) {
+    return safeFileName(objName);
+}
+
+std::filesystem::path modelFolderIn(const std::filesystem::path& outFolder,
+                                    std::string_view objName, std::string_view chosenName) {
+    return outFolder / (chosenName.empty() ? modelFolderName(objName) : safeFileName(chosenName));
+}
+
 std::string oneLineText(std::string_view name) {
     std::string text(name);
     for (char& c : text) {

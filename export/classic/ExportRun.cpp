@@ -1,6 +1,5 @@
 #include "export/classic/ExportRun.h"
 
-#include <array>
 #include <cstdio>
 #include <optional>
 #include <system_error>
@@ -111,13 +110,12 @@ RunOutcome doStuff(const std::string& packagePath, const PakHeader& header,
         outcome.outputBound = checkGroupBeforeWriting(pak, header, objectTable);
         guardOutputSize(outcome.outputBound, maxOutputBytes, packagePath, groupNo, display);
 
-        std::string safeObjName = safeFileName(header.objName);
-        std::filesystem::path modelFolder =
-            shipsFolder / (modelFolderName.empty() ? safeObjName : safeFileName(modelFolderName));
+        const std::filesystem::path modelFolder =
+            modelFolderIn(shipsFolder, header.objName, modelFolderName);
         outcome.modelFolder = modelFolder;
         prepareFolderInside(modelFolder, shipsFolder);
 
-        std::string baseName = safeObjName + "_lod" + std::to_string(groupNo);
+        std::string baseName = safeFileName(header.objName) + "_lod" + std::to_string(groupNo);
         std::string materialLibrary = baseName + ".mtl";
         std::filesystem::path objPath = modelFolder / (baseName + ".obj");
         std::filesystem::path mtlPath = modelFolder / materialLibrary;
@@ -140,25 +138,12 @@ RunOutcome doStuff(const std::string& packagePath, const PakHeader& header,
 
         const GeometryTarget target{mode, groupFile ? &*groupFile : nullptr, modelFolder,
                                     materialLibrary, groupNo};
-        // Two objects at a time: while one is written, the next is read and its lines formatted on
-        // the writer's second thread. Their room is kept for the objects after them. The meshes
-        // outlive the writer, which stops its formatting when it goes.
-        std::array<ObjectMesh, 2> meshes;
+        ObjectMesh mesh;
         GeometryWriter writer(objectTable, carryOver.textureNames, carryOver.texCoord, display,
                               target);
-        const int rows = objectTable.rowCount();
-        if (rows > 0) {
-            readObjectRow(pak, objectTable, 1, meshes[0]);
-            writer.prepareObject(1, meshes[0]);
-        }
-        for (int k = 1; k <= rows; ++k) {
-            const ObjectMesh& mesh = meshes[static_cast<size_t>((k - 1) % 2)];
+        for (int k = 1; k <= objectTable.rowCount(); ++k) {
             // A damaged object ends the run when it is written: nothing after it is read.
-            if (k < rows && mesh.complete()) {
-                ObjectMesh& next = meshes[static_cast<size_t>(k % 2)];
-                readObjectRow(pak, objectTable, k + 1, next);
-                writer.prepareObject(k + 1, next);
-            }
+            readObjectRow(pak, objectTable, k, mesh);
             writer.writeObject(k, mesh);
         }
         display.addSummary("Calc MaxProgBar: ", writer.runningCount());

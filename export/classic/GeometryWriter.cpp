@@ -37,59 +37,15 @@ GeometryWriter::GeometryWriter(const GroupObjects& table, TextureNameTable& text
       textureNames_(textureNames),
       texCoord_(texCoord),
       display_(display),
-      target_(std::move(target)),
-      nextTexCoord_(texCoord) {
+      target_(std::move(target)) {
     if (target_.mode == ExportMode::SingleFile && target_.groupFile == nullptr) {
         throw std::invalid_argument("single-file mode needs the group's OBJ file");
-    }
-}
-
-void GeometryWriter::prepareObject(int rowNo, const ObjectMesh& mesh) {
-    if (rowNo != preparedRows_ + 1) {
-        throw std::logic_error("object rows are prepared in order");
-    }
-    const GroupObject& row = table_.row(rowNo);
-    ObjectLinesInput input;
-    input.mesh = &mesh;
-    input.vertexBase = nextVertexBase_;
-    input.normalBase = nextNormalBase_;
-    input.texCoord = nextTexCoord_;
-    input.textureRange = TextureRange::of(mesh.vertices);
-    input.vertexCount = std::to_string(row.value(pak::kNoOfVerts));
-    input.normalCount = std::to_string(row.value(pak::kNoOfNormals));
-    input.faceCount = std::to_string(row.value(pak::kNoOfPolys));
-    std::vector<std::pair<int, std::string_view>> names;
-    for (size_t slot = 0; slot < mesh.textures.size(); ++slot) {
-        if (!mesh.textures[slot].isEmpty()) {
-            names.emplace_back(static_cast<int>(slot + 1), cutAtNul(mesh.textures[slot].nameField));
-        }
-    }
-    input.materialNames = textureNames_.materialNamesAfter(rowNo, names);
-    for (std::string& name : input.materialNames) {
-        name = oneLineText(name);
-    }
-    int64_t bound = maxObjectLinesBytes(static_cast<int64_t>(mesh.vertices.size()),
-                                        static_cast<int64_t>(mesh.normals.size()),
-                                        static_cast<int64_t>(mesh.polygons.size()));
-    const TextureRange range = input.textureRange;
-    ahead_.submit([input = std::move(input)](ChunkWriter& out) { formatObjectLines(input, out); },
-                  static_cast<size_t>(bound));
-
-    preparedRows_ = rowNo;
-    nextTexCoord_ = texCoordAfter(mesh, range, nextTexCoord_);
-    texCoordsAfter_.push_back(nextTexCoord_);
-    if (target_.mode == ExportMode::SingleFile) {
-        nextVertexBase_ += static_cast<int64_t>(mesh.vertices.size());
-        nextNormalBase_ += static_cast<int64_t>(mesh.normals.size());
     }
 }
 
 void GeometryWriter::writeObject(int rowNo, const ObjectMesh& mesh) {
     if (failed_) {
         throw std::logic_error("the geometry writer stopped at an error");
-    }
-    if (rowNo > preparedRows_) {
-        prepareObject(rowNo, mesh);
     }
     try {
         writeObjectParts(rowNo, mesh);
@@ -127,14 +83,12 @@ void GeometryWriter::writeObjectParts(int rowNo, const ObjectMesh& mesh) {
     display_.setStatus("Getting " + vertexCount + " vertices");
     throwFaultAt(mesh, ObjectMesh::Part::Vertices);
     display_.advanceProgressBy(ProgressBar::Bar1, static_cast<int64_t>(mesh.vertices.size()));
-    ahead_.writeSectionTo(*out);
-    texCoord_ = texCoordsAfter_.front();
-    texCoordsAfter_.pop_front();
+    writeVertexLines(*out, mesh, vertexBase_, texCoord_, vertexCount);
     verticesWritten_ += static_cast<int64_t>(mesh.vertices.size());
 
     display_.setStatus("Getting normals...");
     throwFaultAt(mesh, ObjectMesh::Part::Normals);
-    ahead_.writeSectionTo(*out);
+    writeNormalLines(*out, mesh, std::to_string(row.value(pak::kNoOfNormals)));
 
     // The polygon block is shown under the vertices' labels.
     const std::string faceCount = std::to_string(row.value(pak::kNoOfPolys));
@@ -142,13 +96,20 @@ void GeometryWriter::writeObjectParts(int rowNo, const ObjectMesh& mesh) {
     display_.addDetail("noOfVerts: " + faceCount);
     display_.setStatus("Getting polygon data...");
     throwFaultAt(mesh, ObjectMesh::Part::Polygons);
-    ahead_.writeSectionTo(*out);
+    std::vector<std::string> materialNames = textureNames_.materialNames(rowNo);
+    for (std::string& name : materialNames) {
+        name = oneLineText(name);
+    }
+    writeFaceLines(*out, mesh, vertexBase_, normalBase_, materialNames, faceCount);
     display_.advanceProgressBy(ProgressBar::Bar1, static_cast<int64_t>(mesh.polygons.size()));
     facesWritten_ += static_cast<int64_t>(mesh.polygons.size());
     display_.advanceProgress(ProgressBar::Bar2);
 
     if (objectFile) {
         objectFile->close();
+    } else {
+        vertexBase_ += static_cast<int64_t>(mesh.vertices.size());
+        normalBase_ += static_cast<int64_t>(mesh.normals.size());
     }
 }
 

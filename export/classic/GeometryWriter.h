@@ -1,13 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "export/classic/FormatAhead.h"
 #include "export/classic/TexCoordPair.h"
 #include "export/common/ExportMode.h"
 
@@ -37,22 +34,13 @@ struct GeometryTarget {
 // numbers the elements of a single file across objects: the vertex base grows
 // by each object's vertex count and the normal base by its normal count, so that every face names
 // its own object's elements. Each object file of multiple-file mode counts from 1.
-//
-// The lines of vertices, normals and faces are formatted on a second thread (FormatAhead), while
-// this one writes the pane lines and the bytes formatted before: prepareObject hands an object
-// over ahead of its writeObject.
 class GeometryWriter {
   public:
     GeometryWriter(const GroupObjects& table, TextureNameTable& textureNames,
                    TexCoordPair& texCoord, RunDisplay& display, GeometryTarget target);
 
-    // Starts formatting object row `rowNo` from `mesh`, which must stay as it is until the row's
-    // writeObject has returned (or the writer is gone). Rows are prepared in order, each after
-    // the row before it was prepared, and are then written in the same order.
-    void prepareObject(int rowNo, const ObjectMesh& mesh);
-
-    // Writes object row `rowNo` (counted from 1) from `mesh`, the object at the row's offset,
-    // preparing it first when that was not done. A mesh read only up to a fault is written up to
+    // Writes object row `rowNo` (counted from 1) from `mesh`, the object at the row's offset.
+    // Rows are written in order. A mesh read only up to a fault is written up to
     // the same point as its part would have been read, and then its fault (a PakError) is
     // thrown. After a writeObject that threw, the writer takes no more objects.
     void writeObject(int rowNo, const ObjectMesh& mesh);
@@ -73,18 +61,10 @@ class GeometryWriter {
 
     int64_t verticesWritten_ = 0;
     int64_t facesWritten_ = 0;
-
-    // The rows prepared so far, and the numbering and texture pair the next prepared row starts
-    // from.
-    int preparedRows_ = 0;
-    int64_t nextVertexBase_ = 0;
-    int64_t nextNormalBase_ = 0;
-    TexCoordPair nextTexCoord_;
-    // The pair each prepared row leaves, for when its vertices are written.
-    std::deque<TexCoordPair> texCoordsAfter_;
+    // The vertices and normals of the group file before the next object's.
+    int64_t vertexBase_ = 0;
+    int64_t normalBase_ = 0;
     bool failed_ = false;
-    // Last, so that it stops before anything its jobs use goes.
-    FormatAhead ahead_;
 };
 
 // The head of a classic OBJ file: "mtllib <materialLibrary>" and "# ".

@@ -2,15 +2,18 @@
 
 #include <cmath>
 
-#include "export/classic/FormatAhead.h"
-#include "export/common/NumberTexts.h"
 #include "export/common/ObjLines.h"
 #include "model/ObjectMesh.h"
 #include "model/PakLayout.h"
+#include "model/TextureRange.h"
 
 namespace pak {
 
 namespace {
+
+// Below this, a base plus any 32-bit record number is exact in a double, whose text is then that
+// of the integer.
+constexpr int64_t kExactWhole = int64_t{1} << 52;
 
 // A reference (a byte offset into a block) as the 1-based number of the record it points at;
 // fractional when the reference is not a multiple of the record size.
@@ -18,135 +21,78 @@ double entryNumber(int32_t reference, int recordSize) {
     return static_cast<double>(reference) / recordSize + 1;
 }
 
+// Writes the number of the record that `reference` points at, counted after `base` records;
+// the text of entryNumber(reference, recordSize) + base, made from integers where it is whole.
+char* writeRecordNumber(char* out, int32_t reference, int recordSize, int64_t base) {
+    if (reference % recordSize == 0 && base < kExactWhole) {
+        return writeDecimal(out, reference / recordSize + 1 + base);
+    }
+    return writeFraction(out, entryNumber(reference, recordSize) + static_cast<double>(base));
+}
+
 // The material slot a texture number selects: the nearest integer, an exact half to the even one.
 int64_t slotOf(double textureNo) {
     return static_cast<int64_t>(std::nearbyint(textureNo));
 }
 
-bool wasRead(const ObjectMesh& mesh, ObjectMesh::Part part) {
-    return mesh.readUpTo > part;
-}
+}  // namespace
 
-// The pair after `vertex`, from the pair before it: a coordinate whose range is 0 keeps the
-// value it had.
-TexCoordPair placed(const TextureRange& range, const VertexRecord& vertex, TexCoordPair pair) {
-    if (range.rangeU > 0) {
-        pair.u = static_cast<float>(range.u(vertex));
-    }
-    if (range.rangeV > 0) {
-        pair.v = static_cast<float>(range.v(vertex));
-    }
-    return pair;
-}
-
-void formatVertices(const ObjectLinesInput& input, ChunkWriter& out) {
-    const std::vector<VertexRecord>& vertices = input.mesh->vertices;
-    TexCoordPair pair = input.texCoord;
-    RunningNumber vertexNo(input.vertexBase + 1);
-    for (const VertexRecord& vertex : vertices) {
-        pair = placed(input.textureRange, vertex, pair);
+void writeVertexLines(OutputFile& out, const ObjectMesh& mesh, int64_t vertexBase,
+                      TexCoordPair& texCoord, std::string_view count) {
+    const TextureRange range = TextureRange::of(mesh.vertices);
+    int64_t vertexNo = vertexBase;
+    for (const VertexRecord& vertex : mesh.vertices) {
+        if (range.rangeU > 0) {
+            texCoord.u = static_cast<float>(range.u(vertex));
+        }
+        if (range.rangeV > 0) {
+            texCoord.v = static_cast<float>(range.v(vertex));
+        }
         // The second and third coordinate exchanged.
-        objlines::vertex(out, vertex.x, vertex.z, vertex.y, vertexNo, pair.u, pair.v);
-        vertexNo.next();
+        objlines::vertex(out, vertex.x, vertex.z, vertex.y, ++vertexNo, texCoord.u, texCoord.v);
     }
-    objlines::textureVertexCount(out, input.vertexCount);
+    objlines::textureVertexCount(out, count);
 }
 
-void formatNormals(const ObjectLinesInput& input, ChunkWriter& out) {
-    objlines::normalCount(out, input.normalCount);
-    for (const NormalRecord& normal : input.mesh->normals) {
+void writeNormalLines(OutputFile& out, const ObjectMesh& mesh, std::string_view count) {
+    objlines::normalCount(out, count);
+    for (const NormalRecord& normal : mesh.normals) {
         objlines::normal(out, normal.nx, normal.ny, normal.nz);
     }
 }
 
-// The numbers that the corners of faces give for references into one block: a reference to a
-// whole record of the object takes its text from a table made once per object; any other is
-// converted as it comes, to the same text.
-class CornerNumbers {
-  public:
-    CornerNumbers(size_t records, int recordSize, int64_t base)
-        : table_(base + 1, records), recordSize_(recordSize), base_(base) {}
-
-    // Writes the number of the record that `reference` points at, at `out` (room for
-    // kFractionTextMax bytes), and gives the end of its text.
-    char* write(char* out, int32_t reference) const {
-        if (reference % recordSize_ == 0 && base_ < kExactWhole) {
-            int64_t index = reference / recordSize_;
-            if (index >= 0 && static_cast<uint64_t>(index) < table_.size()) {
-                return table_.write(out, static_cast<size_t>(index));
-            }
-            // A whole number held exactly either way: its text is that of the fraction.
-            return writeDecimal(out, index + 1 + base_);
-        }
-        return writeFraction(out, entryNumber(reference, recordSize_) + static_cast<double>(base_));
-    }
-
-  private:
-    // Below this, a base plus any 32-bit record index is exact in a double.
-    static constexpr int64_t kExactWhole = int64_t{1} << 52;
-
-    NumberTable table_;
-    int recordSize_;
-    int64_t base_;
-};
-
-void formatFaces(const ObjectLinesInput& input, ChunkWriter& out) {
-    objlines::faceCount(out, input.faceCount);
-    const ObjectMesh& mesh = *input.mesh;
-    const CornerNumbers vertexNumbers(mesh.vertices.size(), pak::kVertexRecordSize,
-                                      input.vertexBase);
-    const CornerNumbers normalNumbers(mesh.normals.size(), pak::kNormalRecordSize,
-                                      input.normalBase);
+void writeFaceLines(OutputFile& out, const ObjectMesh& mesh, int64_t vertexBase, int64_t normalBase,
+                    const std::vector<std::string>& materialNames, std::string_view count) {
+    objlines::faceCount(out, count);
     double currentTextureNo = 0;
-    RunningNumber polygonNo(1);
-    bool first = true;
+    int64_t polygonNo = 0;
     for (const PolygonRecord& polygon : mesh.polygons) {
         double textureNo = entryNumber(polygon.textureRef, pak::kObjectTextureEntrySize);
-        if (first || textureNo != currentTextureNo) {
+        if (polygonNo == 0 || textureNo != currentTextureNo) {
             currentTextureNo = textureNo;
             int64_t slot = slotOf(textureNo);
-            bool named = slot >= 1 && static_cast<uint64_t>(slot) < input.materialNames.size();
-            objlines::useMaterial(out, first, textureNo,
-                                  named ? input.materialNames[static_cast<size_t>(slot)] : "");
-            first = false;
+            bool named = slot >= 1 && static_cast<uint64_t>(slot) < materialNames.size();
+            objlines::useMaterial(out, polygonNo == 0, textureNo,
+                                  named ? materialNames[static_cast<size_t>(slot)] : "");
         }
         // "f v/v/n v/v/n v/v/n             # polygonNo"; the texture vertex number is the vertex
-        // number, whose text is made once.
+        // number.
         objlines::Line face(out);
         face.text("f");
         for (size_t c = 0; c < 3; ++c) {
-            std::array<char, kFractionTextMax> vertexNo{};
-            auto length = static_cast<size_t>(
-                vertexNumbers.write(vertexNo.data(), polygon.vertexRefs[c]) - vertexNo.data());
-            face.text(" ").madeText(vertexNo, length).text("/").madeText(vertexNo, length);
-            face.text("/").made(
-                [&](char* at) { return normalNumbers.write(at, polygon.normalRefs[c]); });
+            char number[kFractionTextMax];
+            const std::string_view vertexNo(
+                number, static_cast<size_t>(writeRecordNumber(number, polygon.vertexRefs[c],
+                                                              pak::kVertexRecordSize, vertexBase) -
+                                            number));
+            face.text(" ").text(vertexNo).text("/").text(vertexNo).text("/");
+            face.made([&](char* at) {
+                return writeRecordNumber(at, polygon.normalRefs[c], pak::kNormalRecordSize,
+                                         normalBase);
+            });
         }
-        face.text("             # ").madeText(polygonNo.buffer(), polygonNo.length()).end();
-        polygonNo.next();
+        face.text("             # ").decimal(++polygonNo).end();
     }
-}
-
-}  // namespace
-
-void formatObjectLines(const ObjectLinesInput& input, ChunkWriter& out) {
-    const ObjectMesh& mesh = *input.mesh;
-    if (wasRead(mesh, ObjectMesh::Part::Vertices)) {
-        formatVertices(input, out);
-        out.endSection();
-    }
-    if (wasRead(mesh, ObjectMesh::Part::Normals)) {
-        formatNormals(input, out);
-        out.endSection();
-    }
-    if (wasRead(mesh, ObjectMesh::Part::Polygons)) {
-        formatFaces(input, out);
-        out.endSection();
-    }
-}
-
-TexCoordPair texCoordAfter(const ObjectMesh& mesh, const TextureRange& range, TexCoordPair before) {
-    return mesh.vertices.empty() ? before : placed(range, mesh.vertices.back(), before);
 }
 
 int64_t maxObjectLinesBytes(int64_t vertices, int64_t normals, int64_t faces) {

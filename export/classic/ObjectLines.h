@@ -2,48 +2,33 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "export/classic/TexCoordPair.h"
-#include "model/TextureRange.h"
 
 namespace pak {
 
-class ChunkWriter;
+class OutputFile;
 struct ObjectMesh;
 
-// What the classic OBJ lines of one object need besides its mesh: where its numbering starts and
-// what the objects before it left behind. Everything is a copy, so that the lines can be formatted
-// on another thread while the objects before are still being written.
-struct ObjectLinesInput {
-    const ObjectMesh* mesh = nullptr;
-    // Vertices and normals of the same file before this object's.
-    int64_t vertexBase = 0;
-    int64_t normalBase = 0;
-    // The texture coordinate pair as the objects before left it, and how the mesh's coordinates
-    // are placed.
-    TexCoordPair texCoord;
-    TextureRange textureRange;
-    // The object table's count texts, written as they stand.
-    std::string vertexCount;
-    std::string normalCount;
-    std::string faceCount;
-    // The material of each texture slot (index = slot number), fit to stand in one line; a slot
-    // beyond the list names none.
-    std::vector<std::string> materialNames;
-};
+// The OBJ lines of the blocks of one object, each block's lines once it was read.
 
-// Formats the lines of each block of the mesh that was read whole, in one section each:
-//  - vertices: "v" and "vt" lines, then "# <count> texture vertices";
-//  - normals: "# <count> normals?", then the "vn" lines;
-//  - faces: "# <count> faces", then the "f" lines with a material switch before the first face
-//    and wherever the texture changes.
-// A mesh read only up to a fault gets the sections of the blocks before it.
-void formatObjectLines(const ObjectLinesInput& input, ChunkWriter& out);
+// The "v" and "vt" lines of every vertex, numbered from `vertexBase` + 1, then
+// "# <count> texture vertices"; `texCoord` is the pair the objects before left behind, and
+// comes back as this object's vertices leave it: a coordinate whose range is 0 keeps its value.
+void writeVertexLines(OutputFile& out, const ObjectMesh& mesh, int64_t vertexBase,
+                      TexCoordPair& texCoord, std::string_view count);
 
-// The texture coordinate pair as the mesh's vertices, whose range is `range`, leave it: a
-// coordinate whose range is 0 keeps the value it came with.
-TexCoordPair texCoordAfter(const ObjectMesh& mesh, const TextureRange& range, TexCoordPair before);
+// "# <count> normals?", then the "vn" lines.
+void writeNormalLines(OutputFile& out, const ObjectMesh& mesh, std::string_view count);
+
+// "# <count> faces", then the "f" lines, their vertices and normals counted after those of the
+// same file before this object's, with a material switch before the first face and wherever the
+// texture changes. `materialNames` names the material of each texture slot (index = slot
+// number); a slot beyond the list names none.
+void writeFaceLines(OutputFile& out, const ObjectMesh& mesh, int64_t vertexBase, int64_t normalBase,
+                    const std::vector<std::string>& materialNames, std::string_view count);
 
 // The most bytes the lines of one object can take, every number and name at its longest and a
 // material switch before every face: a bound for an export's size before it is written.

@@ -1,6 +1,5 @@
 #include "export/classic/TextureNameTable.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace pak {
@@ -53,27 +52,12 @@ TextureNameTable::Slots& TextureNameTable::openRow(int rowNo) {
     return *row;
 }
 
-std::vector<std::string> TextureNameTable::materialNamesAfter(
-    int rowNo, const std::vector<std::pair<int, std::string_view>>& names) const {
-    const Slots* row = nullptr;
-    if (rowNo >= 1 && static_cast<size_t>(rowNo) < rows_.size()) {
-        row = rows_[static_cast<size_t>(rowNo)].get();
+std::vector<std::string> TextureNameTable::materialNames(int rowNo) const {
+    if (rowNo >= 1 && static_cast<size_t>(rowNo) < rows_.size() &&
+        rows_[static_cast<size_t>(rowNo)]) {
+        return *rows_[static_cast<size_t>(rowNo)];
     }
-    size_t size = row ? row->size() : 0;
-    for (const auto& [slotNo, name] : names) {
-        if (slotNo < 1) {
-            throw std::out_of_range("texture name slots are counted from 1");
-        }
-        size = std::max(size, static_cast<size_t>(slotNo) + 1);
-    }
-    std::vector<std::string> materials(size);
-    if (row) {
-        std::copy(row->begin(), row->end(), materials.begin());
-    }
-    for (const auto& [slotNo, name] : names) {
-        materials[static_cast<size_t>(slotNo)] = materialNameOf(name);
-    }
-    return materials;
+    return {};
 }
 
 }  // namespace pak

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace pak {
@@ -21,12 +20,9 @@ class TextureNameTable {
     // material a polygon uses for it is named by those up to the first blank or NUL.
     void store(int rowNo, int slotNo, std::string_view name);
 
-    // The material names of row `rowNo` by slot number (index 0 unused) as they will be once
-    // `names` are stored in it (slot number and name, as for store()), without storing them: a
-    // look ahead for a row not yet stored into. A slot never filled, or beyond the list, names
-    // nothing.
-    std::vector<std::string> materialNamesAfter(
-        int rowNo, const std::vector<std::pair<int, std::string_view>>& names) const;
+    // The material names of row `rowNo` by slot number (index 0 unused). A slot never filled, or
+    // beyond the list, names nothing.
+    std::vector<std::string> materialNames(int rowNo) const;
 
   private:
     using Slots = std::vector<std::string>;  // material names

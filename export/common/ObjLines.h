@@ -1,20 +1,15 @@
 #pragma once
 
 // The lines of a classic OBJ file that come once per vertex, normal, face or material switch,
-// formatted in place into any target that gives room at the end of what it holds: an OutputFile,
-// or the ChunkWriter of a job that formats ahead of the writing.
-//
-// A target has `char* room(size_t size)` (at most 4 KiB), `void commit(const char* end)` and
-// `void write(std::string_view bytes)`.
+// formatted in place at the end of what an OutputFile buffers.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "export/common/NumberText.h"
-#include "export/common/NumberTexts.h"
+#include "util/OutputFile.h"
 
 namespace pak {
 
@@ -35,24 +30,15 @@ inline constexpr size_t kMaterialSwitchMax = 15 + kFractionTextMax + 2 + 7 + 12 
 static_assert(kVertexLineMax <= kLineRoom && kTextureVertexLineMax <= kLineRoom &&
               kNormalLineMax <= kLineRoom && kFaceLineMax <= kLineRoom);
 
-// One line formatted in place at the end of the target: no allocation and no copy, the numbers
-// written straight into it. One line is built at a time, each ended before the next begins.
-template <typename Target>
+// One line formatted in place at the end of the file's buffer, the numbers written straight into
+// it. One line is built at a time, each ended before the next begins.
 class Line {
   public:
-    explicit Line(Target& target) : target_(target), end_(target.room(kLineRoom)) {}
+    explicit Line(OutputFile& file) : file_(file), end_(file.room(kLineRoom)) {}
 
     Line& text(std::string_view part) {
         std::memcpy(end_, part.data(), part.size());
         end_ += part.size();
-        return *this;
-    }
-    // A text made beforehand at the start of a buffer of `Size` characters: the whole buffer is
-    // copied, a fixed size that needs no call, and the line keeps `length` of it.
-    template <size_t Size>
-    Line& madeText(const std::array<char, Size>& buffer, size_t length) {
-        std::memcpy(end_, buffer.data(), Size);
-        end_ += length;
         return *this;
     }
     Line& decimal(int64_t value) {
@@ -69,38 +55,36 @@ class Line {
         end_ = write(end_);
         return *this;
     }
-    // Adds the CR LF and hands the line to the target.
+    // Adds the CR LF and hands the line to the file.
     void end() {
         text("\r\n");
-        target_.commit(end_);
+        file_.commit(end_);
     }
 
   private:
-    Target& target_;
+    OutputFile& file_;
     char* end_;
 };
 
 // "v x z y        # vertexNo", then "vt u' v'".
-template <typename Target>
-void vertex(Target& out, int32_t x, int32_t z, int32_t y, const RunningNumber& vertexNo, float u,
-            float v) {
+inline void vertex(OutputFile& out, int32_t x, int32_t z, int32_t y, int64_t vertexNo, float u,
+                   float v) {
     Line vertex(out);
     vertex.text("v ").decimal(x).text(" ").decimal(z).text(" ").decimal(y);
-    vertex.text("        # ").madeText(vertexNo.buffer(), vertexNo.length()).end();
+    vertex.text("        # ").decimal(vertexNo).end();
     Line textureVertex(out);
     textureVertex.text("vt ").textureCoordinate(u).text(" ").textureCoordinate(v).end();
 }
 
 // "vn nx ny nz".
-template <typename Target>
-void normal(Target& out, int32_t nx, int32_t ny, int32_t nz) {
+inline void normal(OutputFile& out, int32_t nx, int32_t ny, int32_t nz) {
     Line normal(out);
     normal.text("vn ").decimal(nx).text(" ").decimal(ny).text(" ").decimal(nz).end();
 }
 
 // `head`, `text` and `tail` as one line; the parts may be of any length.
-template <typename Target>
-void textLine(Target& out, std::string_view head, std::string_view text, std::string_view tail) {
+inline void textLine(OutputFile& out, std::string_view head, std::string_view text,
+                     std::string_view tail) {
     out.write(head);
     out.write(text);
     out.write(tail);
@@ -109,27 +93,24 @@ void textLine(Target& out, std::string_view head, std::string_view text, std::st
 
 // "# <count> texture vertices", "# <count> normals?", "# <count> faces"; `count` is the object
 // table's text, written as it stands.
-template <typename Target>
-void textureVertexCount(Target& out, std::string_view count) {
+inline void textureVertexCount(OutputFile& out, std::string_view count) {
     textLine(out, "# ", count, " texture vertices");
 }
-template <typename Target>
-void normalCount(Target& out, std::string_view count) {
+inline void normalCount(OutputFile& out, std::string_view count) {
     textLine(out, "# ", count, " normals?");
 }
-template <typename Target>
-void faceCount(Target& out, std::string_view count) {
+inline void faceCount(OutputFile& out, std::string_view count) {
     textLine(out, "# ", count, " faces");
 }
 
 // "# q textureNo: t" for the first polygon of an object, "# textureNo: t" at a later change,
 // then "usemtl <materialName>"; `materialName` is already fit for one line.
-template <typename Target>
-void useMaterial(Target& out, bool firstOfObject, double textureNo, std::string_view materialName) {
-    std::array<char, kFractionTextMax> number{};
-    auto length = static_cast<size_t>(writeFraction(number.data(), textureNo) - number.data());
-    textLine(out, firstOfObject ? "# q textureNo: " : "# textureNo: ",
-             std::string_view(number.data(), length), "");
+inline void useMaterial(OutputFile& out, bool firstOfObject, double textureNo,
+                        std::string_view materialName) {
+    char number[kFractionTextMax];
+    const std::string_view text(number,
+                                static_cast<size_t>(writeFraction(number, textureNo) - number));
+    textLine(out, firstOfObject ? "# q textureNo: " : "# textureNo: ", text, "");
     textLine(out, "usemtl ", materialName, "");
 }
 

@@ -9,8 +9,8 @@
 #include "export/mesh/GroupSource.h"
 #include "export/mesh/ModernMaterials.h"
 #include "export/mesh/OutputNames.h"
+#include "export/mesh/TexturePng.h"
 #include "export/mesh/TexturePngFiles.h"
-#include "export/mesh/TexturePngs.h"
 #include "util/Latin1.h"
 #include "util/OutputFile.h"
 #include "util/RunDisplay.h"
@@ -32,7 +32,6 @@ std::string buildGltf(GroupSource& source, BinarySink& sink, TexturePngFiles* pn
                       RunDisplay& display) {
     GltfDocument document(sink);
     ModernMaterials materials;
-    TexturePngs encoder(source.pak());
     for (size_t i = 0; i < source.objectCount(); ++i) {
         const OutputMesh& mesh = source.object(i, problems);
         size_t known = materials.materials().size();
@@ -41,13 +40,9 @@ std::string buildGltf(GroupSource& source, BinarySink& sink, TexturePngFiles* pn
             const ModernMaterial& material = materials.materials()[m];
             document.addMaterial(latin1ToUtf8(material.name), !material.texture);
         }
-        encoder.queueAhead(materials, known);
         document.addObject(objectOutputName(source.lastMesh().nameField), mesh, slots);
         outcome.triangles += mesh.triangles;
-        // The time this thread would wait for the next object goes to the textures.
-        encoder.encodeQueuedWhile([&] { return !source.nextObjectReady(); });
     }
-    const std::vector<const TextureListEntry*> following = encoder.texturesAfter(materials);
     for (size_t m = 0; m < materials.materials().size(); ++m) {
         const ModernMaterial& material = materials.materials()[m];
         if (!material.texture) {
@@ -56,7 +51,7 @@ std::string buildGltf(GroupSource& source, BinarySink& sink, TexturePngFiles* pn
         display.setStatus("Texture " + latin1ToUtf8(material.name));
         display.advanceProgress(ProgressBar::Bar2);
         display.checkCancel();
-        std::optional<std::string> png = encoder.png(*material.texture, following[m], problems);
+        std::optional<std::string> png = texturePng(source.pak(), *material.texture, problems);
         if (!png) {
             continue;
         }
@@ -91,10 +86,12 @@ class LazyFileSink : public BinarySink {
 
 }  // namespace
 
-void exportGltf(GroupSource& source, const fs::path& folder, const std::string& binName,
-                RunOutcome& outcome, WarningList& warnings, RunDisplay& display) {
-    LazyFileSink bin(folder / binName);
-    TexturePngFiles pngFiles(folder);
+void exportGltf(GroupSource& source, const FormatTarget& target, RunOutcome& outcome,
+                WarningList& warnings, RunDisplay& display) {
+    // The buffer's name needs no escaping in the URI that names it.
+    const std::string binName = target.plainBaseName + ".bin";
+    LazyFileSink bin(target.folder / binName);
+    TexturePngFiles pngFiles(target.folder);
     const std::string json = buildGltf(source, bin, &pngFiles, binName, outcome, warnings, display);
     bin.close();
     OutputFile gltf(outcome.mainFile, OutputFile::Mode::Replace);
@@ -104,7 +101,7 @@ void exportGltf(GroupSource& source, const fs::path& folder, const std::string& 
 
 // The JSON must come before the binary chunk, and is known only at the end: the buffer is set
 // aside beside the GLB and copied in behind the JSON.
-void exportGlb(GroupSource& source, RunOutcome& outcome, WarningList& warnings,
+void exportGlb(GroupSource& source, const FormatTarget&, RunOutcome& outcome, WarningList& warnings,
                RunDisplay& display) {
     std::unique_ptr<OutputFile> aside = OutputFile::setAsideFor(outcome.mainFile);
     GlbChunkSink sink(*aside);

@@ -50,7 +50,6 @@ void buildOutputMesh(const ObjectMesh& mesh, const TextureList* textures, double
         primitive.positions.clear();
         primitive.normals.clear();
         primitive.texCoords.clear();
-        primitive.sources.clear();
         primitive.indices.clear();
         out.spare.push_back(std::move(primitive));
     }
@@ -125,10 +124,6 @@ void buildOutputMesh(const ObjectMesh& mesh, const TextureList* textures, double
                     primitive.normals.push_back(
                         hasNormal[c] ? cornerNormals[c] : ownNormal.value_or(FrameVector{0, 1, 0}));
                     primitive.texCoords.push_back(room.texCoords[static_cast<size_t>(vertexNo)]);
-                    primitive.sources.push_back({static_cast<uint32_t>(vertexNo),
-                                                 hasNormal[c]
-                                                     ? static_cast<uint32_t>(placed.normals[c])
-                                                     : kFaceNormalSource});
                 }
                 primitive.indices.push_back(made);
             }

@@ -19,15 +19,6 @@
 
 namespace pak {
 
-// The records a vertex was made from. Vertices of the same two records have the same position,
-// texture coordinate and normal, so a writer may make their text once.
-struct VertexSource {
-    uint32_t vertexRecord;
-    uint32_t normalRecord;  // or kFaceNormalSource
-};
-// The vertex took its face's normal: it shares its normal with no vertex of another face.
-inline constexpr uint32_t kFaceNormalSource = 0xFFFFFFFF;
-
 // The vertices are kept attribute by attribute, each array laid out as glTF lays out its
 // attributes: three floats per position and normal, two per texture coordinate.
 struct OutputPrimitive {
@@ -37,7 +28,6 @@ struct OutputPrimitive {
     std::vector<FrameVector> positions;
     std::vector<FrameVector> normals;      // unit length
     std::vector<FrameTexCoord> texCoords;  // origin top left
-    std::vector<VertexSource> sources;     // ignored by the glTF writers
     std::vector<uint32_t> indices;         // three per triangle
     FrameVector min, max;                  // of the positions
 };

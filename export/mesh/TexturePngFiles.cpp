@@ -7,6 +7,7 @@
 
 #include "export/mesh/OutputNames.h"
 #include "util/Errors.h"
+#include "util/FreeName.h"
 #include "util/Latin1.h"
 #include "util/OutputFile.h"
 
@@ -33,6 +34,21 @@ bool nameIsFree(const fs::path& path) {
     return fs::symlink_status(path, error).type() == fs::file_type::not_found;
 }
 
+// Writes `bytes` as a new file `path`; false when another took the name in the meantime.
+bool created(const fs::path& path, std::string_view bytes) {
+    try {
+        OutputFile file(path, OutputFile::Mode::CreateNew);
+        file.write(bytes);
+        file.close();
+        return true;
+    } catch (const FileError&) {
+        if (nameIsFree(path)) {
+            throw;  // not a name taken in the meantime: the folder cannot be written
+        }
+        return false;
+    }
+}
+
 }  // namespace
 
 std::string TexturePngFiles::write(std::string_view textureName, std::string_view png,
@@ -41,40 +57,34 @@ std::string TexturePngFiles::write(std::string_view textureName, std::string_vie
     if (stem.empty()) {
         stem = "texture";
     }
+    bool keptAsItWas = false;
     std::optional<fs::path> heldByOther;  // the first name passed over for an older file
-    for (int attempt = 1;; ++attempt) {
-        std::string name =
-            attempt == 1 ? stem + ".png" : stem + "-" + std::to_string(attempt) + ".png";
-        if (written_.contains(name)) {
-            continue;  // another texture of this run
-        }
-        fs::path path = folder_ / name;
-        if (holdsExactly(path, png)) {
-            written_.insert(name);
-            return name;
-        }
-        if (!nameIsFree(path)) {
-            heldByOther = heldByOther.value_or(path);
-            continue;
-        }
-        try {
-            OutputFile file(path, OutputFile::Mode::CreateNew);
-            file.write(png);
-            file.close();
-        } catch (const FileError&) {
-            if (nameIsFree(path)) {
-                throw;  // not a name taken in the meantime: the folder cannot be written
+    // A name is taken by another texture of this run, or by a file with other bytes; the first
+    // free one is claimed here.
+    const std::string name = firstFreeName(
+        stem,
+        [&](const std::string& candidate) {
+            if (written_.contains(candidate)) {
+                return true;
+            }
+            const fs::path path = folder_ / candidate;
+            if (holdsExactly(path, png)) {
+                keptAsItWas = true;
+                return false;
+            }
+            if (nameIsFree(path) && created(path, png)) {
+                return false;
             }
             heldByOther = heldByOther.value_or(path);
-            continue;
-        }
-        written_.insert(name);
-        if (heldByOther) {
-            problems.add("texture " + latin1ToUtf8(textureName) + ": " + heldByOther->string() +
-                         " holds another image and is kept; written as " + path.string());
-        }
-        return name;
+            return true;
+        },
+        ".png");
+    written_.insert(name);
+    if (heldByOther && !keptAsItWas) {
+        problems.add("texture " + latin1ToUtf8(textureName) + ": " + heldByOther->string() +
+                     " holds another image and is kept; written as " + (folder_ / name).string());
     }
+    return name;
 }
 
 }  // namespace pak

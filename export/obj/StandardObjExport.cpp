@@ -1,7 +1,5 @@
 #include "export/obj/StandardObjExport.h"
 
-#include <array>
-#include <memory>
 #include <optional>
 #include <set>
 
@@ -9,10 +7,10 @@
 #include "export/mesh/GroupSource.h"
 #include "export/mesh/ModernMaterials.h"
 #include "export/mesh/OutputNames.h"
+#include "export/mesh/TexturePng.h"
 #include "export/mesh/TexturePngFiles.h"
-#include "export/mesh/TexturePngs.h"
-#include "export/obj/ObjRecordLines.h"
 #include "export/obj/StandardObjWriter.h"
+#include "util/FreeName.h"
 #include "util/Latin1.h"
 #include "util/OutputFile.h"
 #include "util/RunDisplay.h"
@@ -32,10 +30,9 @@ class ObjectFileNames {
         if (stem.empty()) {
             stem = "object" + std::to_string(objectNo);
         }
-        std::string name = stem + suffix;
-        for (int n = 2; !used_.insert(name).second; ++n) {
-            name = stem + "-" + std::to_string(n) + suffix;
-        }
+        std::string name = firstFreeName(
+            stem, [&](const std::string& candidate) { return used_.contains(candidate); }, suffix);
+        used_.insert(name);
         return name;
     }
 
@@ -44,13 +41,12 @@ class ObjectFileNames {
 };
 
 // The material library, with the PNGs of its textures beside it.
-void writeMaterialLibrary(TexturePngs& encoder, const ModernMaterials& materials,
-                          const fs::path& folder, const fs::path& path, RunOutcome& outcome,
-                          WarningList& warnings, RunDisplay& display) {
+void writeMaterialLibrary(PakReader& pak, const ModernMaterials& materials, const fs::path& folder,
+                          const fs::path& path, RunOutcome& outcome, WarningList& warnings,
+                          RunDisplay& display) {
     OutputFile file(path, OutputFile::Mode::Replace);
     MtlWriter mtl(file);
     TexturePngFiles pngFiles(folder);
-    const std::vector<const TextureListEntry*> following = encoder.texturesAfter(materials);
     for (size_t m = 0; m < materials.materials().size(); ++m) {
         const ModernMaterial& material = materials.materials()[m];
         if (!material.texture) {
@@ -61,8 +57,7 @@ void writeMaterialLibrary(TexturePngs& encoder, const ModernMaterials& materials
         display.advanceProgress(ProgressBar::Bar2);
         display.checkCancel();
         std::string image;
-        if (std::optional<std::string> png =
-                encoder.png(*material.texture, following[m], warnings)) {
+        if (std::optional<std::string> png = texturePng(pak, *material.texture, warnings)) {
             image = pngFiles.write(material.texture->name, *png, warnings);
             ++outcome.images;
         }
@@ -73,10 +68,11 @@ void writeMaterialLibrary(TexturePngs& encoder, const ModernMaterials& materials
 
 }  // namespace
 
-void exportStandardObj(GroupSource& source, const fs::path& folder, const std::string& baseName,
-                       ExportMode mode, int16_t groupNo, RunOutcome& outcome, WarningList& warnings,
-                       RunDisplay& display) {
-    const std::string mtlName = baseName + ".mtl";
+void exportStandardObj(GroupSource& source, const FormatTarget& target, RunOutcome& outcome,
+                       WarningList& warnings, RunDisplay& display) {
+    const fs::path& folder = target.folder;
+    const ExportMode mode = target.mode;
+    const std::string mtlName = target.baseName + ".mtl";
     ModernMaterials materials;
     // A file not closed is discarded when it goes, so a failure leaves none behind.
     std::optional<StandardObjWriter> groupFile;
@@ -84,14 +80,7 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
         groupFile.emplace(outcome.mainFile);
         groupFile->statement("mtllib", mtlName);
     }
-    TexturePngs encoder(source.pak());
     ObjectFileNames fileNames;
-    // The lines of each object's records are made on the thread that builds it; they stay with
-    // the source, which may still be building an object when a failure ends this walk.
-    auto recordLines = std::make_shared<std::array<ObjRecordLines, GroupSource::kSlots>>();
-    source.prepareEachObject([recordLines](size_t slot, const OutputMesh& mesh) {
-        (*recordLines)[slot].make(mesh.room);
-    });
     uint64_t base = 0;  // vertices before this object's in its file
     for (size_t i = 0; i < source.objectCount(); ++i) {
         const OutputMesh& mesh = source.object(i, warnings);
@@ -100,17 +89,16 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
         StandardObjWriter* obj = groupFile ? &*groupFile : nullptr;
         if (mode == ExportMode::MultipleFiles) {
             objectFile.emplace(
-                folder / fileNames.next(name, i + 1, "_lod" + std::to_string(groupNo) + ".obj"));
+                folder /
+                fileNames.next(name, i + 1, "_lod" + std::to_string(target.groupNo) + ".obj"));
             objectFile->statement("mtllib", mtlName);
             obj = &*objectFile;
             base = 0;
         }
-        const size_t known = materials.materials().size();
         const std::vector<size_t> slots = primitiveMaterials(mesh, materials);
-        encoder.queueAhead(materials, known);
         obj->statement("o", name.empty() ? "object" + std::to_string(i + 1) : name);
         for (const OutputPrimitive& primitive : mesh.primitives) {
-            obj->vertices(primitive, (*recordLines)[i % GroupSource::kSlots]);
+            obj->vertices(primitive);
         }
         for (size_t p = 0; p < mesh.primitives.size(); ++p) {
             const OutputPrimitive& primitive = mesh.primitives[p];
@@ -126,13 +114,12 @@ void exportStandardObj(GroupSource& source, const fs::path& folder, const std::s
         if (objectFile) {
             objectFile->close();
         }
-        // The time this thread would wait for the next object goes to the textures.
-        encoder.encodeQueuedWhile([&] { return !source.nextObjectReady(); });
     }
     if (groupFile) {
         groupFile->close();
     }
-    writeMaterialLibrary(encoder, materials, folder, folder / mtlName, outcome, warnings, display);
+    writeMaterialLibrary(source.pak(), materials, folder, folder / mtlName, outcome, warnings,
+                         display);
 }
 
 }  // namespace pak

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "export/common/ExportMode.h"
+#include "export/common/ExportFormat.h"
 #include "export/common/RunOutcome.h"
 
 namespace pak {
@@ -15,10 +15,10 @@ namespace pak {
 class GroupSource;
 class RunDisplay;
 
-// Writes "<baseName>.obj" (`outcome.mainFile`) or, in multiple-file mode, one
-// "<object>_lod<groupNo>.obj" per object, then "<baseName>.mtl" and the PNGs, into `folder`.
-void exportStandardObj(GroupSource& source, const std::filesystem::path& folder,
-                       const std::string& baseName, ExportMode mode, int16_t groupNo,
-                       RunOutcome& outcome, WarningList& warnings, RunDisplay& display);
+// Writes "<base name>.obj" (`outcome.mainFile`) or, in multiple-file mode, one
+// "<object>_lod<N>.obj" per object, then "<base name>.mtl" and the PNGs, into the target's
+// folder.
+void exportStandardObj(GroupSource& source, const FormatTarget& target, RunOutcome& outcome,
+                       WarningList& warnings, RunDisplay& display);
 
 }  // namespace pak

@@ -1,5 +1,6 @@
 #include "export/obj/StandardObjWriter.h"
 
+#include <algorithm>
 #include <string>
 
 #include "export/common/NumberText.h"
@@ -9,9 +10,10 @@ namespace pak {
 namespace {
 
 // The longest line: a face of three corners of three numbers of at most kDecimalTextMax
-// characters.
+// characters, or "vn" and three floats.
 constexpr size_t kLineRoom = 256;
 static_assert(1 + 3 * (3 + 3 * kDecimalTextMax) + 1 <= kLineRoom);
+static_assert(2 + 3 * (1 + kShortestFloatTextMax) + 1 <= kLineRoom);
 
 }  // namespace
 
@@ -22,20 +24,28 @@ void StandardObjWriter::statement(std::string_view keyword, std::string_view res
     file_.write(text);
 }
 
-void StandardObjWriter::vertices(const OutputPrimitive& primitive, const ObjRecordLines& lines) {
-    const std::vector<VertexSource>& sources = primitive.sources;
-    for (const VertexSource& source : sources) {
-        file_.commit(lines.position(file_.room(ObjRecordLines::kSlot), source.vertexRecord));
+void StandardObjWriter::vertices(const OutputPrimitive& primitive) {
+    for (const FrameVector& position : primitive.positions) {
+        floatsLine("v", {position.x, position.y, position.z});
     }
-    for (const VertexSource& source : sources) {
-        file_.commit(lines.texCoord(file_.room(ObjRecordLines::kSlot), source.vertexRecord));
+    // OBJ's texture coordinates have their origin at the bottom left.
+    for (const FrameTexCoord& topLeftOrigin : primitive.texCoords) {
+        floatsLine("vt", {topLeftOrigin.u, 1.0f - topLeftOrigin.v});
     }
-    for (size_t k = 0; k < sources.size(); ++k) {
-        char* out = file_.room(kObjVertexLineRoom);
-        file_.commit(sources[k].normalRecord == kFaceNormalSource
-                         ? objNormalLine(out, primitive.normals[k])
-                         : lines.normal(out, sources[k].normalRecord));
+    for (const FrameVector& normal : primitive.normals) {
+        floatsLine("vn", {normal.x, normal.y, normal.z});
     }
+}
+
+void StandardObjWriter::floatsLine(std::string_view keyword, std::initializer_list<float> values) {
+    char* out = file_.room(kLineRoom);
+    out = std::copy(keyword.begin(), keyword.end(), out);
+    for (float value : values) {
+        *out++ = ' ';
+        out = writeShortestFloat(out, value);
+    }
+    *out++ = '\n';
+    file_.commit(out);
 }
 
 void StandardObjWriter::face(uint64_t a, uint64_t b, uint64_t c) {

@@ -4,9 +4,10 @@
 // comments behind a statement. Every line is built here.
 
 #include <filesystem>
+#include <initializer_list>
 #include <string_view>
 
-#include "export/obj/ObjRecordLines.h"
+#include "export/mesh/OutputMesh.h"
 #include "util/OutputFile.h"
 
 namespace pak {
@@ -18,15 +19,17 @@ class StandardObjWriter {
 
     // "<keyword> <rest>": mtllib, o and usemtl.
     void statement(std::string_view keyword, std::string_view rest);
-    // The v lines, the vt lines, then the vn lines of the vertices of `primitive`, copied from
-    // the lines of their records.
-    void vertices(const OutputPrimitive& primitive, const ObjRecordLines& lines);
+    // The v lines, the vt lines, then the vn lines of the vertices of `primitive`.
+    void vertices(const OutputPrimitive& primitive);
     // A triangle over 1-based numbers; vertex, texture coordinate and normal share one number.
     void face(uint64_t a, uint64_t b, uint64_t c);
 
     void close() { file_.close(); }
 
   private:
+    // `keyword` and the shortest text of each of `values`, each after a blank.
+    void floatsLine(std::string_view keyword, std::initializer_list<float> values);
+
     OutputFile file_;
 };
 
