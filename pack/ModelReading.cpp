@@ -10,7 +10,6 @@
 #include <string_view>
 #include <system_error>
 
-#include "pack/GlbInPlace.h"
 #include "pack/GltfAccess.h"
 #include "pack/GltfScene.h"
 #include "pack/PngImages.h"
@@ -170,42 +169,7 @@ bool loadImage(tinygltf::Image* image, const int index, std::string* err, std::s
     }
 }
 
-// Decodes the images of an in-place GLB from their buffer views, each checked against the
-// binary chunk first, and gives the model their names.
-void decodeImagesInPlace(const InPlaceGlb& glb, tinygltf::Model& model, const GltfAccess& access,
-                         Images& images) {
-    images.decoded.resize(glb.images.size());
-    for (size_t i = 0; i < glb.images.size(); ++i) {
-        const InPlaceGlb::Image& image = glb.images[i];
-        const std::string what = "image " + std::to_string(i) + " (" + image.name + ")";
-        if (image.bufferView >= model.bufferViews.size()) {
-            access.fail(what,
-                        "its buffer view " + std::to_string(image.bufferView) + " does not exist");
-        }
-        const tinygltf::BufferView& view = model.bufferViews[image.bufferView];
-        if (view.buffer != 0 || view.byteOffset > glb.buffer.size() ||
-            view.byteLength > glb.buffer.size() - view.byteOffset) {
-            access.fail(what, "its buffer view lies beyond the binary chunk of " +
-                                  std::to_string(glb.buffer.size()) + " bytes");
-        }
-        const std::string_view png = glb.buffer.substr(view.byteOffset, view.byteLength);
-        ModelImage decoded =
-            decodePngImage(FaultPlace{images.file, what, {}},
-                           {reinterpret_cast<const uint8_t*>(png.data()), png.size()});
-        tinygltf::Image named;
-        named.name = image.name;
-        named.bufferView = static_cast<int>(image.bufferView);
-        named.width = decoded.width;
-        named.height = decoded.height;
-        model.images.push_back(std::move(named));
-        images.decoded[i] = std::move(decoded);
-    }
-}
-
-// Reads the model from `bytes`, which `owner` keeps. A GLB of the plain kind is read in place
-// (its attributes stay in `bytes`, which the scene then keeps); any other model is copied by
-// the glTF reader, and `owner` is let go as soon as it has been.
-ModelScene load(const fs::path& file, std::string_view bytes, std::shared_ptr<const void> owner) {
+ModelScene load(const fs::path& file, std::string_view bytes) {
     const std::string name = file.string();
     Folder folder;
     std::error_code error;
@@ -219,20 +183,13 @@ ModelScene load(const fs::path& file, std::string_view bytes, std::shared_ptr<co
     images.model = &model;
     std::string problem, warning;
     const std::string base = folder.root.string();
-    const bool binary = bytes.starts_with("glTF");
-    const std::optional<InPlaceGlb> inPlace = binary ? inPlaceGlb(bytes) : std::nullopt;
-    bool loaded = false;
-    if (inPlace) {
-        loaded = loader.LoadASCIIFromString(&model, &problem, &warning, inPlace->json.data(),
-                                            static_cast<unsigned int>(inPlace->json.size()), base);
-    } else if (binary) {
-        loaded = loader.LoadBinaryFromMemory(&model, &problem, &warning,
-                                             reinterpret_cast<const unsigned char*>(bytes.data()),
-                                             static_cast<unsigned int>(bytes.size()), base);
-    } else {
-        loaded = loader.LoadASCIIFromString(&model, &problem, &warning, bytes.data(),
-                                            static_cast<unsigned int>(bytes.size()), base);
-    }
+    const bool loaded =
+        bytes.starts_with("glTF")
+            ? loader.LoadBinaryFromMemory(&model, &problem, &warning,
+                                          reinterpret_cast<const unsigned char*>(bytes.data()),
+                                          static_cast<unsigned int>(bytes.size()), base)
+            : loader.LoadASCIIFromString(&model, &problem, &warning, bytes.data(),
+                                         static_cast<unsigned int>(bytes.size()), base);
     if (!loaded) {
         while (!problem.empty() && (problem.back() == '\n' || problem.back() == ' ')) {
             problem.pop_back();
@@ -241,25 +198,16 @@ ModelScene load(const fs::path& file, std::string_view bytes, std::shared_ptr<co
                        "not a glTF model that can be read: " +
                            (problem.empty() ? std::string("unknown fault") : problem));
     }
+    // The reader has copied what it needs of the file's bytes; its copies stay with the scene.
+    auto copies = std::make_shared<std::vector<tinygltf::Buffer>>(std::move(model.buffers));
     std::vector<std::string_view> buffers;
-    if (inPlace) {
-        buffers.push_back(inPlace->buffer);
-    } else {
-        // The reader has copied what it needs: the file's bytes are let go, the copies kept.
-        auto copies = std::make_shared<std::vector<tinygltf::Buffer>>(std::move(model.buffers));
-        for (const tinygltf::Buffer& buffer : *copies) {
-            buffers.emplace_back(reinterpret_cast<const char*>(buffer.data.data()),
-                                 buffer.data.size());
-        }
-        owner = std::move(copies);
+    for (const tinygltf::Buffer& buffer : *copies) {
+        buffers.emplace_back(reinterpret_cast<const char*>(buffer.data.data()), buffer.data.size());
     }
     const GltfAccess access(model, std::move(buffers), name);
-    if (inPlace) {
-        decodeImagesInPlace(*inPlace, model, access, images);
-    }
     images.decoded.resize(model.images.size());
     ModelScene scene = sceneOfModel(model, std::move(images.decoded), access);
-    scene.bytes = std::move(owner);
+    scene.bytes = std::move(copies);
     return scene;
 }
 
@@ -269,15 +217,12 @@ ModelScene readModelBytes(const fs::path& file, std::string_view bytes) {
     if (bytes.size() > kMaxModelFileBytes) {
         throw FileError(FaultPlace{file.string(), {}, {}}, "more than the 2 GiB a model may have");
     }
-    // A copy of its own, since the scene may read its attributes in place.
-    auto copy = std::make_shared<const std::string>(bytes);
-    return load(file, *copy, copy);
+    return load(file, bytes);
 }
 
 ModelScene readModel(const fs::path& file) {
-    auto mapped = std::make_shared<const MappedFile>(file);
-    const std::string_view bytes = mapped->bytes();
-    return load(file, bytes, std::move(mapped));
+    const MappedFile mapped(file);
+    return load(file, mapped.bytes());
 }
 
 }  // namespace pak

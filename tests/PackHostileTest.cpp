@@ -215,11 +215,11 @@ TEST(PackHostileModels, AreRefusedWithAMessageAndNothingIsWritten) {
              m["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", 40}, {"byteLength", 4000}});
              m["images"] = {{{"bufferView", 2}, {"mimeType", "image/png"}}};
          }),
-         "beyond the binary chunk"},
+         "lies beyond its buffer"},
         {"a GLB image naming no buffer view", editedGlb([](json& m, std::string&) {
              m["images"] = {{{"bufferView", 9}}};
          }),
-         "does not exist"},
+         "not found"},
         {"a GLB buffer longer than its binary chunk",
          editedGlb([](json& m, std::string&) { m["buffers"][0]["byteLength"] = 4000; }),
          "not a glTF model"},
