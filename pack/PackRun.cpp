@@ -114,8 +114,8 @@ fs::path defaultPackedPath(const fs::path& model) {
     return model.parent_path() / (model.stem().string() + "-packed.pak");
 }
 
-PackageImage packedBytes(const fs::path& modelName, ModelScene scene, const PackOptions& options,
-                         PackSummary& summary) {
+std::string packedBytes(const fs::path& modelName, ModelScene scene, const PackOptions& options,
+                        PackSummary& summary) {
     PakReader pak(options.original);
     pak.setStrict(true);
     const OriginalPackage original = readOriginalPackage(pak);
@@ -223,15 +223,14 @@ PackageImage packedBytes(const fs::path& modelName, ModelScene scene, const Pack
         }
         plan.textureList = std::move(list);
     }
-    PackageImage bytes = layOutPackage(pak, original, plan);
+    std::string bytes = layOutPackage(pak, original, plan);
     std::vector<size_t> rowsMade;
     for (size_t row = 0; row < entries.size(); ++row) {
         if (!entries[row].originalRecord) {
             rowsMade.push_back(row);
         }
     }
-    verifyPackage(options.original, bytes.bytes(), options.groupNo, rowsMade,
-                  textures.changedEntries);
+    verifyPackage(options.original, bytes, options.groupNo, rowsMade, textures.changedEntries);
     return bytes;
 }
 
@@ -248,11 +247,10 @@ PackSummary packModel(const PackOptions& options) {
                                "the file exists; it is never replaced without --out");
     }
     PackSummary summary;
-    const PackageImage bytes =
+    const std::string bytes =
         packedBytes(options.model, readModel(options.model), options, summary);
     OutputFile file(out, options.out ? OutputFile::Mode::Replace : OutputFile::Mode::CreateNew);
-    // In one write, straight from the pages that hold it.
-    file.write(bytes.bytes());
+    file.write(bytes);
     if (!file.close()) {
         throw PackRequestError(FaultPlace{out.string(), {}, {}},
                                "the file appeared meanwhile; it is not replaced");

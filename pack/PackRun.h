@@ -9,7 +9,6 @@
 #include <string>
 
 #include "pack/ModelScene.h"
-#include "pack/PackageImage.h"
 #include "pack/TexturePlan.h"
 #include "util/Errors.h"
 
@@ -55,7 +54,7 @@ PackSummary packModel(const PackOptions& options);
 
 // The new package's bytes for the model read as `scene` (pack/ModelReading.h), without writing
 // them: packModel's work, which the fuzzer does in memory.
-PackageImage packedBytes(const std::filesystem::path& modelName, ModelScene scene,
-                         const PackOptions& options, PackSummary& summary);
+std::string packedBytes(const std::filesystem::path& modelName, ModelScene scene,
+                        const PackOptions& options, PackSummary& summary);
 
 }  // namespace pak

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "pack/OriginalPackage.h"
-#include "pack/PackageImage.h"
 
 namespace pak {
 
@@ -41,6 +40,6 @@ struct LayoutPlan {
 // The new package's bytes, the original's kept structures read from its file (`pak`'s path)
 // again. Throws a LimitError when an offset, the first object list's place
 // (read in 16 bits) or a count does not fit where the format stores it.
-PackageImage layOutPackage(PakReader& pak, const OriginalPackage& original, const LayoutPlan& plan);
+std::string layOutPackage(PakReader& pak, const OriginalPackage& original, const LayoutPlan& plan);
 
 }  // namespace pak

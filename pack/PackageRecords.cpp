@@ -1,6 +1,6 @@
 #include "pack/PackageRecords.h"
 
-#include <cstring>
+#include <stdexcept>
 
 #include "util/Errors.h"
 
@@ -14,6 +14,10 @@ void appendInt32(std::string& bytes, int32_t value) {
 }
 
 void putInt32(std::string& bytes, size_t at, int32_t value) {
+    if (at > bytes.size() || bytes.size() - at < 4) {
+        throw std::out_of_range("a 32-bit field at " + std::to_string(at) + " lies beyond the " +
+                                std::to_string(bytes.size()) + " bytes");
+    }
     const auto bits = static_cast<uint32_t>(value);
     for (size_t i = 0; i < 4; ++i) {
         bytes[at + i] = static_cast<char>(bits >> (8 * i));

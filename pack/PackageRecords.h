@@ -37,7 +37,7 @@ std::string layOutObject(const PackedObject& object, const FaultPlace& where);
 // LimitError when there is none (8388608 entries or more).
 int32_t encodeEntryCount(int64_t count);
 
-// Little-endian fields.
+// Little-endian fields. putInt32 throws std::out_of_range for a field beyond `bytes`.
 void appendInt32(std::string& bytes, int32_t value);
 void putInt32(std::string& bytes, size_t at, int32_t value);
 int32_t int32At(std::string_view bytes, size_t at);

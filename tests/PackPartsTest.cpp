@@ -37,6 +37,19 @@ TEST(PackParts, EntryCountsAreStoredAsTheReaderDecodesThem) {
     EXPECT_THROW(encodeEntryCount(1 << 23), LimitError);
 }
 
+// A field is written inside its bytes or not at all: a write past the end once ran over the memory
+// behind the new package.
+TEST(PackParts, FieldsAreWrittenOnlyInsideTheirBytes) {
+    std::string bytes(8, '\0');
+    putInt32(bytes, 4, -2);
+    EXPECT_EQ(bytes, std::string("\0\0\0\0\xFE\xFF\xFF\xFF", 8));
+    EXPECT_EQ(int32At(bytes, 4), -2);
+    for (size_t at : {5, 8, 9, 1000}) {
+        EXPECT_THROW(putInt32(bytes, at, 1), std::out_of_range) << at;
+    }
+    EXPECT_EQ(bytes.size(), 8u);
+}
+
 // Rows with long runs, lone pixels of 192 and above, and widths of 1 come back from the
 // package's decoder as they went in.
 TEST(PackParts, RunLengthCodingDecodesToThePixels) {
