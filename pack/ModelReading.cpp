@@ -1,7 +1,6 @@
 #include "pack/ModelReading.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,55 +20,49 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A regular file mapped for reading; a special file (also behind a link) or one that is too
-// large is refused before anything of it is read.
-class MappedFile {
-  public:
-    explicit MappedFile(const fs::path& path) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
-            throw FileError(
-                FaultPlace{path.string(), {}, {}},
-                "cannot open: " + std::error_code(errno, std::generic_category()).message());
-        }
-        struct Closer {
-            int fd;
-            ~Closer() { ::close(fd); }
-        } closer{fd};
-        struct stat status {};
-        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-            throw FileError(FaultPlace{path.string(), {}, {}}, "not a regular file");
-        }
-        if (static_cast<uint64_t>(status.st_size) > kMaxModelFileBytes) {
-            throw FileError(FaultPlace{path.string(), {}, {}},
-                            "the file has " + std::to_string(status.st_size) +
-                                " bytes, more than the 2 GiB a model may have");
-        }
-        size_ = static_cast<size_t>(status.st_size);
-        if (size_ > 0) {
-            void* at = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
-            if (at == MAP_FAILED) {
-                throw FileError(
-                    FaultPlace{path.string(), {}, {}},
-                    "cannot read: " + std::error_code(errno, std::generic_category()).message());
-            }
-            data_ = static_cast<const char*>(at);
-        }
-    }
-    ~MappedFile() {
-        if (data_) {
-            ::munmap(const_cast<char*>(data_), size_);
-        }
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
+[[noreturn]] void cannot(const fs::path& path, const char* what, int error) {
+    throw FileError(FaultPlace{path.string(), {}, {}},
+                    what + std::error_code(error, std::generic_category()).message());
+}
 
-    std::string_view bytes() const { return {data_ ? data_ : "", size_}; }
-
-  private:
-    const char* data_ = nullptr;
-    size_t size_ = 0;
-};
+// The bytes of a regular file; a special file (also behind a link) or one that is too large is
+// refused before anything of it is read.
+std::vector<unsigned char> readModelFile(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        cannot(path, "cannot open: ", errno);
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        throw FileError(FaultPlace{path.string(), {}, {}}, "not a regular file");
+    }
+    if (static_cast<uint64_t>(status.st_size) > kMaxModelFileBytes) {
+        throw FileError(FaultPlace{path.string(), {}, {}},
+                        "the file has " + std::to_string(status.st_size) +
+                            " bytes, more than the 2 GiB a model may have");
+    }
+    std::vector<unsigned char> bytes(static_cast<size_t>(status.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            cannot(path, "cannot read: ", errno);
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
 
 // The glTF reader's file access: only regular files inside the model's folder (links
 // resolved), never a write.
@@ -108,8 +101,7 @@ bool readWholeFile(std::vector<unsigned char>* out, std::string* err, const std:
         return false;
     }
     try {
-        const MappedFile file(resolved);
-        out->assign(file.bytes().begin(), file.bytes().end());
+        *out = readModelFile(resolved);
         return true;
     } catch (const PakError& error) {
         *err = error.what();
@@ -169,28 +161,33 @@ bool loadImage(tinygltf::Image* image, const int index, std::string* err, std::s
     }
 }
 
-ModelScene load(const fs::path& file, std::string_view bytes) {
+struct LoadedModel {
+    tinygltf::Model model;
+    Images images;  // decoded while the model is read
+};
+
+// The model as the glTF reader reads it from `bytes`, which are no longer needed afterwards: the
+// reader copies what it keeps of them.
+void loadModel(const fs::path& file, std::string_view bytes, LoadedModel& loaded) {
     const std::string name = file.string();
     Folder folder;
     std::error_code error;
     folder.root = fs::weakly_canonical(fs::absolute(file, error).parent_path(), error);
-    Images images;
-    images.file = name;
+    loaded.images.file = name;
+    loaded.images.model = &loaded.model;
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks({&fileExists, &expandFilePath, &readWholeFile, &refuseWrite, &folder});
-    loader.SetImageLoader(&loadImage, &images);
-    tinygltf::Model model;
-    images.model = &model;
+    loader.SetImageLoader(&loadImage, &loaded.images);
     std::string problem, warning;
     const std::string base = folder.root.string();
-    const bool loaded =
+    const bool read =
         bytes.starts_with("glTF")
-            ? loader.LoadBinaryFromMemory(&model, &problem, &warning,
+            ? loader.LoadBinaryFromMemory(&loaded.model, &problem, &warning,
                                           reinterpret_cast<const unsigned char*>(bytes.data()),
                                           static_cast<unsigned int>(bytes.size()), base)
-            : loader.LoadASCIIFromString(&model, &problem, &warning, bytes.data(),
+            : loader.LoadASCIIFromString(&loaded.model, &problem, &warning, bytes.data(),
                                          static_cast<unsigned int>(bytes.size()), base);
-    if (!loaded) {
+    if (!read) {
         while (!problem.empty() && (problem.back() == '\n' || problem.back() == ' ')) {
             problem.pop_back();
         }
@@ -198,16 +195,19 @@ ModelScene load(const fs::path& file, std::string_view bytes) {
                        "not a glTF model that can be read: " +
                            (problem.empty() ? std::string("unknown fault") : problem));
     }
-    // The reader has copied what it needs of the file's bytes; its copies stay with the scene.
-    auto copies = std::make_shared<std::vector<tinygltf::Buffer>>(std::move(model.buffers));
-    std::vector<std::string_view> buffers;
-    for (const tinygltf::Buffer& buffer : *copies) {
-        buffers.emplace_back(reinterpret_cast<const char*>(buffer.data.data()), buffer.data.size());
+}
+
+ModelScene sceneOfLoaded(const fs::path& file, LoadedModel& loaded) {
+    const tinygltf::Model& model = loaded.model;
+    auto buffers = std::make_shared<std::vector<tinygltf::Buffer>>(std::move(loaded.model.buffers));
+    std::vector<std::string_view> views;
+    for (const tinygltf::Buffer& buffer : *buffers) {
+        views.emplace_back(reinterpret_cast<const char*>(buffer.data.data()), buffer.data.size());
     }
-    const GltfAccess access(model, std::move(buffers), name);
-    images.decoded.resize(model.images.size());
-    ModelScene scene = sceneOfModel(model, std::move(images.decoded), access);
-    scene.bytes = std::move(copies);
+    const GltfAccess access(model, std::move(views), file.string());
+    loaded.images.decoded.resize(model.images.size());
+    ModelScene scene = sceneOfModel(model, std::move(loaded.images.decoded), access);
+    scene.bytes = std::move(buffers);
     return scene;
 }
 
@@ -217,12 +217,18 @@ ModelScene readModelBytes(const fs::path& file, std::string_view bytes) {
     if (bytes.size() > kMaxModelFileBytes) {
         throw FileError(FaultPlace{file.string(), {}, {}}, "more than the 2 GiB a model may have");
     }
-    return load(file, bytes);
+    LoadedModel loaded;
+    loadModel(file, bytes, loaded);
+    return sceneOfLoaded(file, loaded);
 }
 
 ModelScene readModel(const fs::path& file) {
-    const MappedFile mapped(file);
-    return load(file, mapped.bytes());
+    LoadedModel loaded;
+    {
+        const std::vector<unsigned char> bytes = readModelFile(file);
+        loadModel(file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, loaded);
+    }
+    return sceneOfLoaded(file, loaded);
 }
 
 }  // namespace pak

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "model/MemoryPackage.h"
 #include "model/ObjectMesh.h"
 #include "model/PakReader.h"
 #include "pack/ModelReading.h"
@@ -114,9 +113,17 @@ fs::path defaultPackedPath(const fs::path& model) {
     return model.parent_path() / (model.stem().string() + "-packed.pak");
 }
 
+std::string readOriginal(const fs::path& original) {
+    PakReader file(original);
+    file.setStrict(true);
+    std::string bytes(static_cast<size_t>(file.length()), '\0');
+    file.readBytes(bytes.data(), bytes.size());
+    return bytes;
+}
+
 std::string packedBytes(const fs::path& modelName, ModelScene scene, const PackOptions& options,
-                        PackSummary& summary) {
-    PakReader pak(options.original);
+                        std::string_view originalBytes, PackSummary& summary) {
+    PakReader pak(options.original, originalBytes);
     pak.setStrict(true);
     const OriginalPackage original = readOriginalPackage(pak);
     const std::string file = options.original.string();
@@ -223,7 +230,7 @@ std::string packedBytes(const fs::path& modelName, ModelScene scene, const PackO
         }
         plan.textureList = std::move(list);
     }
-    std::string bytes = layOutPackage(pak, original, plan);
+    std::string bytes = layOutPackage(originalBytes, original, plan);
     std::vector<size_t> rowsMade;
     for (size_t row = 0; row < entries.size(); ++row) {
         if (!entries[row].originalRecord) {
@@ -247,8 +254,9 @@ PackSummary packModel(const PackOptions& options) {
                                "the file exists; it is never replaced without --out");
     }
     PackSummary summary;
-    const std::string bytes =
-        packedBytes(options.model, readModel(options.model), options, summary);
+    ModelScene scene = readModel(options.model);
+    const std::string bytes = packedBytes(options.model, std::move(scene), options,
+                                          readOriginal(options.original), summary);
     OutputFile file(out, options.out ? OutputFile::Mode::Replace : OutputFile::Mode::CreateNew);
     file.write(bytes);
     if (!file.close()) {

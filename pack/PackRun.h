@@ -52,9 +52,15 @@ std::filesystem::path defaultPackedPath(const std::filesystem::path& model);
 // cannot be rewritten throws a PakError before anything is written.
 PackSummary packModel(const PackOptions& options);
 
-// The new package's bytes for the model read as `scene` (pack/ModelReading.h), without writing
-// them: packModel's work, which the fuzzer does in memory.
+// The bytes of the package `original`, read whole: a FileError when it cannot be opened, a
+// DamagedPackageError when it shrinks while it is read.
+std::string readOriginal(const std::filesystem::path& original);
+
+// The new package's bytes for the model read as `scene` (pack/ModelReading.h) and the original
+// `options.original` read as `originalBytes`, without writing them: packModel's work, which the
+// fuzzer does in memory.
 std::string packedBytes(const std::filesystem::path& modelName, ModelScene scene,
-                        const PackOptions& options, PackSummary& summary);
+                        const PackOptions& options, std::string_view originalBytes,
+                        PackSummary& summary);
 
 }  // namespace pak

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
-#include "model/PakReader.h"
-#include "pack/OriginalBytes.h"
 #include "pack/PackageRecords.h"
 #include "util/Errors.h"
 
@@ -65,7 +64,8 @@ int32_t storedOffset(int64_t offset, const char* what) {
 
 }  // namespace
 
-std::string layOutPackage(PakReader& pak, const OriginalPackage& original, const LayoutPlan& plan) {
+std::string layOutPackage(std::string_view bytes, const OriginalPackage& original,
+                          const LayoutPlan& plan) {
     std::map<int64_t, int> stillNamed;
     for (const auto& list : plan.lists) {
         for (const LayoutEntry& entry : list) {
@@ -223,14 +223,17 @@ std::string layOutPackage(PakReader& pak, const OriginalPackage& original, const
     }
     storedOffset(at, "its end");
 
-    const OriginalBytes source(pak.path(), original.length);
     std::string image;
     image.reserve(static_cast<size_t>(at));
     for (const Piece& piece : pieces) {
         if (piece.bytes) {
             image += *piece.bytes;
         } else if (piece.to > piece.from) {
-            image += source.range(piece.from, piece.size());
+            // Every kept range lies in a structure read from the original, so inside it.
+            if (piece.to > static_cast<int64_t>(bytes.size())) {
+                throw std::out_of_range("a kept range ends beyond the original");
+            }
+            image.append(bytes.substr(static_cast<size_t>(piece.from), piece.size()));
         }
     }
     image.replace(0, header.size(), header);

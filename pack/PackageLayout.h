@@ -14,8 +14,6 @@
 
 namespace pak {
 
-class PakReader;
-
 struct LayoutEntry {
     std::array<int32_t, pak::kObjectListEntryValues> values{};  // value 1 is set by the layout
     // The record it names: an original one, or one of LayoutPlan::records.
@@ -37,9 +35,10 @@ struct LayoutPlan {
     std::optional<std::string> textureList;  // the whole new list, or none to keep the original
 };
 
-// The new package's bytes, the original's kept structures read from its file (`pak`'s path)
-// again. Throws a LimitError when an offset, the first object list's place
-// (read in 16 bits) or a count does not fit where the format stores it.
-std::string layOutPackage(PakReader& pak, const OriginalPackage& original, const LayoutPlan& plan);
+// The new package's bytes, the original's kept structures taken from its `bytes`. Throws a
+// LimitError when an offset, the first object list's place (read in 16 bits) or a count does not
+// fit where the format stores it.
+std::string layOutPackage(std::string_view bytes, const OriginalPackage& original,
+                          const LayoutPlan& plan);
 
 }  // namespace pak
