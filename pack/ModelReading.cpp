@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <memory>
 #include <string_view>
 #include <system_error>
 
@@ -198,17 +197,9 @@ void loadModel(const fs::path& file, std::string_view bytes, LoadedModel& loaded
 }
 
 ModelScene sceneOfLoaded(const fs::path& file, LoadedModel& loaded) {
-    const tinygltf::Model& model = loaded.model;
-    auto buffers = std::make_shared<std::vector<tinygltf::Buffer>>(std::move(loaded.model.buffers));
-    std::vector<std::string_view> views;
-    for (const tinygltf::Buffer& buffer : *buffers) {
-        views.emplace_back(reinterpret_cast<const char*>(buffer.data.data()), buffer.data.size());
-    }
-    const GltfAccess access(model, std::move(views), file.string());
-    loaded.images.decoded.resize(model.images.size());
-    ModelScene scene = sceneOfModel(model, std::move(loaded.images.decoded), access);
-    scene.bytes = std::move(buffers);
-    return scene;
+    const GltfAccess access(loaded.model, file.string());
+    loaded.images.decoded.resize(loaded.model.images.size());
+    return sceneOfModel(loaded.model, std::move(loaded.images.decoded), access);
 }
 
 }  // namespace

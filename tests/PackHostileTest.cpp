@@ -274,8 +274,8 @@ TEST(PackHostileModels, TheirUndamagedModelPacks) {
     EXPECT_TRUE(fs::exists(dir.path() / "model-packed.pak"));
 }
 
-// A GLB's attributes are read where they lie in its binary chunk when they are aligned, and
-// copied when not: either way, and from a .gltf, the package is the same.
+// A GLB's attributes give the same package wherever they lie in its binary chunk, aligned to
+// their floats or not, and the same as its .gltf.
 TEST(PackHostileModels, AGlbPacksAsItsGltfDoesWhereverItsValuesLie) {
     TempDir dir;
     writeText(dir.path() / "model.gltf", triangleModel().dump());
