@@ -9,7 +9,6 @@
 #include <string>
 
 #include "pack/ModelScene.h"
-#include "pack/TexturePlan.h"
 #include "util/Errors.h"
 
 namespace pak {
@@ -22,6 +21,12 @@ struct PackOptions {
     // None: <model name>-packed.pak beside the model, never over an existing file. A named file
     // is replaced, unless it is the original.
     std::optional<std::filesystem::path> out;
+};
+
+struct TextureCounts {
+    int kept = 0;
+    int replaced = 0;
+    int added = 0;
 };
 
 struct PackSummary {

@@ -71,8 +71,10 @@ TEST(PackParts, ObjectsMatchByNameThenWithoutBlenderSuffixes) {
     const std::vector<std::string> fields{std::string("HULL\0\0\0\0", 8), "WING    ",
                                           std::string("HULL\0\0\0\0", 8), "GONE    "};
     const std::vector<std::string> model{"HULL.001", "HULL", "WING", "EXTRA"};
-    const std::vector<std::optional<size_t>> matches = matchObjectsByName(fields, model);
-    EXPECT_EQ(matches, (std::vector<std::optional<size_t>>{1, 2, 0, std::nullopt}));
+    const std::vector<std::optional<NameMatch>> matches = matchObjectsByName(fields, model);
+    EXPECT_EQ(matches,
+              (std::vector<std::optional<NameMatch>>{NameMatch{1, false}, NameMatch{2, false},
+                                                     NameMatch{0, true}, std::nullopt}));
     EXPECT_EQ(withoutNumberSuffix("Cube.001"), "Cube");
     EXPECT_EQ(withoutNumberSuffix("HULL.PCX"), "HULL.PCX");
     EXPECT_EQ(utf8ToLatin1("\xC3\xA9t\xC3\xA9"), "\xE9t\xE9");
