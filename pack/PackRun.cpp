@@ -65,6 +65,17 @@ std::string writePackage(const PackPlan& plan, PakReader& pak, std::string_view 
     return packed;
 }
 
+// True when `a` and `b` name one file, or would once it is made.
+bool sameFile(const fs::path& a, const fs::path& b) {
+    std::error_code error, errorA, errorB;
+    if (fs::equivalent(a, b, error)) {
+        return true;
+    }
+    const fs::path canonicalA = fs::weakly_canonical(a, errorA);
+    const fs::path canonicalB = fs::weakly_canonical(b, errorB);
+    return !errorA && !errorB && canonicalA == canonicalB;
+}
+
 }  // namespace
 
 std::string PackSummary::line() const {
@@ -113,12 +124,11 @@ std::string packedBytes(const fs::path& modelName, ModelScene scene, const PackO
 
 PackSummary packModel(const PackOptions& options) {
     const fs::path out = options.out.value_or(defaultPackedPath(options.model));
-    std::error_code error;
-    if (fs::equivalent(out, options.original, error) ||
-        fs::weakly_canonical(out, error) == fs::weakly_canonical(options.original, error)) {
+    if (sameFile(out, options.original)) {
         throw PackRequestError(FaultPlace{out.string(), {}, {}},
                                "the new package cannot replace the original");
     }
+    std::error_code error;
     if (!options.out && fs::exists(fs::symlink_status(out, error))) {
         throw PackRequestError(FaultPlace{out.string(), {}, {}},
                                "the file exists; it is never replaced without --out");

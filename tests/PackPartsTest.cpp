@@ -116,6 +116,46 @@ TEST(PackParts, AChangedSharedObjectGetsARecordOfItsOwn) {
     EXPECT_EQ(firstVertex(*options.out, 1), firstVertex(original, 1));
 }
 
+// The new package is refused as the original only when it names the original's file; two paths
+// whose names the system cannot resolve (each too long) once both resolved to "nothing" and
+// compared equal.
+TEST(PackParts, OnlyTheOriginalIsRefusedAsTheOriginal) {
+    TempDir dir;
+    const fs::path demo = fs::path(PAK_SAMPLES_DIR) / "demo.pak";
+    const fs::path model = exportForPacking(demo, dir.path() / "export", ExportFormat::Glb);
+    fs::copy_file(demo, dir.path() / "original.pak");
+    fs::create_symlink(dir.path() / "original.pak", dir.path() / "link.pak");
+    struct Case {
+        fs::path original, out;
+        bool refused;
+    };
+    const std::vector<Case> cases{
+        {dir.path() / "original.pak", dir.path() / "original.pak", true},
+        {dir.path() / "original.pak", dir.path() / "link.pak", true},
+        {dir.path() / "original.pak", dir.path() / "sub" / ".." / "original.pak", true},
+        {dir.path() / (std::string(300, 'a') + ".pak"),
+         dir.path() / (std::string(300, 'b') + ".pak"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out.string());
+        PackOptions options;
+        options.model = model;
+        options.original = c.original;
+        options.out = c.out;
+        try {
+            packModel(options);
+            ADD_FAILURE() << "packed";
+        } catch (const PackRequestError& error) {
+            EXPECT_TRUE(c.refused) << error.what();
+            EXPECT_NE(std::string(error.what()).find("cannot replace the original"),
+                      std::string::npos);
+        } catch (const FileError& error) {
+            EXPECT_FALSE(c.refused) << error.what();
+        }
+    }
+    EXPECT_EQ(readFileBytes(dir.path() / "original.pak"), readFileBytes(demo));
+}
+
 }  // namespace
 
 }  // namespace pak
