@@ -12,6 +12,7 @@
 #include "pack/GltfScene.h"
 #include "pack/PngImages.h"
 #include "util/Errors.h"
+#include "util/FolderSafety.h"
 
 namespace pak {
 
@@ -63,21 +64,16 @@ std::vector<unsigned char> readModelFile(const fs::path& path) {
     return bytes;
 }
 
-// The glTF reader's file access: only regular files inside the model's folder (links
+// The glTF reader's file access: only regular files beside the model or below its folder (links
 // resolved), never a write.
 struct Folder {
-    fs::path root;  // canonical
+    fs::path root;  // canonical; empty when it could not be resolved
     std::string refused;
 
     bool inside(const std::string& name, fs::path& resolved) {
         std::error_code error;
         resolved = fs::weakly_canonical(fs::path(name), error);
-        if (error) {
-            return false;
-        }
-        auto [rootEnd, pathAt] =
-            std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
-        return rootEnd == root.end();
+        return !error && liesInside(resolved, root);
     }
 };
 
@@ -172,6 +168,9 @@ void loadModel(const fs::path& file, std::string_view bytes, LoadedModel& loaded
     Folder folder;
     std::error_code error;
     folder.root = fs::weakly_canonical(fs::absolute(file, error).parent_path(), error);
+    if (error) {
+        folder.root.clear();
+    }
     loaded.images.file = name;
     loaded.images.model = &loaded.model;
     tinygltf::TinyGLTF loader;
