@@ -11,6 +11,7 @@
 
 #include "model/PakLayout.h"
 #include "util/Errors.h"
+#include "util/LittleEndian.h"
 
 namespace pak {
 
@@ -36,11 +37,6 @@ std::string layOutObject(const PackedObject& object, const FaultPlace& where);
 // The stored form of an object list's entry count that the reader decodes to `count`; a
 // LimitError when there is none (8388608 entries or more).
 int32_t encodeEntryCount(int64_t count);
-
-// Little-endian fields. putInt32 throws std::out_of_range for a field beyond `bytes`.
-void appendInt32(std::string& bytes, int32_t value);
-void putInt32(std::string& bytes, size_t at, int32_t value);
-int32_t int32At(std::string_view bytes, size_t at);
 
 // `name` in a text field of `size` bytes, filled up with NULs.
 std::string textField(std::string_view name, size_t size);
