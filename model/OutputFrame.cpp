@@ -65,24 +65,34 @@ void texCoordsInOutputFrame(std::span<const VertexRecord> vertices,
     }
 }
 
+std::array<double, 3> ObjectFrame::positionValues(const std::array<float, 3>& p) const {
+    // toFrame's (x, y, z) -> (-x, z, y) undone, and the scale.
+    return {-p[0] / scale, p[2] / scale, p[1] / scale};
+}
+
+std::array<double, 2> ObjectFrame::texCoordValues(const std::array<float, 2>& uv) const {
+    auto axis = [&](double placed, int64_t shift, int64_t rangeOf) {
+        if (rangeOf > 0) {
+            return placed * static_cast<double>(rangeOf) - static_cast<double>(shift);
+        }
+        return placed * static_cast<double>(newTexCoordRange);
+    };
+    // The export turns v over so that its origin is the top left.
+    return {axis(uv[0], range.shiftU, range.rangeU), axis(1.0 - uv[1], range.shiftV, range.rangeV)};
+}
+
 std::array<int32_t, 3> ObjectFrame::position(const std::array<float, 3>& p,
                                              const FaultPlace& where) const {
-    // toFrame's (x, y, z) -> (-x, z, y) undone, and the scale.
-    return {whole(-p[0] / scale, where, "position"), whole(p[2] / scale, where, "position"),
-            whole(p[1] / scale, where, "position")};
+    const std::array<double, 3> values = positionValues(p);
+    return {whole(values[0], where, "position"), whole(values[1], where, "position"),
+            whole(values[2], where, "position")};
 }
 
 std::array<int32_t, 2> ObjectFrame::texCoord(const std::array<float, 2>& uv,
                                              const FaultPlace& where) const {
-    auto axis = [&](double placed, int64_t shift, int64_t rangeOf) {
-        if (rangeOf > 0) {
-            return whole(placed * static_cast<double>(rangeOf) - static_cast<double>(shift), where,
-                         "texture coordinate");
-        }
-        return whole(placed * static_cast<double>(newTexCoordRange), where, "texture coordinate");
-    };
-    // The export turns v over so that its origin is the top left.
-    return {axis(uv[0], range.shiftU, range.rangeU), axis(1.0 - uv[1], range.shiftV, range.rangeV)};
+    const std::array<double, 2> values = texCoordValues(uv);
+    return {whole(values[0], where, "texture coordinate"),
+            whole(values[1], where, "texture coordinate")};
 }
 
 std::array<int32_t, 3> ObjectFrame::normal(const std::array<float, 3>& n,

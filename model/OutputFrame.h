@@ -83,7 +83,11 @@ struct ObjectFrame {
     int64_t newTexCoordRange = 255;  // for an axis whose range is 0 (a new object: both)
     double normalLength = 16384;
 
-    // Throw a LimitError placed at `where` for a value beyond 32 bits or not a number.
+    // The package's values before they are rounded to its integers and checked.
+    std::array<double, 3> positionValues(const std::array<float, 3>& p) const;
+    std::array<double, 2> texCoordValues(const std::array<float, 2>& uv) const;
+
+    // The same checked: a LimitError placed at `where` for a value beyond 32 bits or not a number.
     std::array<int32_t, 3> position(const std::array<float, 3>& p, const FaultPlace& where) const;
     std::array<int32_t, 2> texCoord(const std::array<float, 2>& uv, const FaultPlace& where) const;
     std::array<int32_t, 3> normal(const std::array<float, 3>& n, const FaultPlace& where) const;

@@ -47,6 +47,12 @@ PakReader::PakReader(const std::filesystem::path& path) : path_(path) {
     buffer_.resize(static_cast<size_t>(std::clamp<int64_t>(length_, 4096, kBufferSize)));
 }
 
+PakReader::PakReader(std::filesystem::path path, std::string_view bytes)
+    : path_(std::move(path)),
+      memory_(bytes),
+      length_(static_cast<int64_t>(bytes.size())),
+      buffer_(std::clamp<size_t>(bytes.size(), 4096, kBufferSize)) {}
+
 PakReader::PakReader(Alongside, const PakReader& other)
     : path_(other.path_),
       memory_(other.memory_),

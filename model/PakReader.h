@@ -19,6 +19,8 @@ class PakReader {
   public:
     // Throws a FileError naming the file and the cause when it cannot be opened.
     explicit PakReader(const std::filesystem::path& path);
+    // Reads `bytes`, which must outlive the reader; `path` only names the package in messages.
+    PakReader(std::filesystem::path path, std::string_view bytes);
     ~PakReader();
     PakReader(const PakReader&) = delete;
     PakReader& operator=(const PakReader&) = delete;

@@ -32,6 +32,25 @@ T load(const unsigned char* at) {
     return value;
 }
 
+// `count` elements of N components from `first` as floats: floats as they are, unsigned bytes and
+// shorts divided by their largest value.
+template <size_t N>
+std::vector<std::array<float, N>> floatsOf(const unsigned char* first, size_t stride, size_t count,
+                                           size_t componentSize) {
+    std::vector<std::array<float, N>> values(count);
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char* at = first + i * stride;
+        for (size_t c = 0; c < N; ++c) {
+            const unsigned char* component = at + c * componentSize;
+            values[i][c] = componentSize == 1 ? static_cast<float>(component[0] / 255.0)
+                           : componentSize == 2
+                               ? static_cast<float>(load<uint16_t>(component) / 65535.0)
+                               : load<float>(component);
+        }
+    }
+    return values;
+}
+
 }  // namespace
 
 void GltfAccess::fail(const std::string& what, const std::string& problem) const {
@@ -65,10 +84,10 @@ GltfAccess::Span GltfAccess::locate(int index, int type, size_t componentSize) c
              "it has no buffer view to take its " + std::to_string(span.count) + " elements from");
     }
     const tinygltf::BufferView& view = model_.bufferViews[static_cast<size_t>(accessor.bufferView)];
-    if (view.buffer < 0 || static_cast<size_t>(view.buffer) >= buffers_.size()) {
+    if (view.buffer < 0 || static_cast<size_t>(view.buffer) >= model_.buffers.size()) {
         fail(what, "its buffer view names no buffer");
     }
-    const std::string_view data = buffers_[static_cast<size_t>(view.buffer)];
+    const std::vector<unsigned char>& data = model_.buffers[static_cast<size_t>(view.buffer)].data;
     if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset) {
         fail(what,
              "its buffer view lies beyond its buffer of " + std::to_string(data.size()) + " bytes");
@@ -86,71 +105,32 @@ GltfAccess::Span GltfAccess::locate(int index, int type, size_t componentSize) c
         fail(what, std::to_string(span.count) + " elements do not fit in its buffer view of " +
                        std::to_string(room) + " bytes");
     }
-    span.first =
-        reinterpret_cast<const unsigned char*>(data.data()) + view.byteOffset + accessor.byteOffset;
+    span.first = data.data() + view.byteOffset + accessor.byteOffset;
     return span;
 }
 
-// The values read where they lie when they are packed and aligned as `T`, otherwise copied.
-template <typename T>
-AttributeValues<T> GltfAccess::inPlaceOrCopied(const Span& span) const {
-    static_assert(sizeof(T) == sizeof(float) * std::tuple_size_v<T>);
-    if (span.count == 0) {
-        return {};
-    }
-    if (span.stride == sizeof(T) && reinterpret_cast<uintptr_t>(span.first) % alignof(T) == 0) {
-        return AttributeValues<T>::inPlace(reinterpret_cast<const T*>(span.first), span.count);
-    }
-    // Filled in place: room made zero first would cost as much as the copy.
-    std::vector<T> values;
-    values.reserve(span.count);
-    for (size_t i = 0; i < span.count; ++i) {
-        T value;
-        std::memcpy(value.data(), span.first + i * span.stride, sizeof value);
-        values.push_back(value);
-    }
-    return values;
-}
-
-AttributeValues<std::array<float, 3>> GltfAccess::readVec3(int index) const {
+std::vector<std::array<float, 3>> GltfAccess::readVec3(int index) const {
     if (accessorAt(index).componentType != TINYGLTF_COMPONENT_TYPE_FLOAT) {
         fail(accessorName(index), "positions and normals must be floats");
     }
-    return inPlaceOrCopied<std::array<float, 3>>(locate(index, TINYGLTF_TYPE_VEC3, sizeof(float)));
+    const Span span = locate(index, TINYGLTF_TYPE_VEC3, sizeof(float));
+    return floatsOf<3>(span.first, span.stride, span.count, sizeof(float));
 }
 
-AttributeValues<std::array<float, 2>> GltfAccess::readVec2(int index) const {
+std::vector<std::array<float, 2>> GltfAccess::readVec2(int index) const {
     const tinygltf::Accessor& accessor = accessorAt(index);
     const int type = accessor.componentType;
     size_t componentSize = sizeof(float);
-    double normalizeBy = 0;
     if (type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE && accessor.normalized) {
-        componentSize = 1, normalizeBy = 255.0;
+        componentSize = 1;
     } else if (type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT && accessor.normalized) {
-        componentSize = 2, normalizeBy = 65535.0;
+        componentSize = 2;
     } else if (type != TINYGLTF_COMPONENT_TYPE_FLOAT) {
         fail(accessorName(index),
              "texture coordinates must be floats or normalized unsigned bytes or shorts");
     }
     const Span span = locate(index, TINYGLTF_TYPE_VEC2, componentSize);
-    if (componentSize == sizeof(float)) {
-        return inPlaceOrCopied<std::array<float, 2>>(span);
-    }
-    std::vector<std::array<float, 2>> values(span.count);
-    for (size_t i = 0; i < span.count; ++i) {
-        const unsigned char* at = span.first + i * span.stride;
-        for (size_t c = 0; c < 2; ++c) {
-            const unsigned char* component = at + c * componentSize;
-            if (componentSize == 1) {
-                values[i][c] = static_cast<float>(component[0] / normalizeBy);
-            } else if (componentSize == 2) {
-                values[i][c] = static_cast<float>(load<uint16_t>(component) / normalizeBy);
-            } else {
-                values[i][c] = load<float>(component);
-            }
-        }
-    }
-    return values;
+    return floatsOf<2>(span.first, span.stride, span.count, componentSize);
 }
 
 std::vector<uint32_t> GltfAccess::readIndices(int index, size_t vertexCount) const {

@@ -10,7 +10,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "pack/ModelScene.h"
@@ -19,16 +18,13 @@ namespace pak {
 
 class GltfAccess {
   public:
-    // `buffers` holds the bytes of each of the model's buffers, which the values read in place
-    // point into.
-    GltfAccess(const tinygltf::Model& model, std::vector<std::string_view> buffers,
-               std::string file)
-        : model_(model), buffers_(std::move(buffers)), file_(std::move(file)) {}
+    GltfAccess(const tinygltf::Model& model, std::string file)
+        : model_(model), file_(std::move(file)) {}
 
     // A VEC3 of floats per element.
-    AttributeValues<std::array<float, 3>> readVec3(int accessor) const;
+    std::vector<std::array<float, 3>> readVec3(int accessor) const;
     // A VEC2 per element: floats, or normalized unsigned bytes or shorts.
-    AttributeValues<std::array<float, 2>> readVec2(int accessor) const;
+    std::vector<std::array<float, 2>> readVec2(int accessor) const;
     // Unsigned indices, each below `vertexCount`.
     std::vector<uint32_t> readIndices(int accessor, size_t vertexCount) const;
 
@@ -44,12 +40,9 @@ class GltfAccess {
         size_t count = 0;
     };
     Span locate(int accessor, int type, size_t componentSize) const;
-    template <typename T>
-    AttributeValues<T> inPlaceOrCopied(const Span& span) const;
     const tinygltf::Accessor& accessorAt(int accessor) const;
 
     const tinygltf::Model& model_;
-    std::vector<std::string_view> buffers_;
     std::string file_;
 };
 

@@ -100,7 +100,7 @@ void place(const Placement& placement, ModelPrimitive& primitive) {
         return;
     }
     const Matrix& m = placement.matrix;
-    for (std::array<float, 3>& p : primitive.positions.own()) {
+    for (std::array<float, 3>& p : primitive.positions) {
         const double x = p[0], y = p[1], z = p[2];
         for (int row = 0; row < 3; ++row) {
             p[static_cast<size_t>(row)] =
@@ -108,7 +108,7 @@ void place(const Placement& placement, ModelPrimitive& primitive) {
         }
     }
     const std::array<double, 9>& c = placement.normalMatrix;
-    for (std::array<float, 3>& n : primitive.normals.own()) {
+    for (std::array<float, 3>& n : primitive.normals) {
         const double x = c[0] * n[0] + c[1] * n[1] + c[2] * n[2];
         const double y = c[3] * n[0] + c[4] * n[1] + c[5] * n[2];
         const double z = c[6] * n[0] + c[7] * n[1] + c[8] * n[2];

@@ -1,19 +1,17 @@
 #include "pack/ModelReading.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
-#include <memory>
 #include <string_view>
 #include <system_error>
 
-#include "pack/GlbInPlace.h"
 #include "pack/GltfAccess.h"
 #include "pack/GltfScene.h"
 #include "util/Errors.h"
+#include "util/FolderSafety.h"
 
 namespace pak {
 
@@ -21,71 +19,60 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A regular file mapped for reading; a special file (also behind a link) or one that is too
-// large is refused before anything of it is read.
-class MappedFile {
-  public:
-    explicit MappedFile(const fs::path& path) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
-            throw FileError(
-                FaultPlace{path.string(), {}, {}},
-                "cannot open: " + std::error_code(errno, std::generic_category()).message());
-        }
-        struct Closer {
-            int fd;
-            ~Closer() { ::close(fd); }
-        } closer{fd};
-        struct stat status {};
-        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-            throw FileError(FaultPlace{path.string(), {}, {}}, "not a regular file");
-        }
-        if (static_cast<uint64_t>(status.st_size) > kMaxModelFileBytes) {
-            throw FileError(FaultPlace{path.string(), {}, {}},
-                            "the file has " + std::to_string(status.st_size) +
-                                " bytes, more than the 2 GiB a model may have");
-        }
-        size_ = static_cast<size_t>(status.st_size);
-        if (size_ > 0) {
-            void* at = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
-            if (at == MAP_FAILED) {
-                throw FileError(
-                    FaultPlace{path.string(), {}, {}},
-                    "cannot read: " + std::error_code(errno, std::generic_category()).message());
-            }
-            data_ = static_cast<const char*>(at);
-        }
+[[noreturn]] void cannot(const fs::path& path, const char* what, int error) {
+    throw FileError(FaultPlace{path.string(), {}, {}},
+                    what + std::error_code(error, std::generic_category()).message());
+}
+
+// The bytes of a regular file; a special file (also behind a link) or one that is too large is
+// refused before anything of it is read.
+std::vector<unsigned char> readModelFile(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        cannot(path, "cannot open: ", errno);
     }
-    ~MappedFile() {
-        if (data_) {
-            ::munmap(const_cast<char*>(data_), size_);
-        }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        throw FileError(FaultPlace{path.string(), {}, {}}, "not a regular file");
     }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
+    if (static_cast<uint64_t>(status.st_size) > kMaxModelFileBytes) {
+        throw FileError(FaultPlace{path.string(), {}, {}},
+                        "the file has " + std::to_string(status.st_size) +
+                            " bytes, more than the 2 GiB a model may have");
+    }
+    std::vector<unsigned char> bytes(static_cast<size_t>(status.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            cannot(path, "cannot read: ", errno);
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
 
-    std::string_view bytes() const { return {data_ ? data_ : "", size_}; }
-
-  private:
-    const char* data_ = nullptr;
-    size_t size_ = 0;
-};
-
-// The glTF reader's file access: only regular files inside the model's folder (links
+// The glTF reader's file access: only regular files beside the model or below its folder (links
 // resolved), never a write.
 struct Folder {
-    fs::path root;  // canonical
+    fs::path root;  // canonical; empty when it could not be resolved
     std::string refused;
 
     bool inside(const std::string& name, fs::path& resolved) {
         std::error_code error;
         resolved = fs::weakly_canonical(fs::path(name), error);
-        if (error) {
-            return false;
-        }
-        auto [rootEnd, pathAt] =
-            std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
-        return rootEnd == root.end();
+        return !error && liesInside(resolved, root);
     }
 };
 
@@ -108,8 +95,7 @@ bool readWholeFile(std::vector<unsigned char>* out, std::string* err, const std:
         return false;
     }
     try {
-        const MappedFile file(resolved);
-        out->assign(file.bytes().begin(), file.bytes().end());
+        *out = readModelFile(resolved);
         return true;
     } catch (const PakError& error) {
         *err = error.what();
@@ -169,69 +155,36 @@ bool loadImage(tinygltf::Image* image, const int index, std::string* err, std::s
     }
 }
 
-// Decodes the images of an in-place GLB from their buffer views, each checked against the
-// binary chunk first, and gives the model their names.
-void decodeImagesInPlace(const InPlaceGlb& glb, tinygltf::Model& model, const GltfAccess& access,
-                         Images& images) {
-    images.decoded.resize(glb.images.size());
-    for (size_t i = 0; i < glb.images.size(); ++i) {
-        const InPlaceGlb::Image& image = glb.images[i];
-        const std::string what = "image " + std::to_string(i) + " (" + image.name + ")";
-        if (image.bufferView >= model.bufferViews.size()) {
-            access.fail(what,
-                        "its buffer view " + std::to_string(image.bufferView) + " does not exist");
-        }
-        const tinygltf::BufferView& view = model.bufferViews[image.bufferView];
-        if (view.buffer != 0 || view.byteOffset > glb.buffer.size() ||
-            view.byteLength > glb.buffer.size() - view.byteOffset) {
-            access.fail(what, "its buffer view lies beyond the binary chunk of " +
-                                  std::to_string(glb.buffer.size()) + " bytes");
-        }
-        const std::string_view png = glb.buffer.substr(view.byteOffset, view.byteLength);
-        ModelImage decoded{decodePng(FaultPlace{images.file, what, {}},
-                                     {reinterpret_cast<const uint8_t*>(png.data()), png.size()})};
-        tinygltf::Image named;
-        named.name = image.name;
-        named.bufferView = static_cast<int>(image.bufferView);
-        named.width = decoded.width;
-        named.height = decoded.height;
-        model.images.push_back(std::move(named));
-        images.decoded[i] = std::move(decoded);
-    }
-}
+struct LoadedModel {
+    tinygltf::Model model;
+    Images images;  // decoded while the model is read
+};
 
-// Reads the model from `bytes`, which `owner` keeps. A GLB of the plain kind is read in place
-// (its attributes stay in `bytes`, which the scene then keeps); any other model is copied by
-// the glTF reader, and `owner` is let go as soon as it has been.
-ModelScene load(const fs::path& file, std::string_view bytes, std::shared_ptr<const void> owner) {
+// The model as the glTF reader reads it from `bytes`, which are no longer needed afterwards: the
+// reader copies what it keeps of them.
+void loadModel(const fs::path& file, std::string_view bytes, LoadedModel& loaded) {
     const std::string name = file.string();
     Folder folder;
     std::error_code error;
     folder.root = fs::weakly_canonical(fs::absolute(file, error).parent_path(), error);
-    Images images;
-    images.file = name;
+    if (error) {
+        folder.root.clear();
+    }
+    loaded.images.file = name;
+    loaded.images.model = &loaded.model;
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks({&fileExists, &expandFilePath, &readWholeFile, &refuseWrite, &folder});
-    loader.SetImageLoader(&loadImage, &images);
-    tinygltf::Model model;
-    images.model = &model;
+    loader.SetImageLoader(&loadImage, &loaded.images);
     std::string problem, warning;
     const std::string base = folder.root.string();
-    const bool binary = bytes.starts_with("glTF");
-    const std::optional<InPlaceGlb> inPlace = binary ? inPlaceGlb(bytes) : std::nullopt;
-    bool loaded = false;
-    if (inPlace) {
-        loaded = loader.LoadASCIIFromString(&model, &problem, &warning, inPlace->json.data(),
-                                            static_cast<unsigned int>(inPlace->json.size()), base);
-    } else if (binary) {
-        loaded = loader.LoadBinaryFromMemory(&model, &problem, &warning,
-                                             reinterpret_cast<const unsigned char*>(bytes.data()),
-                                             static_cast<unsigned int>(bytes.size()), base);
-    } else {
-        loaded = loader.LoadASCIIFromString(&model, &problem, &warning, bytes.data(),
-                                            static_cast<unsigned int>(bytes.size()), base);
-    }
-    if (!loaded) {
+    const bool read =
+        bytes.starts_with("glTF")
+            ? loader.LoadBinaryFromMemory(&loaded.model, &problem, &warning,
+                                          reinterpret_cast<const unsigned char*>(bytes.data()),
+                                          static_cast<unsigned int>(bytes.size()), base)
+            : loader.LoadASCIIFromString(&loaded.model, &problem, &warning, bytes.data(),
+                                         static_cast<unsigned int>(bytes.size()), base);
+    if (!read) {
         while (!problem.empty() && (problem.back() == '\n' || problem.back() == ' ')) {
             problem.pop_back();
         }
@@ -239,26 +192,12 @@ ModelScene load(const fs::path& file, std::string_view bytes, std::shared_ptr<co
                        "not a glTF model that can be read: " +
                            (problem.empty() ? std::string("unknown fault") : problem));
     }
-    std::vector<std::string_view> buffers;
-    if (inPlace) {
-        buffers.push_back(inPlace->buffer);
-    } else {
-        // The reader has copied what it needs: the file's bytes are let go, the copies kept.
-        auto copies = std::make_shared<std::vector<tinygltf::Buffer>>(std::move(model.buffers));
-        for (const tinygltf::Buffer& buffer : *copies) {
-            buffers.emplace_back(reinterpret_cast<const char*>(buffer.data.data()),
-                                 buffer.data.size());
-        }
-        owner = std::move(copies);
-    }
-    const GltfAccess access(model, std::move(buffers), name);
-    if (inPlace) {
-        decodeImagesInPlace(*inPlace, model, access, images);
-    }
-    images.decoded.resize(model.images.size());
-    ModelScene scene = sceneOfModel(model, std::move(images.decoded), access);
-    scene.bytes = std::move(owner);
-    return scene;
+}
+
+ModelScene sceneOfLoaded(const fs::path& file, LoadedModel& loaded) {
+    const GltfAccess access(loaded.model, file.string());
+    loaded.images.decoded.resize(loaded.model.images.size());
+    return sceneOfModel(loaded.model, std::move(loaded.images.decoded), access);
 }
 
 }  // namespace
@@ -267,15 +206,18 @@ ModelScene readModelBytes(const fs::path& file, std::string_view bytes) {
     if (bytes.size() > kMaxModelFileBytes) {
         throw FileError(FaultPlace{file.string(), {}, {}}, "more than the 2 GiB a model may have");
     }
-    // A copy of its own, since the scene may read its attributes in place.
-    auto copy = std::make_shared<const std::string>(bytes);
-    return load(file, *copy, copy);
+    LoadedModel loaded;
+    loadModel(file, bytes, loaded);
+    return sceneOfLoaded(file, loaded);
 }
 
 ModelScene readModel(const fs::path& file) {
-    auto mapped = std::make_shared<const MappedFile>(file);
-    const std::string_view bytes = mapped->bytes();
-    return load(file, bytes, std::move(mapped));
+    LoadedModel loaded;
+    {
+        const std::vector<unsigned char> bytes = readModelFile(file);
+        loadModel(file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, loaded);
+    }
+    return sceneOfLoaded(file, loaded);
 }
 
 }  // namespace pak

@@ -7,10 +7,8 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "util/PngCoding.h"
@@ -27,74 +25,13 @@ struct ModelMaterial {
     std::optional<size_t> image;
 };
 
-// An attribute's values: read in place from the model's bytes where they lie there as the
-// packer takes them (packed, aligned floats), otherwise a copy of their own. A model of a
-// million triangles then needs no second copy of its vertices.
-template <typename T>
-class AttributeValues {
-  public:
-    AttributeValues() = default;
-    AttributeValues(std::vector<T> values) : owned_(std::move(values)) { point(); }
-    // Values in bytes that ModelScene::bytes keeps.
-    static AttributeValues inPlace(const T* first, size_t count) {
-        AttributeValues values;
-        values.data_ = first;
-        values.size_ = count;
-        values.inPlace_ = true;
-        return values;
-    }
-    AttributeValues(AttributeValues&& other) noexcept { *this = std::move(other); }
-    AttributeValues& operator=(AttributeValues&& other) noexcept {
-        owned_ = std::move(other.owned_);
-        inPlace_ = other.inPlace_;
-        data_ = other.data_;
-        size_ = other.size_;
-        if (!inPlace_) {
-            point();
-        }
-        other.owned_.clear();
-        other.point();
-        return *this;
-    }
-    AttributeValues(const AttributeValues&) = delete;
-    AttributeValues& operator=(const AttributeValues&) = delete;
-
-    const T& operator[](size_t i) const { return data_[i]; }
-    size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    const T* begin() const { return data_; }
-    const T* end() const { return data_ + size_; }
-
-    // The values to change, copied out of the model's bytes first.
-    std::vector<T>& own() {
-        if (inPlace_) {
-            owned_.assign(data_, data_ + size_);
-            inPlace_ = false;
-        }
-        point();
-        return owned_;
-    }
-
-  private:
-    void point() {
-        inPlace_ = false;
-        data_ = owned_.data();
-        size_ = owned_.size();
-    }
-
-    std::vector<T> owned_;
-    bool inPlace_ = false;
-    const T* data_ = nullptr;
-    size_t size_ = 0;
-};
-
 // One triangle list of a node: the vertices attribute by attribute, three indices a triangle,
 // wound counter-clockwise seen from the front.
 struct ModelPrimitive {
     std::optional<size_t> material;
-    AttributeValues<std::array<float, 3>> positions;
-    AttributeValues<std::array<float, 3>> normals;    // unit length; empty when the model has none
-    AttributeValues<std::array<float, 2>> texCoords;  // origin top left; empty when none
+    std::vector<std::array<float, 3>> positions;
+    std::vector<std::array<float, 3>> normals;    // unit length; empty when the model has none
+    std::vector<std::array<float, 2>> texCoords;  // origin top left; empty when none
     std::vector<uint32_t> indices;
 };
 
@@ -116,8 +53,6 @@ struct ModelScene {
     std::vector<ModelObject> objects;  // in the order of the scene's nodes, depth first
     std::vector<ModelMaterial> materials;
     std::vector<ModelImage> images;
-    // The model's bytes that attributes are read from in place, kept as long as the scene.
-    std::shared_ptr<const void> bytes;
 };
 
 }  // namespace pak

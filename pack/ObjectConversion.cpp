@@ -14,38 +14,88 @@
 
 namespace pak {
 
-std::optional<std::string> slotName(const ModelScene& scene, const ModelPrimitive& primitive,
-                                    const FaultPlace& where) {
+namespace {
+
+// The record bytes of a block; none for an empty one, whose offset may be anything.
+std::string_view block(std::string_view package, int64_t offset, size_t count, size_t size) {
+    return count == 0 ? std::string_view()
+                      : package.substr(static_cast<size_t>(offset), count * size);
+}
+
+}  // namespace
+
+OriginalObject originalObject(ObjectMesh mesh, std::string_view package) {
+    OriginalObject object;
+    object.leading = package.substr(static_cast<size_t>(mesh.objectOffset), 8);
+    object.textureTable =
+        block(package, mesh.textureTableOffset, mesh.textures.size(), pak::kObjectTextureEntrySize);
+    object.vertices =
+        block(package, mesh.vertexOffset, mesh.vertices.size(), pak::kVertexRecordSize);
+    object.normals = block(package, mesh.normalOffset, mesh.normals.size(), pak::kNormalRecordSize);
+    object.polygons =
+        block(package, mesh.polygonOffset, mesh.polygons.size(), pak::kPolygonRecordSize);
+    std::array<std::pair<int64_t, PackedObject::Block>, 3> blocks{
+        {{mesh.vertexOffset, PackedObject::Vertices},
+         {mesh.normalOffset, PackedObject::Normals},
+         {mesh.polygonOffset, PackedObject::Polygons}}};
+    std::stable_sort(blocks.begin(), blocks.end());
+    for (size_t b = 0; b < 3; ++b) {
+        object.blockOrder[b] = blocks[b].second;
+    }
+    object.mesh = std::move(mesh);
+    return object;
+}
+
+const ModelMaterial* texturedMaterial(const ModelScene& scene, const ModelPrimitive& primitive) {
     if (!primitive.material) {
-        return std::nullopt;
+        return nullptr;
     }
     const ModelMaterial& material = scene.materials[*primitive.material];
     // The exports' plain material: polygons drawn untextured, such as those of an empty entry.
-    if (!material.image && material.name == kUntexturedMaterial) {
-        return std::nullopt;
-    }
-    const std::string& name = material.name;
-    std::optional<std::string> latin1 = utf8ToLatin1(name);
+    return !material.image && material.name == kUntexturedMaterial ? nullptr : &material;
+}
+
+std::optional<std::string> textureNameOf(const ModelMaterial& material) {
+    std::optional<std::string> latin1 = utf8ToLatin1(material.name);
     if (!latin1 || latin1->empty() || latin1->size() > pak::kTextureNameSize ||
         latin1->find('\0') != std::string::npos) {
-        throw PakError(where, "the material \"" + name +
-                                  "\" cannot name a texture: a texture name has 1 to 12 "
-                                  "Latin-1 characters (such as HULL.PCX)");
+        return std::nullopt;
     }
     return latin1;
 }
 
+std::optional<std::string> slotName(const ModelScene& scene, const ModelPrimitive& primitive,
+                                    const FaultPlace& where) {
+    const ModelMaterial* material = texturedMaterial(scene, primitive);
+    if (!material) {
+        return std::nullopt;
+    }
+    std::optional<std::string> name = textureNameOf(*material);
+    if (!name) {
+        throw PakError(where, "the material \"" + material->name +
+                                  "\" cannot name a texture: a texture name has 1 to 12 "
+                                  "Latin-1 characters (such as HULL.PCX)");
+    }
+    return name;
+}
+
 namespace {
 
-// The turn of `model`'s corners (either winding) that meets `original`'s; -1 when none does.
-// 0-2 keep the winding, 3-5 turn it over.
-int turnOf(const std::array<PackageCorner, 3>& model,
-           const std::array<PackageCorner, 3>& original) {
+// A corner's x, y, z, u, v before they are checked against 32 bits.
+using CornerValues = std::array<double, 5>;
+
+// The turn of `model`'s corners (either winding) whose first `values` values meet `original`'s;
+// -1 when none does. 0-2 keep the winding, 3-5 turn it over.
+int turnOf(const std::array<CornerValues, 3>& model, const std::array<CornerValues, 3>& original,
+           size_t values = 5) {
     for (int turn = 0; turn < 6; ++turn) {
         bool same = true;
         for (int c = 0; c < 3 && same; ++c) {
             const int at = turn < 3 ? (c + turn) % 3 : (turn - c + 3) % 3;
-            same = model[static_cast<size_t>(at)] == original[static_cast<size_t>(c)];
+            const CornerValues& a = model[static_cast<size_t>(at)];
+            const CornerValues& b = original[static_cast<size_t>(c)];
+            same =
+                std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(values), b.begin());
         }
         if (same) {
             return turn;
@@ -102,72 +152,79 @@ ObjectFrame frameOf(const ObjectMesh& original, double scale, double fallbackNor
     return frame;
 }
 
-bool sameAsOriginal(const ModelObject& object, const ModelScene& scene, const ObjectMesh& original,
-                    const ObjectFrame& frame) {
+ObjectDifference differenceFromOriginal(const ModelObject& object, const ModelScene& scene,
+                                        const ObjectMesh& original, const ObjectFrame& frame) {
+    using Kind = ObjectDifference::Kind;
     // The original's polygons in the export's order: by texture slot, each in file order.
     std::map<int32_t, std::vector<PolygonIndices>> bySlot;
     for (size_t p = 0; p < original.polygons.size(); ++p) {
         std::optional<PolygonIndices> indices = findPolygonIndices(original, p);
         if (!indices) {
-            return false;  // the export left it out; the object cannot be the same
+            return {Kind::Triangles, std::nullopt};  // the export left it out
         }
         bySlot[indices->materialSlot].push_back(*indices);
     }
     if (object.triangles() != original.polygons.size()) {
-        return false;
+        return {Kind::Triangles, std::nullopt};
     }
     auto slot = bySlot.begin();
     size_t inSlot = 0;
-    try {
-        for (const ModelPrimitive& primitive : object.primitives) {
-            if (primitive.indices.size() < 3) {
-                continue;  // no triangle to meet a slot
+    size_t triangle = 0;  // of the model object
+    for (const ModelPrimitive& primitive : object.primitives) {
+        const ModelMaterial* material = texturedMaterial(scene, primitive);
+        const std::optional<std::string> name =
+            material ? textureNameOf(*material) : std::optional<std::string>();
+        for (size_t t = 0; t < primitive.indices.size() / 3; ++t, ++triangle) {
+            while (inSlot == slot->second.size()) {
+                ++slot, inSlot = 0;
             }
-            const std::optional<std::string> name = slotName(scene, primitive, {});
-            for (size_t t = 0; t < primitive.indices.size() / 3; ++t) {
-                while (inSlot == slot->second.size()) {
-                    ++slot, inSlot = 0;
+            const PolygonIndices& polygon = slot->second[inSlot++];
+            const std::string_view slotTexture =
+                original.textureName(static_cast<size_t>(polygon.materialSlot));
+            if (material ? !name || *name != slotTexture : !slotTexture.empty()) {
+                return {Kind::Texture, triangle};
+            }
+            std::array<CornerValues, 3> was{}, now{};
+            for (size_t c = 0; c < 3; ++c) {
+                const VertexRecord& v = original.vertices[static_cast<size_t>(polygon.vertices[c])];
+                for (size_t k = 0; const int32_t value : {v.x, v.y, v.z, v.u, v.v}) {
+                    was[c][k++] = value;
                 }
-                const PolygonIndices& polygon = slot->second[inSlot++];
-                const std::string_view slotTexture =
-                    original.textureName(static_cast<size_t>(polygon.materialSlot));
-                if (name ? *name != slotTexture : !slotTexture.empty()) {
-                    return false;
+                const uint32_t index = primitive.indices[3 * t + c];
+                const std::array<double, 3> p = frame.positionValues(primitive.positions[index]);
+                std::array<double, 2> uv{0, 0};
+                if (!primitive.texCoords.empty()) {
+                    uv = frame.texCoordValues(primitive.texCoords[index]);
                 }
-                std::array<PackageCorner, 3> corners{};
-                for (size_t c = 0; c < 3; ++c) {
-                    const VertexRecord& v =
-                        original.vertices[static_cast<size_t>(polygon.vertices[c])];
-                    corners[c] = {v.x, v.y, v.z, v.u, v.v};
+                now[c] = {p[0], p[1], p[2], uv[0], uv[1]};
+                for (double& value : now[c]) {
+                    value = std::nearbyint(value);
                 }
-                const int turn = turnOf(packageCorners(primitive, t, frame, {}), corners);
-                if (turn < 0) {
-                    return false;
+            }
+            const int turn = turnOf(now, was);
+            if (turn < 0) {
+                return {turnOf(now, was, 3) < 0 ? Kind::Positions : Kind::TexCoords, triangle};
+            }
+            if (primitive.normals.empty()) {
+                continue;
+            }
+            for (int c = 0; c < 3; ++c) {
+                const int at = turn < 3 ? (c + turn) % 3 : (turn - c + 3) % 3;
+                const std::optional<FrameVector> before = normalInOutputFrame(
+                    original.normals[static_cast<size_t>(polygon.normals[static_cast<size_t>(c)])]);
+                if (!before) {
+                    continue;  // the export gave it the face's normal
                 }
-                if (primitive.normals.empty()) {
-                    continue;
-                }
-                for (int c = 0; c < 3; ++c) {
-                    const int at = turn < 3 ? (c + turn) % 3 : (turn - c + 3) % 3;
-                    const std::optional<FrameVector> was = normalInOutputFrame(
-                        original
-                            .normals[static_cast<size_t>(polygon.normals[static_cast<size_t>(c)])]);
-                    if (!was) {
-                        continue;  // the export gave it the face's normal
-                    }
-                    const std::array<float, 3>& now =
-                        primitive.normals[primitive.indices[3 * t + static_cast<size_t>(at)]];
-                    if (was->x * now[0] + was->y * now[1] + was->z * now[2] < kSameNormal) {
-                        return false;
-                    }
+                const std::array<float, 3>& after =
+                    primitive.normals[primitive.indices[3 * t + static_cast<size_t>(at)]];
+                if (before->x * after[0] + before->y * after[1] + before->z * after[2] <
+                    kSameNormal) {
+                    return {Kind::Normals, triangle};
                 }
             }
         }
-    } catch (const PakError&) {
-        return false;  // a value beyond the package's integers, or a material no texture can
-                       // be named after, is no original's
     }
-    return true;
+    return {};
 }
 
 }  // namespace pak

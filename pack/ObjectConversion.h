@@ -21,13 +21,24 @@ namespace pak {
 // fields the reader does not interpret.
 struct OriginalObject {
     ObjectMesh mesh;
-    std::string leading;  // the record's first 8 bytes
-    std::string textureTable;
-    std::string vertices;
-    std::string normals;
-    std::string polygons;
+    // Views of the original package's bytes.
+    std::string_view leading;  // the record's first 8 bytes
+    std::string_view textureTable;
+    std::string_view vertices;
+    std::string_view normals;
+    std::string_view polygons;
     std::array<PackedObject::Block, 3> blockOrder{};
 };
+
+// `mesh` with its records' bytes in `package`, the original's bytes it was read from.
+OriginalObject originalObject(ObjectMesh mesh, std::string_view package);
+
+// The material whose texture a primitive's polygons show; null when they are drawn untextured.
+const ModelMaterial* texturedMaterial(const ModelScene& scene, const ModelPrimitive& primitive);
+
+// The material's name as a texture's (1 to 12 Latin-1 characters, no NUL); none when no texture
+// can have it.
+std::optional<std::string> textureNameOf(const ModelMaterial& material);
 
 // The texture name a primitive's material gives its polygons: none without a material. A name
 // that no texture can have throws a PakError placed at `where`.
@@ -49,11 +60,28 @@ ObjectFrame frameOf(const ObjectMesh& original, double scale, double fallbackNor
 // The median length of the normals that are not zero; 0 when there are none.
 double medianNormalLength(const ObjectMesh& mesh);
 
-// True when `object` holds the triangles of `original` as the export writes them: in the same
-// order by texture slot, each with the same integer positions and texture coordinates (corners
-// in any turn or winding), the same material and normals within a tenth of a degree.
-bool sameAsOriginal(const ModelObject& object, const ModelScene& scene, const ObjectMesh& original,
-                    const ObjectFrame& frame);
+// What first differs between a model object and the original object it matched, taking the
+// original's triangles as the export writes them: in order by texture slot, each with its
+// integer positions and texture coordinates (corners in any turn or winding), its texture and
+// its normals (within a tenth of a degree).
+struct ObjectDifference {
+    enum class Kind {
+        None,
+        Triangles,  // another number of triangles, or a polygon the export leaves out
+        Texture,
+        Positions,
+        TexCoords,
+        Normals
+    };
+    Kind kind = Kind::None;
+    // The model object's triangle (counted over its primitives) that differs; none for Triangles.
+    std::optional<size_t> triangle;
+
+    bool operator==(const ObjectDifference&) const = default;
+};
+
+ObjectDifference differenceFromOriginal(const ModelObject& object, const ModelScene& scene,
+                                        const ObjectMesh& original, const ObjectFrame& frame);
 
 // The object record for `object`: `original`'s fields kept where the reader does not interpret
 // them (none for a new object), the texture table extended by the materials it lacks, shared

@@ -25,8 +25,8 @@ std::string_view withoutNumberSuffix(std::string_view name) {
     return name.substr(0, dot);
 }
 
-std::vector<std::optional<size_t>> matchObjectsByName(const std::vector<std::string>& fields,
-                                                      const std::vector<std::string>& modelNames) {
+std::vector<std::optional<NameMatch>> matchObjectsByName(
+    const std::vector<std::string>& fields, const std::vector<std::string>& modelNames) {
     std::vector<std::optional<std::string>> model;
     for (const std::string& name : modelNames) {
         std::optional<std::string> latin1 = utf8ToLatin1(name);
@@ -34,8 +34,8 @@ std::vector<std::optional<size_t>> matchObjectsByName(const std::vector<std::str
                                : std::nullopt);
     }
     std::vector<bool> taken(model.size(), false);
-    std::vector<std::optional<size_t>> matches(fields.size());
-    auto pass = [&](auto&& modelKey) {
+    std::vector<std::optional<NameMatch>> matches(fields.size());
+    auto pass = [&](bool withoutSuffix, auto&& modelKey) {
         for (size_t o = 0; o < fields.size(); ++o) {
             if (matches[o]) {
                 continue;
@@ -44,14 +44,14 @@ std::vector<std::optional<size_t>> matchObjectsByName(const std::vector<std::str
             for (size_t m = 0; m < model.size(); ++m) {
                 if (!taken[m] && model[m] && modelKey(*model[m]) == name) {
                     taken[m] = true;
-                    matches[o] = m;
+                    matches[o] = NameMatch{m, withoutSuffix};
                     break;
                 }
             }
         }
     };
-    pass([](const std::string& name) { return std::string_view(name); });
-    pass([](const std::string& name) { return withoutNumberSuffix(name); });
+    pass(false, [](const std::string& name) { return std::string_view(name); });
+    pass(true, [](const std::string& name) { return withoutNumberSuffix(name); });
     return matches;
 }
 

@@ -9,8 +9,6 @@
 #include <string>
 
 #include "pack/ModelScene.h"
-#include "pack/PackageImage.h"
-#include "pack/TexturePlan.h"
 #include "util/Errors.h"
 
 namespace pak {
@@ -23,6 +21,12 @@ struct PackOptions {
     // None: <model name>-packed.pak beside the model, never over an existing file. A named file
     // is replaced, unless it is the original.
     std::optional<std::filesystem::path> out;
+};
+
+struct TextureCounts {
+    int kept = 0;
+    int replaced = 0;
+    int added = 0;
 };
 
 struct PackSummary {
@@ -53,9 +57,15 @@ std::filesystem::path defaultPackedPath(const std::filesystem::path& model);
 // cannot be rewritten throws a PakError before anything is written.
 PackSummary packModel(const PackOptions& options);
 
-// The new package's bytes for the model read as `scene` (pack/ModelReading.h), without writing
-// them: packModel's work, which the fuzzer does in memory.
-PackageImage packedBytes(const std::filesystem::path& modelName, ModelScene scene,
-                         const PackOptions& options, PackSummary& summary);
+// The bytes of the package `original`, read whole: a FileError when it cannot be opened, a
+// DamagedPackageError when it shrinks while it is read.
+std::string readOriginal(const std::filesystem::path& original);
+
+// The new package's bytes for the model read as `scene` (pack/ModelReading.h) and the original
+// `options.original` read as `originalBytes`, without writing them: packModel's work, which the
+// fuzzer does in memory.
+std::string packedBytes(const std::filesystem::path& modelName, ModelScene scene,
+                        const PackOptions& options, std::string_view originalBytes,
+                        PackSummary& summary);
 
 }  // namespace pak

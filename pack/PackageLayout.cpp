@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
-#include "model/PakReader.h"
 #include "pack/PackageRecords.h"
 #include "util/Errors.h"
 
@@ -64,8 +64,8 @@ int32_t storedOffset(int64_t offset, const char* what) {
 
 }  // namespace
 
-PackageImage layOutPackage(PakReader& pak, const OriginalPackage& original,
-                           const LayoutPlan& plan) {
+std::string layOutPackage(std::string_view bytes, const OriginalPackage& original,
+                          const LayoutPlan& plan) {
     std::map<int64_t, int> stillNamed;
     for (const auto& list : plan.lists) {
         for (const LayoutEntry& entry : list) {
@@ -225,18 +225,20 @@ PackageImage layOutPackage(PakReader& pak, const OriginalPackage& original,
     }
     storedOffset(at, "its end");
 
-    PackageImage image(static_cast<size_t>(at));
-    const OriginalBytes source(pak.path(), original.length);
-    size_t placed = 0;
+    std::string image;
+    image.reserve(static_cast<size_t>(at));
     for (const Piece& piece : pieces) {
         if (piece.bytes) {
-            image.put(placed, *piece.bytes);
+            image += *piece.bytes;
         } else if (piece.to > piece.from) {
-            image.putOriginal(placed, source, piece.from, piece.size());
+            // Every kept range lies in a structure read from the original, so inside it.
+            if (piece.to > static_cast<int64_t>(bytes.size())) {
+                throw std::out_of_range("a kept range ends beyond the original");
+            }
+            image.append(bytes.substr(static_cast<size_t>(piece.from), piece.size()));
         }
-        placed += piece.size();
     }
-    image.put(0, header);
+    image.replace(0, header.size(), header);
     return image;
 }
 

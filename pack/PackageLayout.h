@@ -11,11 +11,8 @@
 #include <vector>
 
 #include "pack/OriginalPackage.h"
-#include "pack/PackageImage.h"
 
 namespace pak {
-
-class PakReader;
 
 struct LayoutEntry {
     std::array<int32_t, pak::kObjectListEntryValues> values{};  // value 1 is set by the layout
@@ -38,9 +35,10 @@ struct LayoutPlan {
     std::optional<std::string> textureList;  // the whole new list, or none to keep the original
 };
 
-// The new package's bytes, the original's kept structures read from its file (`pak`'s path)
-// again. Throws a LimitError when an offset, the first object list's place
-// (read in 16 bits) or a count does not fit where the format stores it.
-PackageImage layOutPackage(PakReader& pak, const OriginalPackage& original, const LayoutPlan& plan);
+// The new package's bytes, the original's kept structures taken from its `bytes`. Throws a
+// LimitError when an offset, the first object list's place (read in 16 bits) or a count does not
+// fit where the format stores it.
+std::string layOutPackage(std::string_view bytes, const OriginalPackage& original,
+                          const LayoutPlan& plan);
 
 }  // namespace pak

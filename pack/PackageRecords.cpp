@@ -1,32 +1,8 @@
 #include "pack/PackageRecords.h"
 
-#include <cstring>
-
 #include "util/Errors.h"
 
 namespace pak {
-
-void appendInt32(std::string& bytes, int32_t value) {
-    const auto bits = static_cast<uint32_t>(value);
-    const char le[4] = {static_cast<char>(bits), static_cast<char>(bits >> 8),
-                        static_cast<char>(bits >> 16), static_cast<char>(bits >> 24)};
-    bytes.append(le, 4);
-}
-
-void putInt32(std::string& bytes, size_t at, int32_t value) {
-    const auto bits = static_cast<uint32_t>(value);
-    for (size_t i = 0; i < 4; ++i) {
-        bytes[at + i] = static_cast<char>(bits >> (8 * i));
-    }
-}
-
-int32_t int32At(std::string_view bytes, size_t at) {
-    uint32_t bits = 0;
-    for (size_t i = 0; i < 4; ++i) {
-        bits |= uint32_t{static_cast<uint8_t>(bytes[at + i])} << (8 * i);
-    }
-    return static_cast<int32_t>(bits);
-}
 
 std::string textField(std::string_view name, size_t size) {
     std::string field(name.substr(0, size));

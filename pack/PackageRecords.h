@@ -11,6 +11,7 @@
 
 #include "model/PakLayout.h"
 #include "util/Errors.h"
+#include "util/LittleEndian.h"
 
 namespace pak {
 
@@ -33,10 +34,6 @@ struct PackedObject {
 // 32 bits.
 std::string layOutObject(const PackedObject& object, const FaultPlace& where);
 
-// Little-endian fields.
-void appendInt32(std::string& bytes, int32_t value);
-void putInt32(std::string& bytes, size_t at, int32_t value);
-int32_t int32At(std::string_view bytes, size_t at);
 
 // `name` in a text field of `size` bytes, filled up with NULs.
 std::string textField(std::string_view name, size_t size);

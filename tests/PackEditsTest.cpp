@@ -173,6 +173,36 @@ TEST(PackEdits, EachEditLandsInThePackageAndNothingElseChanges) {
          {"CANOPY.PCX"},
          "objects 4 kept, 0 replaced, 0 added, 0 removed; textures 2 kept, 1 replaced, 0 added",
          [](const Package&, const Package& now) { EXPECT_EQ(now.textures[1].index(5, 5), 7); }},
+        {"paint into one texture through two materials whose names differ in case",
+         [](EditedDemo& d) {
+             // CANOPY.PCX painted with 7, and a "canopy.pcx" on WING_L painted with 9: the
+             // texture is replaced once, by the first material's image.
+             TextureImage canopy = readPackageGroup(kDemo).textures[1];
+             for (const auto& [index, file] :
+                  {std::pair<uint8_t, std::string>{7, "CANOPY.PCX.png"}, {9, "canopy-b.png"}}) {
+                 for (int y = 4; y < 12; ++y) {
+                     for (int x = 4; x < 12; ++x) {
+                         canopy.pixels[static_cast<size_t>(y * canopy.width + x)] = index;
+                     }
+                 }
+                 std::ofstream(d.model.parent_path() / file, std::ios::binary | std::ios::trunc)
+                     << encodeIndexedPng("canopy", canopy.width, canopy.height, canopy.pixels,
+                                         canopy.palette);
+             }
+             d.document["images"].push_back({{"uri", "canopy-b.png"}});
+             d.document["textures"].push_back({{"source", d.document["images"].size() - 1}});
+             d.document["materials"].push_back(
+                 {{"name", "canopy.pcx"},
+                  {"pbrMetallicRoughness",
+                   {{"baseColorTexture", {{"index", d.document["textures"].size() - 1}}}}}});
+             const size_t mesh = d.document["nodes"][d.node("WING_L")]["mesh"];
+             d.document["meshes"][mesh]["primitives"][0]["material"] =
+                 d.document["materials"].size() - 1;
+         },
+         {"WING_L"},
+         {"CANOPY.PCX"},
+         "objects 3 kept, 1 replaced, 0 added, 0 removed; textures 2 kept, 1 replaced, 0 added",
+         [](const Package&, const Package& now) { EXPECT_EQ(now.textures[1].index(5, 5), 7); }},
         {"paint into a texture as RGBA",
          [](EditedDemo& d) {
              const TextureImage engine = readPackageGroup(kDemo).textures[2];

@@ -215,11 +215,11 @@ TEST(PackHostileModels, AreRefusedWithAMessageAndNothingIsWritten) {
              m["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", 40}, {"byteLength", 4000}});
              m["images"] = {{{"bufferView", 2}, {"mimeType", "image/png"}}};
          }),
-         "beyond the binary chunk"},
+         "lies beyond its buffer"},
         {"a GLB image naming no buffer view", editedGlb([](json& m, std::string&) {
              m["images"] = {{{"bufferView", 9}}};
          }),
-         "does not exist"},
+         "not found"},
         {"a GLB buffer longer than its binary chunk",
          editedGlb([](json& m, std::string&) { m["buffers"][0]["byteLength"] = 4000; }),
          "not a glTF model"},
@@ -274,8 +274,8 @@ TEST(PackHostileModels, TheirUndamagedModelPacks) {
     EXPECT_TRUE(fs::exists(dir.path() / "model-packed.pak"));
 }
 
-// A GLB's attributes are read where they lie in its binary chunk when they are aligned, and
-// copied when not: either way, and from a .gltf, the package is the same.
+// A GLB's attributes give the same package wherever they lie in its binary chunk, aligned to
+// their floats or not, and the same as its .gltf.
 TEST(PackHostileModels, AGlbPacksAsItsGltfDoesWhereverItsValuesLie) {
     TempDir dir;
     writeText(dir.path() / "model.gltf", triangleModel().dump());

@@ -11,6 +11,7 @@
 #include "model/PakReader.h"
 #include "pack/PackNames.h"
 #include "pack/PackRun.h"
+#include "util/LittleEndian.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ModernCases.h"
 #include "tests/support/PackCases.h"
@@ -23,12 +24,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A field is written inside its bytes or not at all: a write past the end once ran over the memory
+// behind the new package.
+TEST(PackParts, FieldsAreWrittenOnlyInsideTheirBytes) {
+    std::string bytes(8, '\0');
+    putInt32(bytes, 4, -2);
+    EXPECT_EQ(bytes, std::string("\0\0\0\0\xFE\xFF\xFF\xFF", 8));
+    EXPECT_EQ(int32At(bytes, 4), -2);
+    for (size_t at : {5, 8, 9, 1000}) {
+        EXPECT_THROW(putInt32(bytes, at, 1), std::out_of_range) << at;
+    }
+    EXPECT_EQ(bytes.size(), 8u);
+}
+
 TEST(PackParts, ObjectsMatchByNameThenWithoutBlenderSuffixes) {
     const std::vector<std::string> fields{std::string("HULL\0\0\0\0", 8), "WING    ",
                                           std::string("HULL\0\0\0\0", 8), "GONE    "};
     const std::vector<std::string> model{"HULL.001", "HULL", "WING", "EXTRA"};
-    const std::vector<std::optional<size_t>> matches = matchObjectsByName(fields, model);
-    EXPECT_EQ(matches, (std::vector<std::optional<size_t>>{1, 2, 0, std::nullopt}));
+    const std::vector<std::optional<NameMatch>> matches = matchObjectsByName(fields, model);
+    EXPECT_EQ(matches,
+              (std::vector<std::optional<NameMatch>>{NameMatch{1, false}, NameMatch{2, false},
+                                                     NameMatch{0, true}, std::nullopt}));
     EXPECT_EQ(withoutNumberSuffix("Cube.001"), "Cube");
     EXPECT_EQ(withoutNumberSuffix("HULL.PCX"), "HULL.PCX");
 }
@@ -66,6 +82,46 @@ TEST(PackParts, AChangedSharedObjectGetsARecordOfItsOwn) {
     };
     EXPECT_EQ(firstVertex(*options.out, 0), firstVertex(original, 0) + 5);
     EXPECT_EQ(firstVertex(*options.out, 1), firstVertex(original, 1));
+}
+
+// The new package is refused as the original only when it names the original's file; two paths
+// whose names the system cannot resolve (each too long) once both resolved to "nothing" and
+// compared equal.
+TEST(PackParts, OnlyTheOriginalIsRefusedAsTheOriginal) {
+    TempDir dir;
+    const fs::path demo = fs::path(PAK_SAMPLES_DIR) / "demo.pak";
+    const fs::path model = exportForPacking(demo, dir.path() / "export", ExportFormat::Glb);
+    fs::copy_file(demo, dir.path() / "original.pak");
+    fs::create_symlink(dir.path() / "original.pak", dir.path() / "link.pak");
+    struct Case {
+        fs::path original, out;
+        bool refused;
+    };
+    const std::vector<Case> cases{
+        {dir.path() / "original.pak", dir.path() / "original.pak", true},
+        {dir.path() / "original.pak", dir.path() / "link.pak", true},
+        {dir.path() / "original.pak", dir.path() / "sub" / ".." / "original.pak", true},
+        {dir.path() / (std::string(300, 'a') + ".pak"),
+         dir.path() / (std::string(300, 'b') + ".pak"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out.string());
+        PackOptions options;
+        options.model = model;
+        options.original = c.original;
+        options.out = c.out;
+        try {
+            packModel(options);
+            ADD_FAILURE() << "packed";
+        } catch (const PackRequestError& error) {
+            EXPECT_TRUE(c.refused) << error.what();
+            EXPECT_NE(std::string(error.what()).find("cannot replace the original"),
+                      std::string::npos);
+        } catch (const FileError& error) {
+            EXPECT_FALSE(c.refused) << error.what();
+        }
+    }
+    EXPECT_EQ(readFileBytes(dir.path() / "original.pak"), readFileBytes(demo));
 }
 
 }  // namespace

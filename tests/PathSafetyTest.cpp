@@ -7,12 +7,14 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli/PakexportCli.h"
 #include "tests/support/FileText.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/TempDir.h"
+#include "util/FolderSafety.h"
 
 namespace pak {
 
@@ -21,6 +23,22 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 using Names = std::set<std::string>;
+
+// The one rule for "inside a folder", which the output folders and a model's files (beside the
+// model or below its folder) share. A folder that could not be resolved is empty, and holds
+// nothing: the model's rule once let every file in then.
+TEST(PathInsideFolder, IsTheFolderOrBelowIt) {
+    const std::vector<std::tuple<fs::path, fs::path, bool>> cases{
+        {"/m/ship/ship.bin", "/m/ship", true}, {"/m/ship/textures/hull.png", "/m/ship", true},
+        {"/m/ship", "/m/ship", true},          {"/m/ship/..hidden.bin", "/m/ship", true},
+        {"/m/other.bin", "/m/ship", false},    {"/m/shipyard/x.bin", "/m/ship", false},
+        {"/etc/hostname", "/m/ship", false},   {"ship.bin", "/m/ship", false},
+        {"/m/ship/ship.bin", "", false},
+    };
+    for (const auto& [path, folder, inside] : cases) {
+        EXPECT_EQ(liesInside(path, folder), inside) << path << " in " << folder;
+    }
+}
 
 builder::Object object(const std::string& name) {
     builder::Object object;

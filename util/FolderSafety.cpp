@@ -9,14 +9,10 @@ namespace pak {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool liesInside(const fs::path& path, const fs::path& base) {
-    const fs::path relative = path.lexically_relative(base);
-    return !relative.empty() && *relative.begin() != "..";
+bool liesInside(const fs::path& path, const fs::path& folder) {
+    const fs::path relative = path.lexically_relative(folder);
+    return !folder.empty() && !relative.empty() && *relative.begin() != "..";
 }
-
-}  // namespace
 
 void prepareFolderInside(const fs::path& folder, const fs::path& base) {
     std::error_code error;

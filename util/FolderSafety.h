@@ -4,6 +4,10 @@
 
 namespace pak {
 
+// True when `path` is `folder` or lies below it, both taken as written (resolve links first). An
+// empty `folder`, such as one that could not be resolved, holds nothing.
+bool liesInside(const std::filesystem::path& path, const std::filesystem::path& folder);
+
 // Makes `folder`, one level below `base`, ready to take output files: creates it when missing.
 // A `folder` that is a symbolic link is used only when it leads to a folder inside `base`; a link
 // that leads elsewhere, or a file in the way, throws a FileError naming the folder and the cause.

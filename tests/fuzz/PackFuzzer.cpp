@@ -15,7 +15,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "model/MemoryPackage.h"
 #include "pack/ModelReading.h"
 #include "pack/PackRun.h"
 #include "util/Errors.h"
@@ -118,14 +117,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string input(reinterpret_cast<const char*>(data), size);
     const bool isModel = input.starts_with("glTF") || input.starts_with("{");
-    const MemoryPackage original(kOriginal, demoBytes);
     PackOptions options;
     options.model = kModel;
     options.original = kOriginal;
     PackSummary summary;
     try {
         const std::string model = isModel ? std::move(input) : glbFrom(std::move(input));
-        packedBytes(kModel, readModelBytes(kModel, model), options, summary);
+        packedBytes(kModel, readModelBytes(kModel, model), options, demoBytes, summary);
     } catch (const PakError&) {
         // Refused with a message: what a hostile model must get.
     }
