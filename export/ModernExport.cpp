@@ -15,7 +15,7 @@ namespace pak {
 
 RunOutcome exportModern(const ModernExportRequest& request, RunDisplay& display) {
     return runExport(display, [&](RunOutcome& outcome, WarningList& warnings) {
-        GroupSource source(request.packagePath, request.header, request.groupNo, request.scale,
+        GroupSource source(request.package, request.header, request.groupNo, request.scale,
                            display);
         const std::string safeObjName = safeFileName(request.header.objName);
         outcome.modelFolder =

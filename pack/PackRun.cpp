@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "model/MemoryPackage.h"
 #include "model/ObjectMesh.h"
 #include "model/PakReader.h"
 #include "pack/ModelReading.h"

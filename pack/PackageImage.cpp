@@ -11,7 +11,6 @@
 #include <optional>
 #include <system_error>
 
-#include "model/MemoryPackage.h"
 #include "util/Errors.h"
 
 namespace pak {
@@ -30,27 +29,23 @@ size_t pageSize() {
 }  // namespace
 
 OriginalBytes::OriginalBytes(const std::filesystem::path& path, int64_t length) : path_(path) {
-    if (const std::optional<std::string_view> memory = MemoryPackage::bytesOf(path)) {
-        bytes_ = *memory;
-    } else {
-        fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd_ < 0) {
-            cannotRead(path, std::error_code(errno, std::generic_category()).message());
-        }
-        struct stat status {};
-        if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size != length) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) {
+        cannotRead(path, std::error_code(errno, std::generic_category()).message());
+    }
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size != length) {
+        ::close(fd_);
+        cannotRead(path, "it changed while the new package was made");
+    }
+    if (length > 0) {
+        mapping_ = ::mmap(nullptr, static_cast<size_t>(length), PROT_READ, MAP_PRIVATE, fd_, 0);
+        if (mapping_ == MAP_FAILED) {
+            const int error = errno;
             ::close(fd_);
-            cannotRead(path, "it changed while the new package was made");
+            cannotRead(path, std::error_code(error, std::generic_category()).message());
         }
-        if (length > 0) {
-            mapping_ = ::mmap(nullptr, static_cast<size_t>(length), PROT_READ, MAP_PRIVATE, fd_, 0);
-            if (mapping_ == MAP_FAILED) {
-                const int error = errno;
-                ::close(fd_);
-                cannotRead(path, std::error_code(error, std::generic_category()).message());
-            }
-            bytes_ = {static_cast<const char*>(mapping_), static_cast<size_t>(length)};
-        }
+        bytes_ = {static_cast<const char*>(mapping_), static_cast<size_t>(length)};
     }
     if (static_cast<int64_t>(bytes_.size()) != length) {
         cannotRead(path, "it changed while the new package was made");

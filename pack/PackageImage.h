@@ -13,7 +13,7 @@
 
 namespace pak {
 
-// The original package's bytes, mapped (or those of a MemoryPackage in force for its path).
+// The original package's bytes, mapped.
 class OriginalBytes {
   public:
     // Throws a FileError when the file cannot be opened or is not `length` bytes long any more.

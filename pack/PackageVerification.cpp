@@ -1,7 +1,6 @@
 #include "pack/PackageVerification.h"
 
 #include "model/GroupObjects.h"
-#include "model/MemoryPackage.h"
 #include "model/ObjectMesh.h"
 #include "model/PakReader.h"
 #include "model/TextureImage.h"
@@ -13,9 +12,8 @@ namespace pak {
 void verifyPackage(const std::filesystem::path& original, std::string_view bytes, int16_t groupNo,
                    const std::vector<size_t>& rowsMade, const std::vector<size_t>& texturesMade) {
     const std::filesystem::path packed = original.string() + " (new)";
-    MemoryPackage memory(packed, bytes);
     try {
-        PakReader pak(packed);
+        PakReader pak(packed, bytes);
         pak.setStrict(true);
         const OriginalPackage reread = readOriginalPackage(pak);
         const std::vector<int64_t> offsets = groupObjectOffsets(pak, reread.fields, groupNo);

@@ -31,7 +31,7 @@ class RunDisplay;
 // object order, on the caller's thread. A small package is read on the caller's thread.
 class GroupSource {
   public:
-    GroupSource(const std::string& packagePath, const PakHeader& header, int16_t groupNo,
+    GroupSource(const PackageSource& package, const PakHeader& header, int16_t groupNo,
                 double scale, RunDisplay& display);
     // Drops the objects not yet begun and waits for the one being read.
     ~GroupSource();
