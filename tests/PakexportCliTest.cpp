@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <sstream>
+#include <utility>
 
 #include "cli/RefusalText.h"
 #include "tests/support/CliRun.h"
@@ -13,6 +15,7 @@
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RawHeader.h"
 #include "tests/support/TempDir.h"
+#include "util/Cancellation.h"
 
 namespace pak {
 
@@ -209,6 +212,24 @@ TEST(PakexportPack, NamesTheFileOfEachFaultOnce) {
         } else {
             EXPECT_EQ(result.err, c.err);
         }
+    }
+}
+
+// A stop asked for while a model is packed (Ctrl-C, SIGTERM) ends pack as it ends an export: with
+// 128 + the signal and one line naming it, and without the new package.
+TEST(PakexportPack, ASignalEndsItWithTheSignalsStatusAndWritesNothing) {
+    TempDir dir;
+    const std::string model =
+        exportForPacking(kDemo, dir.file("exported"), ExportFormat::Glb).string();
+    const std::string packed = dir.file("new.pak");
+    for (const auto& [signalNo, name] : {std::pair{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}}) {
+        requestCancellation(signalNo);
+        const CliResult result = runCli({"pack", model, "--into", kDemo, "--out", packed});
+        requestCancellation(0);
+        EXPECT_EQ(result.status, 128 + signalNo);
+        EXPECT_EQ(result.err, "pakexport: " + model + ": stopped by " + name +
+                                  "; unfinished files were removed\n");
+        EXPECT_FALSE(std::filesystem::exists(packed));
     }
 }
 
