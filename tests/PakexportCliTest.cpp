@@ -9,8 +9,10 @@
 #include <utility>
 
 #include "cli/RefusalText.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/CliRun.h"
 #include "tests/support/FileText.h"
+#include "tests/support/LargeModel.h"
 #include "tests/support/PackCases.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RawHeader.h"
@@ -231,6 +233,28 @@ TEST(PakexportPack, ASignalEndsItWithTheSignalsStatusAndWritesNothing) {
                                   "; unfinished files were removed\n");
         EXPECT_FALSE(std::filesystem::exists(packed));
     }
+}
+
+// Out of memory while a model is packed ends pack with one message and status 1, and nothing is
+// written. A data limit on the child stands for a machine without the memory.
+TEST(PakexportPack, OutOfMemoryEndsItWithOneMessageAndWritesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under a data limit";
+#endif
+    TempDir dir;
+    builder::writeFile(dir.file("large.glb"), glbWithVertices(1 << 21));
+    PakexportChild child(
+        {"pack", dir.file("large.glb"), "--into", kDemo, "--out", dir.file("new.pak")},
+        dir.file("stdout"), dir.file("stderr"), rlim_t{16} << 20);
+    EXPECT_EQ(child.wait(), 1);
+    EXPECT_EQ(readFileBytes(dir.file("stderr")), "pakexport: pack stopped: out of memory\n");
+    EXPECT_EQ(readFileBytes(dir.file("stdout")), "");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"large.glb", "stderr", "stdout"}));
 }
 
 TEST(PakexportCall, AnswersHelpVersionAndWrongCalls) {
