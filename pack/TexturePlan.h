@@ -14,7 +14,8 @@ namespace pak {
 
 class PakReader;
 
-struct TextureCounts {
+// What packing did to the original's textures.
+struct TextureChanges {
     int kept = 0;
     int replaced = 0;
     int added = 0;
@@ -24,7 +25,7 @@ struct TexturePlan {
     std::vector<std::string> entries;  // every entry whole: its fixed part, data and palette
     bool changed = false;
     std::vector<size_t> changedEntries;  // the entries replaced or added, by index
-    TextureCounts counts;
+    TextureChanges counts;
 };
 
 // The list for the materials `materials` (indices into `scene.materials`; each texture name
