@@ -28,6 +28,8 @@ std::string signalName(int signalNo) {
                                  : "signal " + std::to_string(signalNo);
 }
 
+}  // namespace
+
 int reportStop(const std::string& path, std::ostream& err) {
     const int signalNo = cancellationSignal();
     // The run removed its unfinished files as it unwound; the rest is not begun.
@@ -35,6 +37,8 @@ int reportStop(const std::string& path, std::ostream& err) {
         << "; unfinished files were removed\n";
     return kExitSignalBase + signalNo;
 }
+
+namespace {
 
 int exportOneAtATime(ExportCall& call, std::ostream& out, std::ostream& err) {
     const ExportOptions& options = call.options;

@@ -42,6 +42,8 @@ int packCommand(const PackOptions& options, std::ostream& out, std::ostream& err
         const PackSummary summary = packModel(options);
         out << terminalText(model + ": " + summary.line()) << '\n';
         return kExitOk;
+    } catch (const RunCancelled&) {
+        return reportStop(model, err);
     } catch (const PackRequestError& error) {
         err << "pakexport: " << terminalText(error.what()) << '\n';
         return kExitUsage;

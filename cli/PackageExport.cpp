@@ -84,7 +84,7 @@ PackageResult exportGroup(const ExportOptions& options, const std::string& path,
                           run.display, options.maxOutputBytes, run.modelFolderName);
     } else {
         ModernExportRequest request;
-        request.packagePath = path;
+        request.package = path;
         request.header = header;
         request.groupNo = options.groupNo;
         request.format = options.format;

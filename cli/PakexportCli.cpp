@@ -17,6 +17,7 @@
 #include "model/PakInfo.h"
 #include "util/Cancellation.h"
 #include "util/Errors.h"
+#include "util/FailureText.h"
 #include "util/SafeName.h"
 #include "util/Version.h"
 
@@ -76,10 +77,8 @@ int info(const std::vector<std::string>& packages, std::ostream& out, std::ostre
     return status;
 }
 
-}  // namespace
-
-int runPakexport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                 bool errIsTerminal) {
+int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               bool errIsTerminal) {
     if (args.empty()) {
         err << usageText();
         return kExitUsage;
@@ -129,6 +128,21 @@ int runPakexport(const std::vector<std::string>& args, std::ostream& out, std::o
     }
     err << "pakexport: unknown command " << command << '\n' << usageText();
     return kExitUsage;
+}
+
+}  // namespace
+
+int runPakexport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 bool errIsTerminal) {
+    try {
+        return runCommand(args, out, err, errIsTerminal);
+    } catch (const std::exception& failure) {
+        // Out of memory, or a failure outside the program's own checks: the files being written
+        // were removed as the command unwound.
+        err << "pakexport: " << args.front() << " stopped: " << terminalText(failureText(failure))
+            << '\n';
+        return kExitFailed;
+    }
 }
 
 }  // namespace pak

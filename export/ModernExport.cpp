@@ -21,7 +21,7 @@ RunOutcome exportModern(const ModernExportRequest& request, RunDisplay& display)
             throw std::invalid_argument("the " + std::string(format.name) +
                                         " export runs through doStuff, not exportModern");
         }
-        GroupSource source(request.packagePath, request.header, request.groupNo, request.scale,
+        GroupSource source(request.package, request.header, request.groupNo, request.scale,
                            display);
         outcome.modelFolder =
             modelFolderIn(request.shipsFolder, request.header.objName, request.modelFolderName);

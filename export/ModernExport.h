@@ -12,13 +12,14 @@
 #include "export/common/ExportMode.h"
 #include "export/common/RunOutcome.h"
 #include "model/PakLayout.h"
+#include "model/PakReader.h"
 
 namespace pak {
 
 class RunDisplay;
 
 struct ModernExportRequest {
-    std::string packagePath;
+    PackageSource package;
     PakHeader header;  // as the header inspection read it
     int16_t groupNo = 0;
     ExportFormat format = ExportFormat::Glb;  // a format with a writer: not Classic

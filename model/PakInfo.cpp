@@ -114,15 +114,15 @@ std::string fileNameOf(const std::string& path) {
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-HeaderReading inspectPackage(const std::string& fileOpened, RunDisplay& display,
+HeaderReading inspectPackage(const PackageSource& fileOpened, RunDisplay& display,
                              const PakHeader& previous, PakHeader* readSoFar) {
     display.clearPane(Pane::Info);
     display.clearPane(Pane::Details);
     display.clearPane(Pane::Summary);
     display.setStatus(kIdleStatus);
 
-    PakReader reader(fileOpened);
-    display.setStatusBarText("Opened " + fileNameOf(fileOpened) + " (" +
+    PakReader reader = openPackage(fileOpened);
+    display.setStatusBarText("Opened " + fileNameOf(fileOpened.path) + " (" +
                              std::to_string(reader.length()) + " bytes)");
     HeaderReading reading = readPakHeader(reader, previous);
     if (readSoFar != nullptr) {

@@ -10,6 +10,7 @@ namespace pak {
 
 class RunDisplay;
 class PakReader;
+struct PackageSource;
 
 inline constexpr std::string_view kIdleStatus = "Idle...waiting";
 inline constexpr std::string_view kUnsupportedVersion = "Sorry, this file version is not supported";
@@ -48,13 +49,13 @@ HeaderReading readPakHeader(PakReader& reader, const PakHeader& previous = {});
 // than the 128 bytes of its header".
 std::string shortHeaderProblem(int64_t packageLength);
 
-// Opens the package at `fileOpened`, reads its header with readPakHeader (from `previous`),
+// Opens the package `fileOpened`, reads its header with readPakHeader (from `previous`),
 // and reports it: the panes emptied, the idle status, the status bar naming the file, and the
 // header values in the Info pane (none for a refused version). A fault of the reading (and any
 // other failure) is thrown when the report has got to it: what was shown stays, and the package
 // is closed. `readSoFar`, when given, gets the header as far as it was read before the report
 // can throw.
-HeaderReading inspectPackage(const std::string& fileOpened, RunDisplay& display,
+HeaderReading inspectPackage(const PackageSource& fileOpened, RunDisplay& display,
                              const PakHeader& previous = {}, PakHeader* readSoFar = nullptr);
 
 // The part of `path` behind its last "/" or "\" (the whole path when it has neither).

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
-#include "model/MemoryPackage.h"
 #include "util/Errors.h"
 #include "util/LittleEndian.h"
 
@@ -18,40 +18,46 @@ namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
 
+// A small package needs no more buffer than its own size (and at least a header's worth).
+size_t bufferSizeFor(int64_t length) {
+    return static_cast<size_t>(std::clamp<int64_t>(length, 4096, kBufferSize));
+}
+
 }  // namespace
 
 PakReader::PakReader(const std::filesystem::path& path) : path_(path) {
-    memory_ = MemoryPackage::bytesOf(path);
-    if (memory_) {
-        length_ = static_cast<int64_t>(memory_->size());
-    } else {
-        // Without blocking: opening a FIFO for reading would wait for a writer. Anything but a
-        // regular file is refused below; for one, the flag changes nothing.
-        fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd_ < 0) {
-            throw FileError("Cannot open " + path.string() + ": " + std::strerror(errno));
-        }
-        struct stat info {};
-        if (::fstat(fd_, &info) != 0) {
-            int error = errno;
-            ::close(fd_);
-            throw FileError("Cannot open " + path.string() + ": " + std::strerror(error));
-        }
-        if (!S_ISREG(info.st_mode)) {
-            ::close(fd_);
-            throw FileError("Cannot open " + path.string() + ": not a regular file");
-        }
-        length_ = info.st_size;
+    // Without blocking: opening a FIFO for reading would wait for a writer. Anything but a
+    // regular file is refused below; for one, the flag changes nothing.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) {
+        throw FileError("Cannot open " + path.string() + ": " + std::strerror(errno));
     }
-    // A small package needs no more buffer than its own size (and at least a header's worth).
-    buffer_.resize(static_cast<size_t>(std::clamp<int64_t>(length_, 4096, kBufferSize)));
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) {
+        int error = errno;
+        ::close(fd_);
+        throw FileError("Cannot open " + path.string() + ": " + std::strerror(error));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd_);
+        throw FileError("Cannot open " + path.string() + ": not a regular file");
+    }
+    length_ = info.st_size;
+    buffer_.resize(bufferSizeFor(length_));
 }
 
 PakReader::PakReader(std::filesystem::path path, std::string_view bytes)
     : path_(std::move(path)),
       memory_(bytes),
       length_(static_cast<int64_t>(bytes.size())),
-      buffer_(std::clamp<size_t>(bytes.size(), 4096, kBufferSize)) {}
+      buffer_(bufferSizeFor(length_)) {}
+
+PakReader openPackage(const PackageSource& package) {
+    if (package.bytes) {
+        return PakReader(package.path, *package.bytes);
+    }
+    return PakReader(package.path);
+}
 
 PakReader::PakReader(Alongside, const PakReader& other)
     : path_(other.path_),

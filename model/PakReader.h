@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pak {
@@ -14,7 +15,6 @@ namespace pak {
 // The open package, read as raw little-endian bytes at a settable position. Reads go through
 // a buffer, so reading a field costs no system call. Bytes past the end of the file read as
 // zeros and are remembered; in strict mode such a read throws a DamagedPackageError instead.
-// While a MemoryPackage for its path is in force, its bytes stand in for the file.
 class PakReader {
   public:
     // Throws a FileError naming the file and the cause when it cannot be opened.
@@ -66,7 +66,7 @@ class PakReader {
 
     std::filesystem::path path_;
     int fd_ = -1;
-    std::optional<std::string_view> memory_;  // the bytes of a MemoryPackage, read instead of fd_
+    std::optional<std::string_view> memory_;  // the bytes read instead of fd_
     int64_t length_ = 0;
     int64_t position_ = 0;
     std::vector<char> buffer_;
@@ -75,5 +75,19 @@ class PakReader {
     bool readPastEnd_ = false;
     bool strict_ = false;
 };
+
+// A package as a run takes it: the file at `path`, or `bytes` held in memory, which `path` only
+// names in messages.
+struct PackageSource {
+    PackageSource() = default;
+    PackageSource(std::string path) : path(std::move(path)) {}
+    PackageSource(std::string path, std::string_view bytes) : path(std::move(path)), bytes(bytes) {}
+
+    std::string path;
+    std::optional<std::string_view> bytes;
+};
+
+// A reader of `package`, from its bytes or its file.
+PakReader openPackage(const PackageSource& package);
 
 }  // namespace pak

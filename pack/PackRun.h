@@ -23,7 +23,8 @@ struct PackOptions {
     std::optional<std::filesystem::path> out;
 };
 
-struct TextureCounts {
+// What packing did to the original's textures.
+struct TextureChanges {
     int kept = 0;
     int replaced = 0;
     int added = 0;
@@ -34,7 +35,7 @@ struct PackSummary {
     int replaced = 0;
     int added = 0;
     int removed = 0;
-    TextureCounts textures;
+    TextureChanges textures;
     std::filesystem::path written;
 
     // "objects 4 kept, 1 replaced, 1 added, 0 removed; textures 2 kept, 1 replaced, 1 added

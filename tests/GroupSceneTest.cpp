@@ -134,7 +134,7 @@ TEST(GroupScene, HoldsTheFacesOfTheModernExports) {
         builder::writeFile(path, builder::build(named.package));
         RecordingDisplay display;
         ModernExportRequest request;
-        request.packagePath = path;
+        request.package = path;
         request.header = inspectPackage(path, display).header;
         request.format = ExportFormat::Glb;
         request.shipsFolder = dir.path();

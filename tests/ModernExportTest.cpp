@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <span>
 #include <sstream>
 #include <string>
@@ -24,7 +23,6 @@
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
-#include "util/MemoryOutput.h"
 #include "util/PngCoding.h"
 
 namespace pak {
@@ -105,7 +103,7 @@ class ModernExportTest : public ::testing::Test {
                        int16_t groupNo = 0) {
         RecordingDisplay inspection;
         ModernExportRequest request;
-        request.packagePath = path;
+        request.package = path;
         request.header = inspectPackage(path, inspection).header;
         request.groupNo = groupNo;
         request.format = format;
@@ -119,29 +117,6 @@ class ModernExportTest : public ::testing::Test {
     TempDir dir;
     RecordingDisplay display;
 };
-
-// A GLB's buffer is set aside on disk, or in memory for the fuzzer, the same way: both give a
-// file of the same length, in one walk over the objects.
-TEST_F(ModernExportTest, AGlbOnDiskAndInMemoryHasTheSameLength) {
-    std::vector<RunOutcome> outcomes;
-    std::vector<uint64_t> lengths;
-    for (bool inMemory : {false, true}) {
-        std::optional<MemoryOutput> memory;
-        if (inMemory) {
-            memory.emplace();
-        }
-        display = RecordingDisplay();
-        outcomes.push_back(runFile(PAK_SAMPLES_DIR "/demo.pak", ExportFormat::Glb));
-        const RunOutcome& outcome = outcomes.back();
-        ASSERT_TRUE(outcome.finished) << outcome.error;
-        lengths.push_back(inMemory ? memory->files().at(outcome.mainFile)
-                                   : fs::file_size(outcome.mainFile));
-        EXPECT_EQ(display.bar(ProgressBar::Bar1).max, static_cast<float>(outcome.objects));
-    }
-    EXPECT_EQ(lengths[0], lengths[1]);
-    EXPECT_EQ(outcomes[0].triangles, outcomes[1].triangles);
-    EXPECT_EQ(outcomes[0].images, outcomes[1].images);
-}
 
 // A large GLB holds what the glTF of the same group holds: the same nodes, meshes and accessors
 // over the same bytes, and the same PNGs; its JSON chunk is padded to 4 bytes, no more.

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +12,6 @@
 #include "tests/support/TempDir.h"
 #include "util/Cancellation.h"
 #include "util/Errors.h"
-#include "util/MemoryOutput.h"
 
 namespace pak {
 
@@ -140,25 +137,6 @@ TEST(OutputFile, AWriteThatFailsMidFileNamesTheFileAndLeavesNothing) {
     EXPECT_TRUE(namesIn(dir.path()).empty());
 }
 
-TEST(OutputFile, InMemoryOnlyTheNamesAndSizesOfWholeFilesAreKept) {
-    TempDir dir;
-    MemoryOutput memory;
-    for (int run = 0; run < 2; ++run) {
-        OutputFile obj(dir.path() / "a.obj", OutputFile::Mode::Replace);
-        obj.write(std::string(300000 + run, 'x'));
-        EXPECT_TRUE(obj.close());
-        OutputFile pcx(dir.path() / "t.pcx", OutputFile::Mode::CreateNew);
-        pcx.write(std::string(10 + run, 'p'));
-        EXPECT_EQ(pcx.close(), run == 0);
-        OutputFile unfinished(dir.path() / "cut.obj", OutputFile::Mode::Replace);
-        unfinished.write("abc");
-    }
-    const std::map<fs::path, uint64_t> expected = {{dir.path() / "a.obj", 300001},
-                                                   {dir.path() / "t.pcx", 10}};
-    EXPECT_EQ(memory.files(), expected);
-    EXPECT_TRUE(namesIn(dir.path()).empty());
-}
-
 // The bytes of a pattern that no two pieces of it share at the same place.
 std::string pattern(size_t size, char seed) {
     std::string bytes(size, '\0');
@@ -169,21 +147,15 @@ std::string pattern(size_t size, char seed) {
 }
 
 // Bytes set aside come in after what is written. An unnamed file never shows in the folder; a
-// named one only under a hidden temporary name, gone once it is discarded; in memory they only
-// count. Either way nothing but the file itself is left.
+// named one only under a hidden temporary name, gone once it is discarded. Either way nothing but
+// the file itself is left.
 TEST(OutputFile, BytesSetAsideComeInAfterWhatIsWrittenAndLeaveNothingElse) {
     // Small pieces that stay buffered, and a piece larger than the buffer.
     const std::string aside = pattern(1000, 'a') + pattern(700000, 'b') + pattern(3, 'c');
-    for (int variant = 0; variant < 3; ++variant) {
-        const bool named = variant == 1;
-        const bool inMemory = variant == 2;
-        SCOPED_TRACE(named ? "named" : inMemory ? "in memory" : "unnamed");
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
         TempDir dir;
         const fs::path path = dir.path() / "model.glb";
-        std::optional<MemoryOutput> memory;
-        if (inMemory) {
-            memory.emplace();
-        }
         std::unique_ptr<OutputFile> spool = OutputFile::setAsideFor(
             path, named ? OutputFile::Aside::Named : OutputFile::Aside::UnnamedWherePossible);
         spool->write(aside.substr(0, 1000));
@@ -205,14 +177,8 @@ TEST(OutputFile, BytesSetAsideComeInAfterWhatIsWrittenAndLeaveNothingElse) {
         ASSERT_TRUE(file.close());
         EXPECT_FALSE(spool->close());  // it never takes a name
         spool.reset();
-        if (inMemory) {
-            const std::map<fs::path, uint64_t> expected = {{path, 8 + aside.size()}};
-            EXPECT_EQ(memory->files(), expected);
-            EXPECT_TRUE(namesIn(dir.path()).empty());
-        } else {
-            EXPECT_EQ(readFileBytes(path), "head" + aside + "tail");
-            EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"model.glb"});
-        }
+        EXPECT_EQ(readFileBytes(path), "head" + aside + "tail");
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"model.glb"});
     }
 }
 

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "model/MemoryPackage.h"
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
 #include "tests/support/ByteWriter.h"
@@ -147,17 +146,18 @@ TEST_F(PakReaderTest, ReadsAcrossItsBufferBoundary) {
 }
 
 // A reader alongside reads the file that was opened, even after another file takes its path, at
-// a position of its own, and keeps the strict mode; likewise for a memory package.
+// a position of its own, and keeps the strict mode; likewise for bytes in memory.
 TEST_F(PakReaderTest, AReaderAlongsideReadsTheOpenFileAtItsOwnPosition) {
     ByteWriter bytes;
     for (int32_t i = 0; i < 40000; ++i) {
         bytes.int32(i);
     }
     const std::string path = writePackage(bytes.bytes());
-    const MemoryPackage held(dir.file("held.pak"), bytes.bytes());
+    const std::string held = bytes.bytes();
     for (const std::string& opened : {path, dir.file("held.pak")}) {
         SCOPED_TRACE(opened);
-        PakReader reader(opened);
+        PakReader reader =
+            openPackage(opened == path ? PackageSource(path) : PackageSource(opened, held));
         reader.setStrict(true);
         reader.setPosition(4 * 100);
         std::unique_ptr<PakReader> alongside = reader.openAlongside();
@@ -177,29 +177,33 @@ TEST_F(PakReaderTest, AReaderAlongsideReadsTheOpenFileAtItsOwnPosition) {
     }
 }
 
-// While a memory package is in force, its path reads its bytes (the file need not exist), with
-// the same buffering and end-of-package rules as a file; other paths still read files.
-TEST_F(PakReaderTest, AMemoryPackageStandsInForItsPathOnly) {
+// Bytes in memory read with the same buffering and end-of-package rules as a file; their path
+// only names them (no file of it need exist), in the reader and in its messages.
+TEST_F(PakReaderTest, BytesInMemoryReadAsAFileWould) {
     ByteWriter bytes;
     for (int32_t i = 0; i < 40000; ++i) {
         bytes.int32(i);
     }
     const std::string held = bytes.bytes();
-    const std::string onDisk = writePackage(std::string(8, '\x01'));
-    {
-        const MemoryPackage package(dir.file("held.pak"), held);
-        PakReader reader(dir.file("held.pak"));
-        EXPECT_EQ(reader.length(), 160000);
-        reader.setPosition(4 * 16383 + 2);
-        reader.readInt16();
-        EXPECT_EQ(reader.readInt32(), 16384);
-        reader.setPosition(4 * 39999);
-        EXPECT_EQ(reader.readInt32(), 39999);
-        reader.setStrict(true);
-        EXPECT_THROW(reader.readInt32(), DamagedPackageError);
-        EXPECT_EQ(PakReader(onDisk).readInt32(), 0x01010101);
+    PakReader reader(dir.file("held.pak"), held);
+    EXPECT_EQ(reader.path(), dir.file("held.pak"));
+    EXPECT_EQ(reader.length(), 160000);
+    reader.setPosition(4 * 16383 + 2);
+    reader.readInt16();
+    EXPECT_EQ(reader.readInt32(), 16384);
+    reader.setPosition(4 * 39999);
+    EXPECT_EQ(reader.readInt32(), 39999);
+    EXPECT_FALSE(reader.readPastEnd());
+    EXPECT_EQ(reader.readInt32(), 0);
+    EXPECT_TRUE(reader.readPastEnd());
+    reader.setStrict(true);
+    try {
+        reader.readInt32();
+        FAIL();
+    } catch (const DamagedPackageError& error) {
+        EXPECT_EQ(error.file(), dir.file("held.pak"));
     }
-    EXPECT_THROW(PakReader(dir.file("held.pak")), FileError);
+    EXPECT_THROW(PakReader{dir.file("held.pak")}, FileError);
 }
 
 TEST(NarrowTo16, KeepsTheRangeAndNamesTheValueOutsideIt) {

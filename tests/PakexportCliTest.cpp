@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <sstream>
+#include <utility>
 
 #include "cli/RefusalText.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/CliRun.h"
 #include "tests/support/FileText.h"
+#include "tests/support/LargeModel.h"
 #include "tests/support/PackCases.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RawHeader.h"
 #include "tests/support/TempDir.h"
+#include "util/Cancellation.h"
 
 namespace pak {
 
@@ -210,6 +215,46 @@ TEST(PakexportPack, NamesTheFileOfEachFaultOnce) {
             EXPECT_EQ(result.err, c.err);
         }
     }
+}
+
+// A stop asked for while a model is packed (Ctrl-C, SIGTERM) ends pack as it ends an export: with
+// 128 + the signal and one line naming it, and without the new package.
+TEST(PakexportPack, ASignalEndsItWithTheSignalsStatusAndWritesNothing) {
+    TempDir dir;
+    const std::string model =
+        exportForPacking(kDemo, dir.file("exported"), ExportFormat::Glb).string();
+    const std::string packed = dir.file("new.pak");
+    for (const auto& [signalNo, name] : {std::pair{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}}) {
+        requestCancellation(signalNo);
+        const CliResult result = runCli({"pack", model, "--into", kDemo, "--out", packed});
+        requestCancellation(0);
+        EXPECT_EQ(result.status, 128 + signalNo);
+        EXPECT_EQ(result.err, "pakexport: " + model + ": stopped by " + name +
+                                  "; unfinished files were removed\n");
+        EXPECT_FALSE(std::filesystem::exists(packed));
+    }
+}
+
+// Out of memory while a model is packed ends pack with one message and status 1, and nothing is
+// written. A data limit on the child stands for a machine without the memory.
+TEST(PakexportPack, OutOfMemoryEndsItWithOneMessageAndWritesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under a data limit";
+#endif
+    TempDir dir;
+    builder::writeFile(dir.file("large.glb"), glbWithVertices(1 << 21));
+    PakexportChild child(
+        {"pack", dir.file("large.glb"), "--into", kDemo, "--out", dir.file("new.pak")},
+        dir.file("stdout"), dir.file("stderr"), rlim_t{16} << 20);
+    EXPECT_EQ(child.wait(), 1);
+    EXPECT_EQ(readFileBytes(dir.file("stderr")), "pakexport: pack stopped: out of memory\n");
+    EXPECT_EQ(readFileBytes(dir.file("stdout")), "");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"large.glb", "stderr", "stdout"}));
 }
 
 TEST(PakexportCall, AnswersHelpVersionAndWrongCalls) {

@@ -17,7 +17,7 @@ void Form1::mnuFileExportGltf_Click() {
         return;
     }
     ModernExportRequest request;
-    request.packagePath = state_.packagePath;
+    request.package = state_.packagePath;
     request.header = state_.header;
     request.groupNo = *groupNo;
     request.format = ExportFormat::Glb;

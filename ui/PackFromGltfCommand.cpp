@@ -5,6 +5,7 @@
 #include "pack/PackRun.h"
 #include "ui/Form1.h"
 #include "ui/TextConversions.h"
+#include "util/FailureText.h"
 
 namespace pak {
 
@@ -44,6 +45,11 @@ bool Form1::packFromGltf(const std::filesystem::path& model, const std::filesyst
     } catch (const PakError& error) {
         setBusyPointer(false);
         setStatusBarText(std::string("Not packed: ") + error.what());
+        return false;
+    } catch (const std::exception& failure) {
+        // Out of memory, or a failure outside the program's own checks.
+        setBusyPointer(false);
+        showMessage("Not packed: " + failureText(failure), kAppTitle);
         return false;
     }
     setBusyPointer(false);

@@ -11,7 +11,6 @@
 
 #include "util/Cancellation.h"
 #include "util/Errors.h"
-#include "util/MemoryOutput.h"
 #include "util/WriteAll.h"
 
 namespace pak {
@@ -54,15 +53,7 @@ int renameWithoutReplacing(const std::filesystem::path& from, const std::filesys
 }  // namespace
 
 OutputFile::OutputFile(const std::filesystem::path& path, Mode mode)
-    : path_(path),
-      mode_(mode),
-      memory_(MemoryOutput::current()),
-      bufferSize_(memory_ ? kMemoryBufferSize : kBufferSize),
-      buffer_(std::make_unique_for_overwrite<char[]>(bufferSize_)) {
-    if (memory_) {
-        memoryOpen_ = true;
-        return;
-    }
+    : path_(path), mode_(mode), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
     for (int attempt = 0; fd_ < 0; ++attempt) {
         tempPath_ = tempNameFor(path);
         fd_ = ::open(tempPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -76,12 +67,12 @@ OutputFile::OutputFile(const std::filesystem::path& forFile, int fd)
     : path_(forFile),
       mode_(Mode::Replace),
       fd_(fd),
-      buffer_(std::make_unique_for_overwrite<char[]>(bufferSize_)) {}
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
 std::unique_ptr<OutputFile> OutputFile::setAsideFor(const std::filesystem::path& forFile,
                                                     Aside kind) {
     std::unique_ptr<OutputFile> aside;
-    if (kind == Aside::UnnamedWherePossible && !MemoryOutput::current()) {
+    if (kind == Aside::UnnamedWherePossible) {
         std::filesystem::path folder = forFile.parent_path();
         if (folder.empty()) {
             folder = ".";
@@ -104,7 +95,7 @@ OutputFile::~OutputFile() {
 
 void OutputFile::writeWithFlush(std::string_view bytes) {
     flush();
-    if (bytes.size() >= bufferSize_) {
+    if (bytes.size() >= kBufferSize) {
         writeOut(bytes);
         return;
     }
@@ -121,10 +112,6 @@ void OutputFile::writeFrom(OutputFile& aside) {
     aside.flush();
     flush();
     const uint64_t size = aside.size();
-    if (memory_) {
-        memorySize_ += size;
-        return;
-    }
     constexpr size_t kPiece = size_t{64} << 20;
     loff_t from = 0;
     uint64_t left = size;
@@ -181,10 +168,6 @@ void OutputFile::flush() {
 
 void OutputFile::writeOut(std::string_view bytes) {
     throwIfCancelled();
-    if (memory_) {
-        memorySize_ += bytes.size();
-        return;
-    }
     if (int error = writeAll(fd_, bytes); error != 0) {
         fail("write", path_, error);
     }
@@ -195,11 +178,6 @@ bool OutputFile::close() {
     if (setAside_) {
         discard();  // it has no name to take
         return false;
-    }
-    if (memoryOpen_) {
-        flush();
-        memoryOpen_ = false;
-        return memory_->claim(path_, memorySize_, mode_ == Mode::Replace);
     }
     if (fd_ < 0) {
         return false;  // closed or discarded before
@@ -234,7 +212,6 @@ bool OutputFile::claimFinalName() {
 }
 
 void OutputFile::discard() {
-    memoryOpen_ = false;
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;

@@ -9,8 +9,6 @@
 
 namespace pak {
 
-class MemoryOutput;
-
 // A file written through a buffer. Text lines end with CR LF. Every failure throws a FileError
 // naming the file and the cause.
 //
@@ -18,8 +16,7 @@ class MemoryOutput;
 // created without following links), which takes the final name only in close(). A file that is
 // not closed, because its writing failed or the run was cancelled, is removed, and whatever the
 // final name held before stays as it was. Writing out the buffer throws RunCancelled once a
-// cancellation has been requested (util/Cancellation.h). While a MemoryOutput is in force on the
-// thread, the file goes into it instead (util/MemoryOutput.h).
+// cancellation has been requested (util/Cancellation.h).
 //
 // A file set aside (setAsideFor) holds bytes for another file, to be copied into it later
 // (writeFrom); it never takes a name of its own.
@@ -50,19 +47,18 @@ class OutputFile {
         Named,
     };
     // A file in the folder of `forFile` for bytes to be copied into it, whose failures name
-    // `forFile`; while a MemoryOutput is in force, only counted like any other. It never takes
-    // a name: close() discards it, as its destructor does.
+    // `forFile`. It never takes a name: close() discards it, as its destructor does.
     static std::unique_ptr<OutputFile> setAsideFor(const std::filesystem::path& forFile,
                                                    Aside kind = Aside::UnnamedWherePossible);
 
     const std::filesystem::path& path() const { return path_; }
     // The bytes written so far, buffered or not.
-    uint64_t size() const { return (memory_ ? memorySize_ : written_) + buffered_; }
+    uint64_t size() const { return written_ + buffered_; }
 
     // A piece at least as large as the buffer goes out at once, without a copy into it.
     void write(std::string_view bytes) {
         // Most writes fit into the buffer.
-        if (bytes.size() <= bufferSize_ - buffered_) {
+        if (bytes.size() <= kBufferSize - buffered_) {
             std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
             buffered_ += bytes.size();
             return;
@@ -80,7 +76,7 @@ class OutputFile {
     // buffered. The caller writes into it and hands the end of what it wrote to commit(); only
     // committed bytes are written to the file.
     char* room(size_t size) {
-        if (size > bufferSize_ - buffered_) {
+        if (size > kBufferSize - buffered_) {
             flush();
         }
         return buffer_.get() + buffered_;
@@ -94,8 +90,6 @@ class OutputFile {
 
   private:
     static constexpr size_t kBufferSize = 256 * 1024;
-    // In memory, bytes are only counted: the buffer need only hold what room() promises.
-    static constexpr size_t kMemoryBufferSize = 4 * 1024;
 
     // An unnamed file, open on `fd`.
     OutputFile(const std::filesystem::path& forFile, int fd);
@@ -114,10 +108,6 @@ class OutputFile {
     int fd_ = -1;
     bool setAside_ = false;
     uint64_t written_ = 0;  // to fd_
-    MemoryOutput* memory_ = nullptr;
-    uint64_t memorySize_ = 0;
-    bool memoryOpen_ = false;
-    size_t bufferSize_ = kBufferSize;
     std::unique_ptr<char[]> buffer_;
     size_t buffered_ = 0;
 };

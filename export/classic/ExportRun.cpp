@@ -84,7 +84,7 @@ int64_t setProgressMaxima(const GroupObjects& table, const PakHeader& header,
 // The run itself: opens the package, loads the chosen group's object table, creates the model
 // folder and the group's OBJ (single-file mode) and MTL files, extracts the textures and writes
 // every object. Every file it opens is owned here, so any way out of it closes them.
-RunOutcome doStuff(const std::string& packagePath, const PakHeader& header,
+RunOutcome doStuff(const PackageSource& package, const PakHeader& header,
                    ExportCarryOver& carryOver, int16_t groupNo, ExportMode mode,
                    const std::filesystem::path& shipsFolder, RunDisplay& display,
                    int64_t maxOutputBytes, const std::string& modelFolderName,
@@ -94,11 +94,11 @@ RunOutcome doStuff(const std::string& packagePath, const PakHeader& header,
         if (objectsChanged) {
             objectsChanged(objectTable, 0);
         }
-        PakReader pak(packagePath);
+        PakReader pak = openPackage(package);
         pak.setStrict(true);
         if (pak.length() < pak::kHeaderSize) {
             // The header inspection reads such a header with zeros for its missing bytes.
-            throw DamagedPackageError(FaultPlace{packagePath, "", {}},
+            throw DamagedPackageError(FaultPlace{package.path, "", {}},
                                       shortHeaderProblem(pak.length()));
         }
         display.addInfo("Selected group is: " + std::to_string(groupNo));
@@ -108,7 +108,7 @@ RunOutcome doStuff(const std::string& packagePath, const PakHeader& header,
         loader.loadObjectHeaders();
         // A damaged package stops here, before any file of the model folder is touched.
         outcome.outputBound = checkGroupBeforeWriting(pak, header, objectTable);
-        guardOutputSize(outcome.outputBound, maxOutputBytes, packagePath, groupNo, display);
+        guardOutputSize(outcome.outputBound, maxOutputBytes, package.path, groupNo, display);
 
         const std::filesystem::path modelFolder =
             modelFolderIn(shipsFolder, header.objName, modelFolderName);
@@ -132,7 +132,7 @@ RunOutcome doStuff(const std::string& packagePath, const PakHeader& header,
         OutputFile mtl(mtlPath, OutputFile::Mode::Replace);
 
         display.addSummary("Max Progress bar: ",
-                           setProgressMaxima(objectTable, header, packagePath, display));
+                           setProgressMaxima(objectTable, header, package.path, display));
 
         TextureCounts textures = getTextures(pak, header, modelFolder, mtl, display);
 

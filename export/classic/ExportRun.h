@@ -10,6 +10,7 @@
 #include "export/common/RunOutcome.h"
 #include "model/GroupObjects.h"
 #include "model/PakLayout.h"
+#include "model/PakReader.h"
 
 namespace pak {
 
@@ -27,7 +28,7 @@ struct ExportCarryOver {
     TexCoordPair texCoord;
 };
 
-// Exports group `groupNo` (0-based) of the package at `packagePath` into the model folder
+// Exports group `groupNo` (0-based) of `package` into the model folder
 // under `shipsFolder`: the material library, the textures, and the OBJ file of the group
 // (single-file mode) or one OBJ file per object (multiple-file mode). The package must have been
 // inspected into `header`. The run reports through `display` and tells `objectsChanged` of the
@@ -40,7 +41,7 @@ struct ExportCarryOver {
 // `maxOutputBytes`, the display is asked whether to go on, and No stops it without a message.
 // The model folder is named after the model unless `modelFolderName` names another (a caller that
 // exports several packages of one model name keeps them apart so).
-RunOutcome doStuff(const std::string& packagePath, const PakHeader& header,
+RunOutcome doStuff(const PackageSource& package, const PakHeader& header,
                    ExportCarryOver& carryOver, int16_t groupNo, ExportMode mode,
                    const std::filesystem::path& shipsFolder, RunDisplay& display,
                    int64_t maxOutputBytes = kDefaultMaxOutputBytes,

@@ -7,12 +7,12 @@
 
 namespace pak {
 
-GroupSource::GroupSource(const std::string& packagePath, const PakHeader& header, int16_t groupNo,
+GroupSource::GroupSource(const PackageSource& package, const PakHeader& header, int16_t groupNo,
                          double scale, RunDisplay& display)
-    : pak_(packagePath), display_(display), scale_(scale) {
+    : pak_(openPackage(package)), display_(display), scale_(scale) {
     pak_.setStrict(true);
     if (pak_.length() < pak::kHeaderSize) {
-        throw DamagedPackageError(FaultPlace{packagePath, "", {}},
+        throw DamagedPackageError(FaultPlace{package.path, "", {}},
                                   shortHeaderProblem(pak_.length()));
     }
     offsets_ = groupObjectOffsets(pak_, header, groupNo);

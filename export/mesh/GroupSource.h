@@ -20,7 +20,7 @@ class RunDisplay;
 
 class GroupSource {
   public:
-    GroupSource(const std::string& packagePath, const PakHeader& header, int16_t groupNo,
+    GroupSource(const PackageSource& package, const PakHeader& header, int16_t groupNo,
                 double scale, RunDisplay& display);
 
     PakReader& pak() { return pak_; }

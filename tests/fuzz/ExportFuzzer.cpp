@@ -3,13 +3,13 @@
 // sanitizer reports, it stops on a broken promise of the export run: a failure that is not a
 // PakError, a display left busy, a file left open, or anything written outside the output folder.
 //
-// Two builds. pak_export_fuzzer reads the input from memory (MemoryPackage), keeps the output
-// files in memory (MemoryOutput; a GLB's buffer is set aside there as on disk) and does one thing
-// with the package, chosen with the group by the input's last byte: the classic export in either
-// mode, a modern export (GLB, glTF, or OBJ in either mode), a small picture of the group, or
-// decoding every texture. That keeps inputs fast. The file-path variant (PAK_FUZZ_REAL_FILES,
-// pak_export_fuzzer_files) writes real files, each run into a fresh folder, and does all of it for
-// up to 16 groups.
+// Two builds. pak_export_fuzzer reads the input's bytes as they are and does one thing with the
+// package, chosen with the group by the input's last byte: the classic export in either mode, a
+// modern export (GLB, glTF, or OBJ in either mode), a small picture of the group, or decoding
+// every texture. That keeps inputs fast. The file-path variant (PAK_FUZZ_REAL_FILES,
+// pak_export_fuzzer_files) writes the input to a file, reads it from there, and does all of it
+// for up to 16 groups. Both write their files into a fresh folder each run, under TMPDIR
+// (which scripts/fuzz puts in memory).
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,7 +26,6 @@
 
 #include "export/ModernExport.h"
 #include "export/classic/ExportRun.h"
-#include "model/MemoryPackage.h"
 #include "model/PakInfo.h"
 #include "model/PakReader.h"
 #include "model/TextureImage.h"
@@ -35,7 +34,6 @@
 #include "tests/support/OpenedHeader.h"
 #include "tests/support/RecordingDisplay.h"
 #include "util/Errors.h"
-#include "util/MemoryOutput.h"
 
 namespace pak {
 
@@ -110,7 +108,12 @@ std::set<std::string> entriesOf(const fs::path& folder) {
 // an empty model name puts them into `ships` itself. `ships` lies a few levels below the work
 // folder, so that a name that climbs out of it lands where this sees it.
 void checkWrittenInside(const fs::path& ships, bool emptyModelName) {
-    if (entriesOf(workFolder) != std::set<std::string>{"input.pak", "a"} ||
+#ifdef PAK_FUZZ_REAL_FILES
+    const std::set<std::string> workEntries{"input.pak", "a"};
+#else
+    const std::set<std::string> workEntries{"a"};
+#endif
+    if (entriesOf(workFolder) != workEntries ||
         entriesOf(workFolder / "a") != std::set<std::string>{"b"} ||
         entriesOf(workFolder / "a" / "b") != std::set<std::string>{"ships"}) {
         brokenPromise("written outside the ships folder");
@@ -163,9 +166,9 @@ void checkIdle(const RecordingDisplay& display, const RunOutcome& outcome) {
 // Walks the texture list and decodes every texture it holds. A damaged list or image stops
 // with a PakError; any other failure (an allocation beyond the input's means among them) is a
 // broken promise.
-void decodeEveryTexture(const std::string& packagePath, const PakHeader& header) {
+void decodeEveryTexture(const PackageSource& package, const PakHeader& header) {
     try {
-        PakReader pak(packagePath);
+        PakReader pak = openPackage(package);
         pak.setStrict(true);
         const TextureList list = TextureList::read(pak, header.textureListOffset);
         for (const TextureListEntry& entry : list.entries()) {
@@ -185,9 +188,9 @@ void decodeEveryTexture(const std::string& packagePath, const PakHeader& header)
 // Renders group `groupNo` at a small size, from the start view and from a view with the eye
 // inside the model (which puts faces across the near plane). A package the group's objects
 // cannot be found in stops with a PakError; anything else is a broken promise.
-void renderGroup(const std::string& packagePath, const PakHeader& header, int16_t groupNo) {
+void renderGroup(const PackageSource& package, const PakHeader& header, int16_t groupNo) {
     try {
-        PakReader pak(packagePath);
+        PakReader pak = openPackage(package);
         pak.setStrict(true);
         const GroupScene group = loadGroupScene(pak, header, groupNo);
         const SceneBounds bounds = boundsOf(group.scene);
@@ -201,24 +204,6 @@ void renderGroup(const std::string& packagePath, const PakHeader& header, int16_
     } catch (const PakError&) {
     } catch (const std::exception& error) {
         brokenPromise(std::string("rendering failed outside the core's checks: ") + error.what());
-    }
-}
-
-// Every file kept in memory lies directly in one model folder below `ships` (in `ships` itself
-// for an empty model name).
-void checkKeptInside(const MemoryOutput& memory, const fs::path& ships, bool emptyModelName) {
-    std::set<fs::path> folders;
-    for (const auto& [path, size] : memory.files()) {
-        const fs::path folder = path.parent_path();
-        const bool inside = emptyModelName ? folder == ships : folder.parent_path() == ships;
-        if (!inside || path.filename().empty() || path.filename() == "." ||
-            path.filename() == "..") {
-            brokenPromise("written outside the model folder: " + path.string());
-        }
-        folders.insert(folder);
-    }
-    if (folders.size() > 1) {
-        brokenPromise("more than one model folder");
     }
 }
 
@@ -254,7 +239,7 @@ std::vector<Choice> choicesFor(const uint8_t* data, size_t size, int32_t noOfGro
 
 // The package as inspected, and what the classic runs carry over from one to the next.
 struct FuzzedPackage {
-    std::string packagePath;
+    PackageSource package;
     PakHeader header;
     ExportCarryOver carryOver;
 };
@@ -262,16 +247,12 @@ struct FuzzedPackage {
 void exportOnce(FuzzedPackage& state, const Choice& choice, QuietDisplay& display) {
     const fs::path ships = workFolder / "a" / "b" / "ships";
     fs::create_directories(ships);
-    std::optional<MemoryOutput> memory;
-#ifndef PAK_FUZZ_REAL_FILES
-    memory.emplace();
-#endif
     const int freeBefore = lowestFreeDescriptor();
     const bool modern = choice.action == Action::Glb || choice.action == Action::Gltf ||
                         choice.action == Action::ObjSingle || choice.action == Action::ObjMultiple;
     if (modern) {
         ModernExportRequest request;
-        request.packagePath = state.packagePath;
+        request.package = state.package;
         request.header = state.header;
         request.groupNo = choice.groupNo;
         request.format = choice.action == Action::Glb    ? ExportFormat::Glb
@@ -284,26 +265,14 @@ void exportOnce(FuzzedPackage& state, const Choice& choice, QuietDisplay& displa
     } else {
         const ExportMode mode = choice.action == Action::ClassicMultiple ? ExportMode::MultipleFiles
                                                                          : ExportMode::SingleFile;
-        checkIdle(display, doStuff(state.packagePath, state.header, state.carryOver, choice.groupNo,
+        checkIdle(display, doStuff(state.package, state.header, state.carryOver, choice.groupNo,
                                    mode, ships, display, kMaxOutputBytes));
     }
     if (lowestFreeDescriptor() != freeBefore) {
         brokenPromise("the run left a file open");
     }
-    const bool emptyModelName = state.header.objName.empty();
-    if (!memory) {
-        checkWrittenInside(ships, emptyModelName);
-        fs::remove_all(workFolder / "a");
-        return;
-    }
-    checkKeptInside(*memory, ships, emptyModelName);
-    // On disk a run in memory makes only its model folder, which stays empty: rmdir() removes
-    // nothing else.
-    for (const fs::directory_entry& entry : fs::directory_iterator(ships)) {
-        if (::rmdir(entry.path().c_str()) != 0) {
-            brokenPromise("written to disk in memory mode: " + entry.path().string());
-        }
-    }
+    checkWrittenInside(ships, state.header.objName.empty());
+    fs::remove_all(workFolder / "a");
 }
 
 }  // namespace
@@ -324,21 +293,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const fs::path packagePath = workFolder / "input.pak";
+    const std::string packagePath = (workFolder / "input.pak").string();
+    FuzzedPackage state;
 #ifdef PAK_FUZZ_REAL_FILES
     {
         std::ofstream package(packagePath, std::ios::binary | std::ios::trunc);
         package.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
+    state.package = PackageSource(packagePath);
 #else
-    const MemoryPackage package(packagePath,
-                                std::string_view(reinterpret_cast<const char*>(data), size));
+    state.package =
+        PackageSource(packagePath, std::string_view(reinterpret_cast<const char*>(data), size));
 #endif
     QuietDisplay display;
-    FuzzedPackage state;
-    state.packagePath = packagePath.string();
     try {
-        if (!inspectHeader(state.packagePath, state.header, display)) {
+        if (!inspectHeader(state.package, state.header, display)) {
             return 0;
         }
     } catch (const PakError&) {
@@ -347,10 +316,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const Choice& choice : choicesFor(data, size, state.header.noOfGroups)) {
         switch (choice.action) {
             case Action::DecodeTextures:
-                decodeEveryTexture(state.packagePath, state.header);
+                decodeEveryTexture(state.package, state.header);
                 break;
             case Action::Render:
-                renderGroup(state.packagePath, state.header, choice.groupNo);
+                renderGroup(state.package, state.header, choice.groupNo);
                 break;
             default:
                 exportOnce(state, choice, display);

@@ -1,16 +1,12 @@
 // A libFuzzer target for `pakexport pack`: packs a model made from its input into the demo
-// package, in memory. An input that begins like a GLB or glTF file is the model itself;
-// any other input becomes the binary chunk of a small GLB whose first bytes choose the
-// primitive's mode, its attributes, its indices and whether it has an image, so that the
-// geometry, the accessors' bounds and the PNG decoder meet arbitrary bytes. A failure that is
-// not a PakError (or an allocation beyond the limits) aborts the run.
+// package, in memory (the demo package read from its file). An input that begins like a GLB or glTF
+// file is the model itself; any other input becomes the binary chunk of a small GLB whose first
+// bytes choose the primitive's mode, its attributes, its indices and whether it has an image, so
+// that the geometry, the accessors' bounds and the PNG decoder meet arbitrary bytes. A failure that
+// is not a PakError (or an allocation beyond the limits) aborts the run.
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -23,8 +19,6 @@ namespace pak {
 
 namespace {
 
-std::string demoBytes;
-const std::filesystem::path kOriginal = "/nonexistent-pakfuzz/demo.pak";
 const std::filesystem::path kModel = "/nonexistent-pakfuzz/model.glb";
 
 void appendWord(std::string& bytes, uint32_t value) {
@@ -104,22 +98,12 @@ std::string glbFrom(std::string bin) {
 
 using namespace pak;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::ifstream demo(PAK_DEMO_PACKAGE, std::ios::binary);
-    demoBytes.assign(std::istreambuf_iterator<char>(demo), std::istreambuf_iterator<char>());
-    if (demoBytes.empty()) {
-        std::perror("pack fuzzer: cannot read " PAK_DEMO_PACKAGE);
-        std::exit(1);
-    }
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string input(reinterpret_cast<const char*>(data), size);
     const bool isModel = input.starts_with("glTF") || input.starts_with("{");
     PackOptions options;
     options.model = kModel;
-    options.original = kOriginal;
+    options.original = PAK_DEMO_PACKAGE;
     PackSummary summary;
     try {
         const std::string model = isModel ? std::move(input) : glbFrom(std::move(input));

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,13 +11,18 @@
 
 namespace pak {
 
-// pakexport in a child process of its own, with its stdout and stderr in files.
+// pakexport in a child process of its own, with its stdout and stderr in files, and at most
+// `dataLimit` bytes of data (heap and private mappings) when given.
 class PakexportChild {
   public:
     PakexportChild(const std::vector<std::string>& args, const std::string& outPath,
-                   const std::string& errPath) {
+                   const std::string& errPath, rlim_t dataLimit = RLIM_INFINITY) {
         pid_ = fork();
         if (pid_ == 0) {
+            const rlimit limit{dataLimit, dataLimit};
+            if (dataLimit != RLIM_INFINITY && setrlimit(RLIMIT_DATA, &limit) != 0) {
+                _exit(126);
+            }
             dup2(open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
             dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
             // A guard for a child that would hang: the test still ends, and reports it.

@@ -17,7 +17,7 @@ std::filesystem::path exportForPacking(const std::filesystem::path& package,
     std::filesystem::create_directories(folder);
     PakReader reader(package);
     ModernExportRequest request;
-    request.packagePath = package.string();
+    request.package = package.string();
     request.header = readPakHeader(reader).header;
     request.groupNo = groupNo;
     request.format = format;

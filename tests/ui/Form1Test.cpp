@@ -12,8 +12,13 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <fstream>
 #include <memory>
+#include <string>
 
+#include <sys/resource.h>
+
+#include "tests/support/LargeModel.h"
 #include "tests/support/OpenFiles.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RawHeader.h"
@@ -31,6 +36,30 @@ namespace pak {
 namespace {
 
 const QString kIdle = QStringLiteral("Idle...waiting");
+
+// Holds the process's data (heap and private mappings) to `headroom` bytes above what it holds
+// now, until it goes: it stands for a machine without more memory.
+class DataLimit {
+  public:
+    explicit DataLimit(rlim_t headroom) {
+        getrlimit(RLIMIT_DATA, &previous_);
+        std::ifstream status("/proc/self/status");
+        rlim_t heldKib = 0;
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("VmData:")) {
+                heldKib = std::stoull(line.substr(7));
+            }
+        }
+        const rlimit limit{heldKib * 1024 + headroom, previous_.rlim_max};
+        setrlimit(RLIMIT_DATA, &limit);
+    }
+    ~DataLimit() { setrlimit(RLIMIT_DATA, &previous_); }
+    DataLimit(const DataLimit&) = delete;
+    DataLimit& operator=(const DataLimit&) = delete;
+
+  private:
+    rlimit previous_{};
+};
 
 QString text(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
@@ -316,6 +345,36 @@ class Form1Test : public QObject {
         QCOMPARE(selectedOptions(*form), (std::array<bool, 4>{false, false, false, true}));
         QCOMPARE(form->focusWidget(), form->cmdGo);
         QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    // Out of memory while a model is packed: a message box says so, the open package stays and
+    // nothing is written.
+    void packingOutOfMemoryShowsAMessageAndWritesNothing() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer's shadow memory does not fit under a data limit");
+#endif
+        const QString demo = QStringLiteral(PAK_SOURCE_DIR "/samples/demo.pak");
+        form->openPackage(demo);
+        const std::filesystem::path model = dir->path() / "large.glb";
+        const std::filesystem::path packed = dir->path() / "new.pak";
+        builder::writeFile(model.string(), glbWithVertices(1 << 21));
+        ShownMessage shown;
+        ModalAnswer answer(readMessage(shown));
+        bool done = false;
+        {
+            const DataLimit limit(rlim_t{16} << 20);
+            done = form->packFromGltf(model, packed);
+        }
+        QVERIFY(!done);
+        QCOMPARE(answer.answered(), 1);
+        QCOMPARE(shown.text, QStringLiteral("Not packed: out of memory"));
+        QCOMPARE(shown.title, QStringLiteral("Zarnith: The Velmar Viewer"));
+        QCOMPARE(form->packagePath(), demo.toStdString());
+        for (const auto& entry : std::filesystem::directory_iterator(dir->path())) {
+            QVERIFY2(!entry.path().filename().string().starts_with(".new.pak"),
+                     qPrintable(text(entry.path())));
+        }
+        QVERIFY(!std::filesystem::exists(packed));
     }
 
     void aRefusedVersionLeavesGoDoingNothing() {
