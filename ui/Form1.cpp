@@ -145,7 +145,7 @@ void Form1::createMenus() {
     mnuFileDebug = addCommand(mnuFile, "&Debug Mode", this, &Form1::mnuFileDebug_Click);
     mnuFileDebug->setCheckable(true);
     mnuFileDebug->setChecked(true);
-    mnuFileSep = mnuFile->addSeparator();
+    mnuFile->addSeparator();
     mnuFileExit = addCommand(mnuFile, "E&xit", this, &Form1::mnuFileExit_Click);
 
     mnuView = menuBar()->addMenu(QStringLiteral("&View"));
@@ -372,14 +372,10 @@ void Form1::openPackage(const QString& path) {
     refreshPreview();
 }
 
-void Form1::enableLodOptions(const std::array<bool, kLodOptionCount>& enabled) {
-    for (int i = 0; i < kLodOptionCount; ++i) {
-        Option1[i]->setEnabled(enabled[i]);
-    }
-}
-
 void Form1::disableExport() {
-    enableLodOptions({});
+    for (QRadioButton* option : Option1) {
+        option->setEnabled(false);
+    }
     cmdGo->setEnabled(false);
 }
 

@@ -140,7 +140,6 @@ class Form1 : public QMainWindow, public RunDisplay {
     QAction* mnuFileExportGltf = nullptr;
     QAction* mnuFilePackGltf = nullptr;
     QAction* mnuFileDebug = nullptr;
-    QAction* mnuFileSep = nullptr;
     QAction* mnuFileExit = nullptr;
     TabControl* SSTab1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -170,8 +169,6 @@ class Form1 : public QMainWindow, public RunDisplay {
     void createMenus();
     // `path` as the status bar shows it: relative to the program folder when it lies in it.
     std::string shownPath(const std::filesystem::path& path) const;
-    // Enables the level-of-detail options whose mark in `enabled` is set, disables the others.
-    void enableLodOptions(const std::array<bool, kLodOptionCount>& enabled);
     // After a refused or failed inspection nothing can be exported: options and Go disabled.
     void disableExport();
     // Shows the chosen group in the preview, when the preview is open.
