@@ -28,6 +28,7 @@
 #include "ui/ElidedLabel.h"
 #include "ui/FloatProgressBar.h"
 #include "ui/LogPane.h"
+#include "ui/ObjectTable.h"
 #include "ui/PreviewWindow.h"
 #include "ui/ShipsFolder.h"
 #include "ui/TabControl.h"
@@ -330,7 +331,6 @@ void Form1::openPackage(const QString& path) {
     state_.packagePath = toPathText(path);
     ++openings_;
     // The table lists the objects of the package last exported; a new package has none yet.
-    state_.objectTable.clear();
     ListView1->clear();
     running_ = true;
     mnuFileOpen->setEnabled(false);
@@ -649,23 +649,17 @@ bool Form1::askYesNo(std::string_view text, std::string_view title) {
 }
 
 void Form1::objectTableChanged(const GroupObjects& objects, int rowNo) {
-    ObjectTable& table = state_.objectTable;
     if (rowNo <= 0) {
-        table.clear();
         ListView1->clear();
     }
     int first = rowNo <= 0 ? 1 : rowNo;
     int last = rowNo <= 0 ? objects.rowCount() : rowNo;
     for (int r = first; r <= last && r <= objects.rowCount(); ++r) {
-        while (table.rowCount() < r) {
-            table.addRow();
-        }
-        table.row(r) = objectRowOf(r, objects.row(r));
         while (ListView1->topLevelItemCount() < r) {
             new QTreeWidgetItem(ListView1);
         }
         QTreeWidgetItem* item = ListView1->topLevelItem(r - 1);
-        const ObjectRow& row = table.row(r);
+        const ObjectRow row = objectRowOf(r, objects.row(r));
         for (int cell = 0; cell < kObjectTableColumns; ++cell) {
             QString text = fromBytes(row.cells[static_cast<size_t>(cell)]);
             // The cell keeps every character; the NULs that fill up a name show as blanks.

@@ -100,7 +100,6 @@ class Form1 : public QMainWindow, public RunDisplay {
     std::optional<int16_t> chosenGroupNo() const;
     const PakHeader& header() const { return state_.header; }
     const std::string& packagePath() const { return state_.packagePath; }
-    const ObjectTable& objectTable() const { return state_.objectTable; }
     // How the last export from Go ended.
     const RunOutcome& lastRun() const { return lastRun_; }
     const std::filesystem::path& shipsFolder() const { return shipsFolder_; }

@@ -19,6 +19,7 @@
 #include "ui/FloatProgressBar.h"
 #include "ui/Form1.h"
 #include "ui/LogPane.h"
+#include "ui/ObjectTable.h"
 
 namespace pak {
 
@@ -253,7 +254,6 @@ class DisplayElementsTest : public QObject {
         objects.row(1).valuesRead = true;
         form->objectTableChanged(objects, 1);
         QCOMPARE(form->ListView1->topLevelItemCount(), 2);
-        QCOMPARE(form->objectTable().rowCount(), 2);
         QTreeWidgetItem* first = form->ListView1->topLevelItem(0);
         QCOMPARE(first->text(0), QStringLiteral(" 1"));
         QCOMPARE(first->data(1, Form1::kObjectCellRole).toString(),
@@ -268,7 +268,6 @@ class DisplayElementsTest : public QObject {
         objects = GroupObjects();
         form->objectTableChanged(objects, 0);
         QCOMPARE(form->ListView1->topLevelItemCount(), 0);
-        QCOMPARE(form->objectTable().rowCount(), 0);
         QCOMPARE(form->ListView1->columnCount(), kObjectTableColumns);
     }
 
