@@ -6,7 +6,6 @@
 #include <QStyleOptionProgressBar>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace pak {
 
@@ -56,16 +55,6 @@ bool FloatProgressBar::showFraction() {
         setUpdatesEnabled(false);
         setValue(steps);
         setUpdatesEnabled(true);
-    }
-
-    // Below the Value at which fraction * kSteps reaches steps + 0.5 the bar shows the same step;
-    // a little below it, so that rounding never skips a step.
-    if (steps >= kSteps) {
-        nextStepAt_ = std::numeric_limits<double>::infinity();
-    } else if (max_ > 0) {
-        nextStepAt_ = (steps + 0.5) / kSteps * max_ * (1 - 1e-9);
-    } else {
-        nextStepAt_ = -std::numeric_limits<double>::infinity();
     }
     return changed;
 }

@@ -579,14 +579,8 @@ void Form1::setProgressMax(ProgressBar bar, float max) {
     progressBar(bar)->setMax(max);
 }
 
-void Form1::advanceProgress(ProgressBar bar) {
-    // Most steps change nothing the bar shows, and cost no look at the clock.
-    if (progressBar(bar)->advance()) {
-        frames_.tick();
-    }
-}
-
 void Form1::advanceProgressBy(ProgressBar bar, int64_t steps) {
+    // Most steps change nothing the bar shows, and cost no look at the clock.
     if (progressBar(bar)->advanceBy(steps)) {
         frames_.tick();
     }

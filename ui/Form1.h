@@ -118,7 +118,7 @@ class Form1 : public QMainWindow, public RunDisplay {
     void setStatusBarText(std::string_view text) override;
     void setProgressVisible(ProgressBar bar, bool visible) override;
     void setProgressMax(ProgressBar bar, float max) override;
-    void advanceProgress(ProgressBar bar) override;
+    void advanceProgress(ProgressBar bar) override { advanceProgressBy(bar, 1); }
     void advanceProgressBy(ProgressBar bar, int64_t steps) override;
     void resetProgress(ProgressBar bar) override;
     // Lets events run once a frame; once the user has asked to leave, throws RunCancelled.
