@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPixmap>
 #include <QProgressBar>
 
 #include "util/ProgressSteps.h"
@@ -31,22 +30,14 @@ class FloatProgressBar : public QProgressBar {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:
     // Sets the fill to Value / Max; true when it changed.
     bool showFraction();
-    // The style's drawing of this bar, empty or full. The style draws a bar with antialiased
-    // curves and gradients, slow enough to matter when the window repaints during an export;
-    // the bar is drawn from these two pictures instead, the full one up to the filled length.
-    const QPixmap& look(bool full);
 
     float max_ = kInitialMax;
     float value_ = 0;
-    QPixmap emptyLook_;
-    QPixmap fullLook_;
 };
 
 }  // namespace pak
