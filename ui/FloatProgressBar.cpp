@@ -1,12 +1,10 @@
 #include "ui/FloatProgressBar.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace pak {
 
@@ -57,61 +55,24 @@ bool FloatProgressBar::showFraction() {
         setValue(steps);
         setUpdatesEnabled(true);
     }
-
-    // Below the Value at which fraction * kSteps reaches steps + 0.5 the bar shows the same step;
-    // a little below it, so that rounding never skips a step.
-    if (steps >= kSteps) {
-        nextStepAt_ = std::numeric_limits<double>::infinity();
-    } else if (max_ > 0) {
-        nextStepAt_ = (steps + 0.5) / kSteps * max_ * (1 - 1e-9);
-    } else {
-        nextStepAt_ = -std::numeric_limits<double>::infinity();
-    }
     return changed;
 }
 
-const QPixmap& FloatProgressBar::look(bool full) {
-    QPixmap& picture = full ? fullLook_ : emptyLook_;
-    if (picture.isNull()) {
-        QStyleOptionProgressBar option;
-        initStyleOption(&option);
-        option.progress = full ? option.maximum : option.minimum;
-        picture = QPixmap(size() * devicePixelRatio());
-        picture.setDevicePixelRatio(devicePixelRatio());
-        // Drawn on the bar's background, so that the bar covers its place whole.
-        QPainter painter(&picture);
-        painter.fillRect(rect(), palette().brush(backgroundRole()));
-        style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
-    }
-    return picture;
-}
-
 void FloatProgressBar::paintEvent(QPaintEvent*) {
+    // The style's empty bar, and its full bar up to the filled length.
     QPainter painter(this);
-    painter.drawPixmap(0, 0, look(false));
+    QStyleOptionProgressBar option;
+    initStyleOption(&option);
+    option.progress = option.minimum;
+    style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
     int filled = static_cast<int>(std::lround(static_cast<double>(width()) * (value() - minimum()) /
                                               (maximum() - minimum())));
     if (filled > 0) {
-        const QPixmap& full = look(true);
-        qreal ratio = full.devicePixelRatio();
-        painter.drawPixmap(QRectF(0, 0, filled, height()), full,
-                           QRectF(0, 0, filled * ratio, full.height()));
+        painter.setClipRect(0, 0, filled, height());
+        painter.fillRect(rect(), palette().brush(backgroundRole()));
+        option.progress = option.maximum;
+        style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
     }
-}
-
-void FloatProgressBar::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange ||
-        event->type() == QEvent::EnabledChange) {
-        emptyLook_ = QPixmap();
-        fullLook_ = QPixmap();
-    }
-    QProgressBar::changeEvent(event);
-}
-
-void FloatProgressBar::resizeEvent(QResizeEvent* event) {
-    emptyLook_ = QPixmap();
-    fullLook_ = QPixmap();
-    QProgressBar::resizeEvent(event);
 }
 
 void FloatProgressBar::showEvent(QShowEvent* event) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPixmap>
 #include <QProgressBar>
 
 #include "util/ProgressSteps.h"
@@ -22,40 +21,23 @@ class FloatProgressBar : public QProgressBar {
     float max() const { return max_; }
     float floatValue() const { return value_; }
     void setMax(float max);
-    // Adds 1 to Value; true when the bar's fill changes with it.
-    bool advance() {
-        value_ += 1;
-        // An export advances a bar once per vertex and polygon; the bar shows a new step only
-        // every Max / 1000 of them, and the steps in between cost only this comparison.
-        return !(value_ < nextStepAt_) && showFraction();
-    }
-    // Adds `steps` to Value, as that many advance() calls would; true when the fill changes.
+    // Adds `steps` to Value, as that many steps of 1 would; true when the fill changes.
     bool advanceBy(int64_t steps) {
         addProgressSteps(value_, steps);
-        return !(value_ < nextStepAt_) && showFraction();
+        return showFraction();
     }
     void reset();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:
     // Sets the fill to Value / Max; true when it changed.
     bool showFraction();
-    // The style's drawing of this bar, empty or full. The style draws a bar with antialiased
-    // curves and gradients, slow enough to matter when the window repaints during an export;
-    // the bar is drawn from these two pictures instead, the full one up to the filled length.
-    const QPixmap& look(bool full);
 
     float max_ = kInitialMax;
     float value_ = 0;
-    // advance() shows nothing new while Value stays below this.
-    double nextStepAt_ = 0;
-    QPixmap emptyLook_;
-    QPixmap fullLook_;
 };
 
 }  // namespace pak

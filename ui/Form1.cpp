@@ -28,6 +28,7 @@
 #include "ui/ElidedLabel.h"
 #include "ui/FloatProgressBar.h"
 #include "ui/LogPane.h"
+#include "ui/ObjectTable.h"
 #include "ui/PreviewWindow.h"
 #include "ui/ShipsFolder.h"
 #include "ui/TabControl.h"
@@ -145,7 +146,7 @@ void Form1::createMenus() {
     mnuFileDebug = addCommand(mnuFile, "&Debug Mode", this, &Form1::mnuFileDebug_Click);
     mnuFileDebug->setCheckable(true);
     mnuFileDebug->setChecked(true);
-    mnuFileSep = mnuFile->addSeparator();
+    mnuFile->addSeparator();
     mnuFileExit = addCommand(mnuFile, "E&xit", this, &Form1::mnuFileExit_Click);
 
     mnuView = menuBar()->addMenu(QStringLiteral("&View"));
@@ -330,7 +331,6 @@ void Form1::openPackage(const QString& path) {
     state_.packagePath = toPathText(path);
     ++openings_;
     // The table lists the objects of the package last exported; a new package has none yet.
-    state_.objectTable.clear();
     ListView1->clear();
     running_ = true;
     mnuFileOpen->setEnabled(false);
@@ -372,14 +372,10 @@ void Form1::openPackage(const QString& path) {
     refreshPreview();
 }
 
-void Form1::enableLodOptions(const std::array<bool, kLodOptionCount>& enabled) {
-    for (int i = 0; i < kLodOptionCount; ++i) {
-        Option1[i]->setEnabled(enabled[i]);
-    }
-}
-
 void Form1::disableExport() {
-    enableLodOptions({});
+    for (QRadioButton* option : Option1) {
+        option->setEnabled(false);
+    }
     cmdGo->setEnabled(false);
 }
 
@@ -583,14 +579,8 @@ void Form1::setProgressMax(ProgressBar bar, float max) {
     progressBar(bar)->setMax(max);
 }
 
-void Form1::advanceProgress(ProgressBar bar) {
-    // Most steps change nothing the bar shows, and cost no look at the clock.
-    if (progressBar(bar)->advance()) {
-        frames_.tick();
-    }
-}
-
 void Form1::advanceProgressBy(ProgressBar bar, int64_t steps) {
+    // Most steps change nothing the bar shows, and cost no look at the clock.
     if (progressBar(bar)->advanceBy(steps)) {
         frames_.tick();
     }
@@ -653,23 +643,17 @@ bool Form1::askYesNo(std::string_view text, std::string_view title) {
 }
 
 void Form1::objectTableChanged(const GroupObjects& objects, int rowNo) {
-    ObjectTable& table = state_.objectTable;
     if (rowNo <= 0) {
-        table.clear();
         ListView1->clear();
     }
     int first = rowNo <= 0 ? 1 : rowNo;
     int last = rowNo <= 0 ? objects.rowCount() : rowNo;
     for (int r = first; r <= last && r <= objects.rowCount(); ++r) {
-        while (table.rowCount() < r) {
-            table.addRow();
-        }
-        table.row(r) = objectRowOf(r, objects.row(r));
         while (ListView1->topLevelItemCount() < r) {
             new QTreeWidgetItem(ListView1);
         }
         QTreeWidgetItem* item = ListView1->topLevelItem(r - 1);
-        const ObjectRow& row = table.row(r);
+        const ObjectRow row = objectRowOf(r, objects.row(r));
         for (int cell = 0; cell < kObjectTableColumns; ++cell) {
             QString text = fromBytes(row.cells[static_cast<size_t>(cell)]);
             // The cell keeps every character; the NULs that fill up a name show as blanks.

@@ -100,7 +100,6 @@ class Form1 : public QMainWindow, public RunDisplay {
     std::optional<int16_t> chosenGroupNo() const;
     const PakHeader& header() const { return state_.header; }
     const std::string& packagePath() const { return state_.packagePath; }
-    const ObjectTable& objectTable() const { return state_.objectTable; }
     // How the last export from Go ended.
     const RunOutcome& lastRun() const { return lastRun_; }
     const std::filesystem::path& shipsFolder() const { return shipsFolder_; }
@@ -119,7 +118,7 @@ class Form1 : public QMainWindow, public RunDisplay {
     void setStatusBarText(std::string_view text) override;
     void setProgressVisible(ProgressBar bar, bool visible) override;
     void setProgressMax(ProgressBar bar, float max) override;
-    void advanceProgress(ProgressBar bar) override;
+    void advanceProgress(ProgressBar bar) override { advanceProgressBy(bar, 1); }
     void advanceProgressBy(ProgressBar bar, int64_t steps) override;
     void resetProgress(ProgressBar bar) override;
     // Lets events run once a frame; once the user has asked to leave, throws RunCancelled.
@@ -140,7 +139,6 @@ class Form1 : public QMainWindow, public RunDisplay {
     QAction* mnuFileExportGltf = nullptr;
     QAction* mnuFilePackGltf = nullptr;
     QAction* mnuFileDebug = nullptr;
-    QAction* mnuFileSep = nullptr;
     QAction* mnuFileExit = nullptr;
     TabControl* SSTab1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -170,8 +168,6 @@ class Form1 : public QMainWindow, public RunDisplay {
     void createMenus();
     // `path` as the status bar shows it: relative to the program folder when it lies in it.
     std::string shownPath(const std::filesystem::path& path) const;
-    // Enables the level-of-detail options whose mark in `enabled` is set, disables the others.
-    void enableLodOptions(const std::array<bool, kLodOptionCount>& enabled);
     // After a refused or failed inspection nothing can be exported: options and Go disabled.
     void disableExport();
     // Shows the chosen group in the preview, when the preview is open.

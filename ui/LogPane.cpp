@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "ui/LogPaneLayout.h"
-#include "ui/PaneScrollBar.h"
 
 namespace pak {
 
@@ -48,7 +47,6 @@ LogPane::LogPane(QWidget* parent) : QPlainTextEdit(parent) {
     // A document of its own starts in the application's font; the pane shows the window's.
     paneDocument->setDefaultFont(font());
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setVerticalScrollBar(new PaneScrollBar(this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);

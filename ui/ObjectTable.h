@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace pak {
 
@@ -38,18 +37,5 @@ struct ObjectRow {
 // The cells of row `rowNo` (counted from 1) for `object`; its header values stay empty until
 // they are read.
 ObjectRow objectRowOf(int rowNo, const GroupObject& object);
-
-class ObjectTable {
-  public:
-    void clear() { rows_.clear(); }
-    ObjectRow& addRow() { return rows_.emplace_back(); }
-    int rowCount() const { return static_cast<int>(rows_.size()); }
-    // Row `rowNo`, counted from 1.
-    ObjectRow& row(int rowNo) { return rows_.at(static_cast<size_t>(rowNo) - 1); }
-    const ObjectRow& row(int rowNo) const { return rows_.at(static_cast<size_t>(rowNo) - 1); }
-
-  private:
-    std::vector<ObjectRow> rows_;
-};
 
 }  // namespace pak

@@ -9,7 +9,7 @@
 namespace pak {
 
 bool Form1::getPAKinfo(const std::string& fileOpened) {
-    enableLodOptions({});
+    disableExport();
     cmdGo->setVisible(true);
     cmdGo->setEnabled(true);
     setBusyPointer(true);

@@ -4,17 +4,14 @@
 
 #include "export/classic/ExportRun.h"
 #include "model/PakLayout.h"
-#include "ui/ObjectTable.h"
 
 namespace pak {
 
 // What the viewer keeps from one command to the next: the header and path of the package
-// opened last, the object table of the last export, and what the classic export carries over
-// from run to run.
+// opened last, and what the classic export carries over from run to run.
 struct ViewerState {
     PakHeader header;
     std::string packagePath;
-    ObjectTable objectTable;
     ExportCarryOver carryOver;
 };
 

@@ -19,6 +19,7 @@
 #include "ui/FloatProgressBar.h"
 #include "ui/Form1.h"
 #include "ui/LogPane.h"
+#include "ui/ObjectTable.h"
 
 namespace pak {
 
@@ -166,16 +167,16 @@ class DisplayElementsTest : public QObject {
 
         bar.setMax(4);
         QCOMPARE(bar.grab().toImage(), empty);
-        bar.advance();
-        bar.advance();
+        bar.advanceBy(1);
+        bar.advanceBy(1);
         // Half full: the full look up to the middle, the empty look after it.
         QImage half = bar.grab().toImage();
         int middle = half.width() / 2;
         QCOMPARE(half.copy(0, 0, middle, half.height()), full.copy(0, 0, middle, full.height()));
         QCOMPARE(half.copy(middle + 1, 0, half.width() - middle - 1, half.height()),
                  empty.copy(middle + 1, 0, empty.width() - middle - 1, empty.height()));
-        bar.advance();
-        bar.advance();
+        bar.advanceBy(1);
+        bar.advanceBy(1);
         QCOMPARE(bar.grab().toImage(), full);
         // A new size is drawn anew.
         bar.resize(100, 17);
@@ -229,7 +230,7 @@ class DisplayElementsTest : public QObject {
             FloatProgressBar bar;
             bar.setMax(max);
             for (int i = 1; i <= static_cast<int>(max) + 3; ++i) {
-                bar.advance();
+                bar.advanceBy(1);
                 double fraction = std::min(static_cast<double>(bar.floatValue()) / max, 1.0);
                 int expected = static_cast<int>(std::lround(fraction * bar.maximum()));
                 QCOMPARE(bar.value(), expected);
@@ -253,7 +254,6 @@ class DisplayElementsTest : public QObject {
         objects.row(1).valuesRead = true;
         form->objectTableChanged(objects, 1);
         QCOMPARE(form->ListView1->topLevelItemCount(), 2);
-        QCOMPARE(form->objectTable().rowCount(), 2);
         QTreeWidgetItem* first = form->ListView1->topLevelItem(0);
         QCOMPARE(first->text(0), QStringLiteral(" 1"));
         QCOMPARE(first->data(1, Form1::kObjectCellRole).toString(),
@@ -268,7 +268,6 @@ class DisplayElementsTest : public QObject {
         objects = GroupObjects();
         form->objectTableChanged(objects, 0);
         QCOMPARE(form->ListView1->topLevelItemCount(), 0);
-        QCOMPARE(form->objectTable().rowCount(), 0);
         QCOMPARE(form->ListView1->columnCount(), kObjectTableColumns);
     }
 

@@ -29,6 +29,7 @@
 #include "ui/FloatProgressBar.h"
 #include "ui/Form1.h"
 #include "ui/LogPane.h"
+#include "ui/ObjectTable.h"
 #include "ui/TabControl.h"
 
 namespace pak {

@@ -230,23 +230,20 @@ class LogPaneTest : public QObject {
         // A line within the view repaints itself and the line before it, not the view.
         appendAndRepaint(pane, QStringLiteral("first"));
         PaintedArea view(pane.viewport());
-        PaintedArea scrollBar(pane.verticalScrollBar());
         appendAndRepaint(pane, QString::fromLatin1("HULL\0\0\0\0", 8));
         QVERIFY(!view.painted.isEmpty());
         QVERIFY(view.painted.boundingRect().height() <= 3 * lineHeight);
         QVERIFY(view.painted.boundingRect().height() < pane.viewport()->height() / 2);
         compareShownWithFullRepaint(pane);
 
-        // Below the view, once the slider has shrunk to its least length, nothing repaints.
+        // Below the view nothing of the text repaints.
         for (int i = 0; i < 300; ++i) {
             appendAndRepaint(pane, QStringLiteral("line %1").arg(i));
         }
         compareShownWithFullRepaint(pane);
         view.painted = QRegion();
-        scrollBar.painted = QRegion();
         appendAndRepaint(pane, QStringLiteral("below the view"));
         QVERIFY(view.painted.isEmpty());
-        QVERIFY(scrollBar.painted.isEmpty());
         compareShownWithFullRepaint(pane);
 
         // Other changes still show: the user scrolls, and the next append shows the beginning.

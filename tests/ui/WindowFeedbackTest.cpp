@@ -215,7 +215,6 @@ class WindowFeedbackTest : public QObject {
         QCOMPARE(form->ListView1->topLevelItemCount(), 4);
         form->openPackage(writePackage("tug.pak", RawHeader{}));
         QCOMPARE(form->ListView1->topLevelItemCount(), 0);
-        QCOMPARE(form->objectTable().rowCount(), 0);
     }
 
     void fileOpenIsDisabledWhileAnExportRuns() {
