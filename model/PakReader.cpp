@@ -59,24 +59,6 @@ PakReader openPackage(const PackageSource& package) {
     return PakReader(package.path);
 }
 
-PakReader::PakReader(Alongside, const PakReader& other)
-    : path_(other.path_),
-      memory_(other.memory_),
-      length_(other.length_),
-      buffer_(other.buffer_.size()),
-      strict_(other.strict_) {
-    if (other.fd_ >= 0) {
-        fd_ = ::fcntl(other.fd_, F_DUPFD_CLOEXEC, 0);
-        if (fd_ < 0) {
-            throw FileError("Cannot open " + path_.string() + " again: " + std::strerror(errno));
-        }
-    }
-}
-
-std::unique_ptr<PakReader> PakReader::openAlongside() const {
-    return std::unique_ptr<PakReader>(new PakReader(Alongside{}, *this));
-}
-
 PakReader::~PakReader() {
     if (fd_ >= 0) {
         ::close(fd_);

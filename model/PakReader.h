@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,11 +23,6 @@ class PakReader {
     ~PakReader();
     PakReader(const PakReader&) = delete;
     PakReader& operator=(const PakReader&) = delete;
-
-    // A second reader of the same open file (so of the same bytes, even if its path is replaced
-    // meanwhile), with a position and buffer of its own, for another thread to read at the same
-    // time. It is strict when this one is.
-    std::unique_ptr<PakReader> openAlongside() const;
 
     const std::filesystem::path& path() const { return path_; }
     int64_t length() const { return length_; }
@@ -58,9 +52,6 @@ class PakReader {
     void setStrict(bool strict) { strict_ = strict; }
 
   private:
-    struct Alongside {};
-    PakReader(Alongside, const PakReader& other);
-
     void fillBuffer();
     void readBytesWithRefill(char* destination, size_t n);
 

@@ -48,8 +48,7 @@ Chunks readChunks(const std::string& bytes) {
 }
 
 // The chunk is set aside while it is written, in pieces, and copied in behind a head whose JSON
-// chunk is padded with spaces to 4 bytes, the BIN chunk with zeros. The folder holds nothing else,
-// whichever way the chunk was set aside.
+// chunk is padded with spaces to 4 bytes, the BIN chunk with zeros. The folder holds nothing else.
 TEST(GlbContainer, TheChunkSetAsideIsCopiedBehindTheHead) {
     const std::string json = R"({"asset":{"version":"2.0"}})";  // 27 bytes, 28 padded
     std::string chunk;
@@ -57,33 +56,29 @@ TEST(GlbContainer, TheChunkSetAsideIsCopiedBehindTheHead) {
         chunk.push_back(static_cast<char>(i * 13 % 251));
     }
     for (const std::string& written : {chunk, chunk.substr(0, 4), std::string()}) {
-        for (OutputFile::Aside kind :
-             {OutputFile::Aside::UnnamedWherePossible, OutputFile::Aside::Named}) {
-            SCOPED_TRACE(std::to_string(written.size()) + " bytes, " +
-                         (kind == OutputFile::Aside::Named ? "named" : "unnamed"));
-            TempDir dir;
-            const fs::path path = dir.path() / "model.glb";
-            std::unique_ptr<OutputFile> aside = OutputFile::setAsideFor(path, kind);
-            GlbChunkSink sink(*aside);
-            const size_t split = std::min<size_t>(1000, written.size());
-            sink.write(std::string_view(written).substr(0, split));
-            sink.write(std::string_view(written).substr(split));
-            writeGlbAround(path, json, *aside);
-            aside.reset();
+        SCOPED_TRACE(std::to_string(written.size()) + " bytes");
+        TempDir dir;
+        const fs::path path = dir.path() / "model.glb";
+        std::unique_ptr<OutputFile> aside = OutputFile::setAsideFor(path);
+        GlbChunkSink sink(*aside);
+        const size_t split = std::min<size_t>(1000, written.size());
+        sink.write(std::string_view(written).substr(0, split));
+        sink.write(std::string_view(written).substr(split));
+        writeGlbAround(path, json, *aside);
+        aside.reset();
 
-            const std::string bytes = readFileBytes(path);
-            const Chunks chunks = readChunks(bytes);
-            EXPECT_EQ(chunks.json, json + " ");
-            EXPECT_EQ(chunks.bin.substr(0, written.size()), written);
-            EXPECT_EQ(chunks.bin.size(), (written.size() + 3) / 4 * 4);
-            EXPECT_EQ(chunks.bin.find_first_not_of('\0', written.size()), std::string::npos);
-            EXPECT_EQ(bytes.size() == 20 + 28, written.empty()) << "a BIN chunk only with bytes";
-            std::vector<std::string> names;
-            for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
-                names.push_back(entry.path().filename().string());
-            }
-            EXPECT_EQ(names, std::vector<std::string>{"model.glb"});
+        const std::string bytes = readFileBytes(path);
+        const Chunks chunks = readChunks(bytes);
+        EXPECT_EQ(chunks.json, json + " ");
+        EXPECT_EQ(chunks.bin.substr(0, written.size()), written);
+        EXPECT_EQ(chunks.bin.size(), (written.size() + 3) / 4 * 4);
+        EXPECT_EQ(chunks.bin.find_first_not_of('\0', written.size()), std::string::npos);
+        EXPECT_EQ(bytes.size() == 20 + 28, written.empty()) << "a BIN chunk only with bytes";
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
+            names.push_back(entry.path().filename().string());
         }
+        EXPECT_EQ(names, std::vector<std::string>{"model.glb"});
     }
 }
 

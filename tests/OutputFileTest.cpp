@@ -146,54 +146,44 @@ std::string pattern(size_t size, char seed) {
     return bytes;
 }
 
-// Bytes set aside come in after what is written. An unnamed file never shows in the folder; a
-// named one only under a hidden temporary name, gone once it is discarded. Either way nothing but
-// the file itself is left.
+// Bytes set aside come in after what is written. While they are set aside they show only under a
+// hidden temporary name, gone once it is discarded: nothing but the file itself is left.
 TEST(OutputFile, BytesSetAsideComeInAfterWhatIsWrittenAndLeaveNothingElse) {
     // Small pieces that stay buffered, and a piece larger than the buffer.
     const std::string aside = pattern(1000, 'a') + pattern(700000, 'b') + pattern(3, 'c');
-    for (const bool named : {false, true}) {
-        SCOPED_TRACE(named ? "named" : "unnamed");
-        TempDir dir;
-        const fs::path path = dir.path() / "model.glb";
-        std::unique_ptr<OutputFile> spool = OutputFile::setAsideFor(
-            path, named ? OutputFile::Aside::Named : OutputFile::Aside::UnnamedWherePossible);
-        spool->write(aside.substr(0, 1000));
-        spool->write(aside.substr(1000, 700000));
-        spool->write(aside.substr(701000));
-        EXPECT_EQ(spool->size(), aside.size());
-        const std::vector<std::string> whileWritten = namesIn(dir.path());
-        if (named) {
-            ASSERT_EQ(whileWritten.size(), 1u);
-            EXPECT_EQ(whileWritten[0].rfind(".model.glb.", 0), 0u) << whileWritten[0];
-        } else {
-            EXPECT_TRUE(whileWritten.empty());
-        }
+    TempDir dir;
+    const fs::path path = dir.path() / "model.glb";
+    std::unique_ptr<OutputFile> spool = OutputFile::setAsideFor(path);
+    spool->write(aside.substr(0, 1000));
+    spool->write(aside.substr(1000, 700000));
+    spool->write(aside.substr(701000));
+    EXPECT_EQ(spool->size(), aside.size());
+    const std::vector<std::string> whileWritten = namesIn(dir.path());
+    ASSERT_EQ(whileWritten.size(), 1u);
+    EXPECT_EQ(whileWritten[0].rfind(".model.glb.", 0), 0u) << whileWritten[0];
 
-        OutputFile file(path, OutputFile::Mode::Replace);
-        file.write("head");
-        file.writeFrom(*spool);
-        file.write("tail");
-        ASSERT_TRUE(file.close());
-        EXPECT_FALSE(spool->close());  // it never takes a name
-        spool.reset();
-        EXPECT_EQ(readFileBytes(path), "head" + aside + "tail");
-        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"model.glb"});
-    }
+    OutputFile file(path, OutputFile::Mode::Replace);
+    file.write("head");
+    file.writeFrom(*spool);
+    file.write("tail");
+    ASSERT_TRUE(file.close());
+    EXPECT_FALSE(spool->close());  // it never takes a name
+    spool.reset();
+    EXPECT_EQ(readFileBytes(path), "head" + aside + "tail");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"model.glb"});
 }
 
 // A size limit makes the writes fail: while the bytes are set aside, and while they are copied
-// into the file. Either names the file and leaves nothing, whichever way they were set aside.
+// into the file. Either names the file and leaves nothing.
 TEST(OutputFile, BytesThatCannotBeSetAsideOrCopiedNameTheFileAndLeaveNothing) {
     TempDir dir;
     const fs::path path = dir.path() / "model.glb";
-    for (OutputFile::Aside kind :
-         {OutputFile::Aside::UnnamedWherePossible, OutputFile::Aside::Named}) {
+    {
         std::vector<std::string> errors;
         for (size_t asideBytes : {size_t{2} << 20, size_t{900} << 10}) {
             try {
                 FileSizeLimit limit(1 << 20);
-                std::unique_ptr<OutputFile> spool = OutputFile::setAsideFor(path, kind);
+                std::unique_ptr<OutputFile> spool = OutputFile::setAsideFor(path);
                 for (size_t written = 0; written < asideBytes; written += 64 * 1024) {
                     spool->write(std::string(64 * 1024, 'x'));
                 }

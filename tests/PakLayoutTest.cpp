@@ -145,38 +145,6 @@ TEST_F(PakReaderTest, ReadsAcrossItsBufferBoundary) {
     EXPECT_EQ(reader.readInt32(), 1);
 }
 
-// A reader alongside reads the file that was opened, even after another file takes its path, at
-// a position of its own, and keeps the strict mode; likewise for bytes in memory.
-TEST_F(PakReaderTest, AReaderAlongsideReadsTheOpenFileAtItsOwnPosition) {
-    ByteWriter bytes;
-    for (int32_t i = 0; i < 40000; ++i) {
-        bytes.int32(i);
-    }
-    const std::string path = writePackage(bytes.bytes());
-    const std::string held = bytes.bytes();
-    for (const std::string& opened : {path, dir.file("held.pak")}) {
-        SCOPED_TRACE(opened);
-        PakReader reader =
-            openPackage(opened == path ? PackageSource(path) : PackageSource(opened, held));
-        reader.setStrict(true);
-        reader.setPosition(4 * 100);
-        std::unique_ptr<PakReader> alongside = reader.openAlongside();
-        if (opened == path) {
-            const std::string other = dir.file("other.pak");
-            builder::writeFile(other, std::string(16, '\x7f'));
-            std::filesystem::rename(other, path);
-        }
-        EXPECT_EQ(alongside->length(), 160000);
-        EXPECT_EQ(alongside->position(), 0);
-        alongside->setPosition(4 * 39999);
-        EXPECT_EQ(alongside->readInt32(), 39999);
-        EXPECT_EQ(reader.readInt32(), 100);
-        EXPECT_THROW(alongside->readInt32(), DamagedPackageError);
-        reader.setPosition(4 * 20000);
-        EXPECT_EQ(reader.readInt32(), 20000);
-    }
-}
-
 // Bytes in memory read with the same buffering and end-of-package rules as a file; their path
 // only names them (no file of it need exist), in the reader and in its messages.
 TEST_F(PakReaderTest, BytesInMemoryReadAsAFileWould) {

@@ -63,28 +63,8 @@ OutputFile::OutputFile(const std::filesystem::path& path, Mode mode)
     }
 }
 
-OutputFile::OutputFile(const std::filesystem::path& forFile, int fd)
-    : path_(forFile),
-      mode_(Mode::Replace),
-      fd_(fd),
-      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
-
-std::unique_ptr<OutputFile> OutputFile::setAsideFor(const std::filesystem::path& forFile,
-                                                    Aside kind) {
-    std::unique_ptr<OutputFile> aside;
-    if (kind == Aside::UnnamedWherePossible) {
-        std::filesystem::path folder = forFile.parent_path();
-        if (folder.empty()) {
-            folder = ".";
-        }
-        int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            aside.reset(new OutputFile(forFile, fd));
-        }
-    }
-    if (!aside) {
-        aside = std::make_unique<OutputFile>(forFile, Mode::Replace);
-    }
+std::unique_ptr<OutputFile> OutputFile::setAsideFor(const std::filesystem::path& forFile) {
+    auto aside = std::make_unique<OutputFile>(forFile, Mode::Replace);
     aside->setAside_ = true;
     return aside;
 }
@@ -111,30 +91,7 @@ void OutputFile::writeLine(std::string_view text) {
 void OutputFile::writeFrom(OutputFile& aside) {
     aside.flush();
     flush();
-    const uint64_t size = aside.size();
-    constexpr size_t kPiece = size_t{64} << 20;
-    loff_t from = 0;
-    uint64_t left = size;
-    while (left > 0) {
-        throwIfCancelled();
-        size_t piece = static_cast<size_t>(std::min<uint64_t>(left, kPiece));
-        ssize_t copied = ::copy_file_range(aside.fd_, &from, fd_, nullptr, piece, 0);
-        if (copied > 0) {
-            left -= static_cast<uint64_t>(copied);
-            written_ += static_cast<uint64_t>(copied);
-            continue;
-        }
-        if (copied < 0 && errno == EINTR) {
-            continue;
-        }
-        if (copied < 0 && errno != EXDEV && errno != ENOSYS && errno != EINVAL &&
-            errno != EOPNOTSUPP) {
-            fail("write", path_, errno);
-        }
-        // Where the system cannot copy between these files: through this process.
-        copyThroughBuffer(aside.fd_, from, left);
-        return;
-    }
+    copyThroughBuffer(aside.fd_, 0, aside.size());
 }
 
 void OutputFile::copyThroughBuffer(int from, int64_t offset, uint64_t size) {

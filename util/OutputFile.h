@@ -37,19 +37,10 @@ class OutputFile {
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    enum class Aside {
-        // A file without a name (O_TMPFILE) where the folder's file system has them: nothing of
-        // it is ever seen in the folder, and it is gone with its descriptor, also when the
-        // program stops. Elsewhere the hidden temporary file that Named makes.
-        UnnamedWherePossible,
-        // A hidden temporary file beside `forFile`, as any OutputFile writes first, removed when
-        // it is discarded.
-        Named,
-    };
-    // A file in the folder of `forFile` for bytes to be copied into it, whose failures name
-    // `forFile`. It never takes a name: close() discards it, as its destructor does.
-    static std::unique_ptr<OutputFile> setAsideFor(const std::filesystem::path& forFile,
-                                                   Aside kind = Aside::UnnamedWherePossible);
+    // A hidden temporary file beside `forFile`, as any OutputFile writes first, for bytes to be
+    // copied into it; its failures name `forFile`. It never takes a name: close() discards it,
+    // as its destructor does.
+    static std::unique_ptr<OutputFile> setAsideFor(const std::filesystem::path& forFile);
 
     const std::filesystem::path& path() const { return path_; }
     // The bytes written so far, buffered or not.
@@ -68,8 +59,7 @@ class OutputFile {
     // `text` and CR LF.
     void writeLine(std::string_view text);
 
-    // The bytes of `aside` (set aside, or a file not yet closed) after what is written; copied
-    // by the system where it can (copy_file_range), without passing through this process.
+    // The bytes of `aside` (set aside, or a file not yet closed) after what is written.
     void writeFrom(OutputFile& aside);
 
     // For text formatted in place: room for `size` bytes (at most 4 KiB) at the end of what is
@@ -90,9 +80,6 @@ class OutputFile {
 
   private:
     static constexpr size_t kBufferSize = 256 * 1024;
-
-    // An unnamed file, open on `fd`.
-    OutputFile(const std::filesystem::path& forFile, int fd);
 
     void writeWithFlush(std::string_view bytes);
     // Copies `size` bytes of the open file `from`, from `offset` on, through a buffer.
