@@ -17,13 +17,14 @@ constexpr int kHighestLevel = 3;
 
 void requireLevel(int level, const char* what) {
     if (level < 0 || level > kHighestLevel) {
-        throw LimitError(std::string(what) + " " + std::to_string(level) + " lies outside 0..3");
+        throw PakError(ErrorKind::WrongRequest,
+                       std::string(what) + " " + std::to_string(level) + " lies outside 0..3");
     }
 }
 
 [[noreturn]] void fail(const char* action, const std::string& path, int error) {
-    throw FileError("Cannot " + std::string(action) + " the log file " + path + ": " +
-                    std::strerror(error));
+    throw PakError(ErrorKind::File, "Cannot " + std::string(action) + " the log file " + path +
+                                        ": " + std::strerror(error));
 }
 
 void appendTo(const std::string& path, std::string_view bytes) {

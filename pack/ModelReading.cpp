@@ -20,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 [[noreturn]] void cannot(const fs::path& path, const char* what, int error) {
-    throw FileError(FaultPlace{path.string(), {}, {}},
-                    what + std::error_code(error, std::generic_category()).message());
+    throw PakError(ErrorKind::File, FaultPlace{path.string(), {}, {}},
+                   what + std::error_code(error, std::generic_category()).message());
 }
 
 // The bytes of a regular file; a special file (also behind a link) or one that is too large is
@@ -37,12 +37,12 @@ std::vector<unsigned char> readModelFile(const fs::path& path) {
     } closer{fd};
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        throw FileError(FaultPlace{path.string(), {}, {}}, "not a regular file");
+        throw PakError(ErrorKind::File, FaultPlace{path.string(), {}, {}}, "not a regular file");
     }
     if (static_cast<uint64_t>(status.st_size) > kMaxModelFileBytes) {
-        throw FileError(FaultPlace{path.string(), {}, {}},
-                        "the file has " + std::to_string(status.st_size) +
-                            " bytes, more than the 2 GiB a model may have");
+        throw PakError(ErrorKind::File, FaultPlace{path.string(), {}, {}},
+                       "the file has " + std::to_string(status.st_size) +
+                           " bytes, more than the 2 GiB a model may have");
     }
     std::vector<unsigned char> bytes(static_cast<size_t>(status.st_size));
     size_t got = 0;
@@ -188,7 +188,7 @@ void loadModel(const fs::path& file, std::string_view bytes, LoadedModel& loaded
         while (!problem.empty() && (problem.back() == '\n' || problem.back() == ' ')) {
             problem.pop_back();
         }
-        throw PakError(FaultPlace{name, {}, {}},
+        throw PakError(ErrorKind::DamagedPackage, FaultPlace{name, {}, {}},
                        "not a glTF model that can be read: " +
                            (problem.empty() ? std::string("unknown fault") : problem));
     }
@@ -204,7 +204,8 @@ ModelScene sceneOfLoaded(const fs::path& file, LoadedModel& loaded) {
 
 ModelScene readModelBytes(const fs::path& file, std::string_view bytes) {
     if (bytes.size() > kMaxModelFileBytes) {
-        throw FileError(FaultPlace{file.string(), {}, {}}, "more than the 2 GiB a model may have");
+        throw PakError(ErrorKind::File, FaultPlace{file.string(), {}, {}},
+                       "more than the 2 GiB a model may have");
     }
     LoadedModel loaded;
     loadModel(file, bytes, loaded);

@@ -20,7 +20,8 @@ namespace {
 
 [[noreturn]] void damaged(const PakReader& pak, const std::string& structure, int64_t offset,
                           const std::string& problem) {
-    throw DamagedPackageError(FaultPlace{pak.path().string(), structure, offset}, problem);
+    throw PakError(ErrorKind::DamagedPackage, FaultPlace{pak.path().string(), structure, offset},
+                   problem);
 }
 
 void needBytes(const PakReader& pak, int64_t from, int64_t count, const std::string& structure) {
@@ -65,7 +66,8 @@ OriginalPackage readOriginalPackage(PakReader& pak) {
     original.length = pak.length();
     const HeaderReading reading = readPakHeader(pak);
     if (!reading.accepted()) {
-        throw PakError(FaultPlace{pak.path().string(), {}, {}}, reading.refusal());
+        throw PakError(ErrorKind::DamagedPackage, FaultPlace{pak.path().string(), {}, {}},
+                       reading.refusal());
     }
     if (reading.fault) {
         std::rethrow_exception(reading.fault);

@@ -342,7 +342,8 @@ void Form1::openPackage(const QString& path) {
     } catch (const PakError& error) {
         failure = inspectionFailure(error, state_.packagePath);
     } catch (const std::exception& error) {
-        failure = inspectionFailure(PakError(error.what()), state_.packagePath);
+        failure = inspectionFailure(PakError(ErrorKind::DamagedPackage, error.what()),
+                                    state_.packagePath);
     }
     std::error_code noSize;
     const bool wholeHeader =
@@ -620,7 +621,7 @@ void Form1::checkCancel() {
         frames_.tick();
     }
     if (leaveRequested_) {
-        throw RunCancelled();
+        throw runCancelled();
     }
 }
 
