@@ -17,14 +17,13 @@ constexpr int kHighestLevel = 3;
 
 void requireLevel(int level, const char* what) {
     if (level < 0 || level > kHighestLevel) {
-        throw PakError(ErrorKind::WrongRequest,
-                       std::string(what) + " " + std::to_string(level) + " lies outside 0..3");
+        throw wrongRequest(std::string(what) + " " + std::to_string(level) + " lies outside 0..3");
     }
 }
 
 [[noreturn]] void fail(const char* action, const std::string& path, int error) {
-    throw PakError(ErrorKind::File, "Cannot " + std::string(action) + " the log file " + path +
-                                        ": " + std::strerror(error));
+    throw fileError("Cannot " + std::string(action) + " the log file " + path + ": " +
+                    std::strerror(error));
 }
 
 void appendTo(const std::string& path, std::string_view bytes) {

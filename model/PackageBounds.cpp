@@ -15,9 +15,8 @@ bool liesInPackage(const PakReader& pak, int64_t offset, int64_t size) {
 void throwOutsidePackage(const PakReader& pak, int64_t offset, int64_t size,
                          std::string_view what) {
     if (offset < 0) {
-        throw PakError(ErrorKind::DamagedPackage,
-                       FaultPlace{pak.path().string(), std::string(what), {}},
-                       "offset " + std::to_string(offset) + " lies before the start of the file");
+        throw damaged(FaultPlace{pak.path().string(), std::string(what), {}},
+                      "offset " + std::to_string(offset) + " lies before the start of the file");
     }
     throw PakError(
         ErrorKind::DamagedPackage, FaultPlace{pak.path().string(), std::string(what), {}},

@@ -30,19 +30,17 @@ PakReader::PakReader(const std::filesystem::path& path) : path_(path) {
     // regular file is refused below; for one, the flag changes nothing.
     fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) {
-        throw PakError(ErrorKind::File,
-                       "Cannot open " + path.string() + ": " + std::strerror(errno));
+        throw fileError("Cannot open " + path.string() + ": " + std::strerror(errno));
     }
     struct stat info {};
     if (::fstat(fd_, &info) != 0) {
         int error = errno;
         ::close(fd_);
-        throw PakError(ErrorKind::File,
-                       "Cannot open " + path.string() + ": " + std::strerror(error));
+        throw fileError("Cannot open " + path.string() + ": " + std::strerror(error));
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd_);
-        throw PakError(ErrorKind::File, "Cannot open " + path.string() + ": not a regular file");
+        throw fileError("Cannot open " + path.string() + ": not a regular file");
     }
     length_ = info.st_size;
     buffer_.resize(bufferSizeFor(length_));
@@ -70,8 +68,7 @@ PakReader::PakReader(Alongside, const PakReader& other)
     if (other.fd_ >= 0) {
         fd_ = ::fcntl(other.fd_, F_DUPFD_CLOEXEC, 0);
         if (fd_ < 0) {
-            throw PakError(ErrorKind::File,
-                           "Cannot open " + path_.string() + " again: " + std::strerror(errno));
+            throw fileError("Cannot open " + path_.string() + " again: " + std::strerror(errno));
         }
     }
 }
@@ -113,8 +110,7 @@ void PakReader::fillBuffer() {
             continue;
         }
         if (got < 0) {
-            throw PakError(ErrorKind::File,
-                           "Cannot read " + path_.string() + ": " + std::strerror(errno));
+            throw fileError("Cannot read " + path_.string() + ": " + std::strerror(errno));
         }
         if (got == 0) {
             break;
@@ -126,10 +122,10 @@ void PakReader::fillBuffer() {
 void PakReader::readBytesWithRefill(char* destination, size_t n) {
     if (position_ + static_cast<int64_t>(n) > length_) {
         if (strict_) {
-            throw PakError(ErrorKind::DamagedPackage, FaultPlace{path_.string(), "", {}},
-                           std::to_string(n) + " bytes at offset " + std::to_string(position_) +
-                               " run past the end of the package (" + std::to_string(length_) +
-                               " bytes)");
+            throw damaged(FaultPlace{path_.string(), "", {}},
+                          std::to_string(n) + " bytes at offset " + std::to_string(position_) +
+                              " run past the end of the package (" + std::to_string(length_) +
+                              " bytes)");
         }
         readPastEnd_ = true;
     }
@@ -147,11 +143,11 @@ void PakReader::readBytesWithRefill(char* destination, size_t n) {
                 // The file shrank since it was opened: in strict mode that is a damaged read,
                 // otherwise what is gone reads as zeros.
                 if (strict_) {
-                    throw PakError(ErrorKind::DamagedPackage, FaultPlace{path_.string(), "", {}},
-                                   "the package shrank while it was read: " + std::to_string(n) +
-                                       " bytes at offset " + std::to_string(position_) +
-                                       " are gone (it had " + std::to_string(length_) +
-                                       " bytes when opened)");
+                    throw damaged(FaultPlace{path_.string(), "", {}},
+                                  "the package shrank while it was read: " + std::to_string(n) +
+                                      " bytes at offset " + std::to_string(position_) +
+                                      " are gone (it had " + std::to_string(length_) +
+                                      " bytes when opened)");
                 }
                 length_ = position_;
                 continue;

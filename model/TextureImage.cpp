@@ -61,9 +61,8 @@ TextureImage decode(std::string name, int32_t width, int32_t height, std::string
     // nothing but the count.
     const int64_t available = pixelsIn(runLengthData, wanted);
     if (available < wanted) {
-        throw PakError(ErrorKind::DamagedPackage, place,
-                       "image data ends after " + std::to_string(available) + " of " +
-                           std::to_string(wanted) + " pixels");
+        throw damaged(place, "image data ends after " + std::to_string(available) + " of " +
+                                 std::to_string(wanted) + " pixels");
     }
     TextureImage image;
     image.name = std::move(name);
@@ -136,12 +135,11 @@ TextureList TextureList::read(PakReader& pak, int64_t listOffset) {
         entry.imageSize = fixed.imageSize;
         entry.dataOffset = at + pak::kTextureEntryHeaderSize;
         if (fixed.imageSize < 0) {
-            throw PakError(ErrorKind::DamagedPackage,
-                           FaultPlace{pak.path().string(),
-                                      "texture " + std::to_string(number) + " of " +
-                                          std::to_string(storedCount) + " (" + entry.name + ")",
-                                      at},
-                           "image size " + std::to_string(fixed.imageSize) + " is negative");
+            throw damaged(FaultPlace{pak.path().string(),
+                                     "texture " + std::to_string(number) + " of " +
+                                         std::to_string(storedCount) + " (" + entry.name + ")",
+                                     at},
+                          "image size " + std::to_string(fixed.imageSize) + " is negative");
         }
         entry.paletteOffset = entry.dataOffset + fixed.imageSize;
         requireInPackage(pak, entry.dataOffset, int64_t{fixed.imageSize} + pak::kPaletteSize, [&] {
@@ -181,8 +179,7 @@ TextureImage readTexture(PakReader& pak, const TextureListEntry& entry) {
                            "texture " + std::to_string(entry.number) + " (\"" + entry.name + "\")",
                            entry.entryOffset};
     if (entry.imageSize < 0) {
-        throw PakError(ErrorKind::DamagedPackage, place,
-                       "image size " + std::to_string(entry.imageSize) + " is negative");
+        throw damaged(place, "image size " + std::to_string(entry.imageSize) + " is negative");
     }
     requireInPackage(pak, entry.dataOffset, int64_t{entry.imageSize} + pak::kPaletteSize, [&] {
         return "image data and palette of " + place.structure + " at offset " +

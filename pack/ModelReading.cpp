@@ -20,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 [[noreturn]] void cannot(const fs::path& path, const char* what, int error) {
-    throw PakError(ErrorKind::File, FaultPlace{path.string(), {}, {}},
-                   what + std::error_code(error, std::generic_category()).message());
+    throw fileError(FaultPlace{path.string(), {}, {}},
+                    what + std::error_code(error, std::generic_category()).message());
 }
 
 // The bytes of a regular file; a special file (also behind a link) or one that is too large is
@@ -37,12 +37,12 @@ std::vector<unsigned char> readModelFile(const fs::path& path) {
     } closer{fd};
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        throw PakError(ErrorKind::File, FaultPlace{path.string(), {}, {}}, "not a regular file");
+        throw fileError(FaultPlace{path.string(), {}, {}}, "not a regular file");
     }
     if (static_cast<uint64_t>(status.st_size) > kMaxModelFileBytes) {
-        throw PakError(ErrorKind::File, FaultPlace{path.string(), {}, {}},
-                       "the file has " + std::to_string(status.st_size) +
-                           " bytes, more than the 2 GiB a model may have");
+        throw fileError(FaultPlace{path.string(), {}, {}},
+                        "the file has " + std::to_string(status.st_size) +
+                            " bytes, more than the 2 GiB a model may have");
     }
     std::vector<unsigned char> bytes(static_cast<size_t>(status.st_size));
     size_t got = 0;
@@ -188,9 +188,9 @@ void loadModel(const fs::path& file, std::string_view bytes, LoadedModel& loaded
         while (!problem.empty() && (problem.back() == '\n' || problem.back() == ' ')) {
             problem.pop_back();
         }
-        throw PakError(ErrorKind::DamagedPackage, FaultPlace{name, {}, {}},
-                       "not a glTF model that can be read: " +
-                           (problem.empty() ? std::string("unknown fault") : problem));
+        throw damaged(FaultPlace{name, {}, {}},
+                      "not a glTF model that can be read: " +
+                          (problem.empty() ? std::string("unknown fault") : problem));
     }
 }
 
@@ -204,8 +204,7 @@ ModelScene sceneOfLoaded(const fs::path& file, LoadedModel& loaded) {
 
 ModelScene readModelBytes(const fs::path& file, std::string_view bytes) {
     if (bytes.size() > kMaxModelFileBytes) {
-        throw PakError(ErrorKind::File, FaultPlace{file.string(), {}, {}},
-                       "more than the 2 GiB a model may have");
+        throw fileError(FaultPlace{file.string(), {}, {}}, "more than the 2 GiB a model may have");
     }
     LoadedModel loaded;
     loadModel(file, bytes, loaded);

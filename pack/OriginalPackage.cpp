@@ -20,8 +20,7 @@ namespace {
 
 [[noreturn]] void damaged(const PakReader& pak, const std::string& structure, int64_t offset,
                           const std::string& problem) {
-    throw PakError(ErrorKind::DamagedPackage, FaultPlace{pak.path().string(), structure, offset},
-                   problem);
+    throw damaged(FaultPlace{pak.path().string(), structure, offset}, problem);
 }
 
 void needBytes(const PakReader& pak, int64_t from, int64_t count, const std::string& structure) {
@@ -66,8 +65,7 @@ OriginalPackage readOriginalPackage(PakReader& pak) {
     original.length = pak.length();
     const HeaderReading reading = readPakHeader(pak);
     if (!reading.accepted()) {
-        throw PakError(ErrorKind::DamagedPackage, FaultPlace{pak.path().string(), {}, {}},
-                       reading.refusal());
+        throw damaged(FaultPlace{pak.path().string(), {}, {}}, reading.refusal());
     }
     if (reading.fault) {
         std::rethrow_exception(reading.fault);

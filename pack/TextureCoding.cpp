@@ -103,8 +103,7 @@ std::vector<uint8_t> quantizedIndices(const ModelImage& image, Palette& palette)
             image.name + ": the image cannot be reduced to 256 colours: " + error.what());
     }
     if (colours == 0) {
-        throw PakError(ErrorKind::FormatLimit,
-                       image.name + ": the image cannot be reduced to 256 colours");
+        throw formatLimit(image.name + ": the image cannot be reduced to 256 colours");
     }
     NearestColour nearest(palette.data(), colours);
     std::vector<uint8_t> indices(width * height);

@@ -56,6 +56,24 @@ class PakError : public std::runtime_error {
     std::string problem_;
 };
 
+// The PakError of each kind, given a message or a place and a problem.
+template <typename... Parts>
+PakError damaged(Parts&&... parts) {
+    return PakError(ErrorKind::DamagedPackage, std::forward<Parts>(parts)...);
+}
+template <typename... Parts>
+PakError fileError(Parts&&... parts) {
+    return PakError(ErrorKind::File, std::forward<Parts>(parts)...);
+}
+template <typename... Parts>
+PakError formatLimit(Parts&&... parts) {
+    return PakError(ErrorKind::FormatLimit, std::forward<Parts>(parts)...);
+}
+template <typename... Parts>
+PakError wrongRequest(Parts&&... parts) {
+    return PakError(ErrorKind::WrongRequest, std::forward<Parts>(parts)...);
+}
+
 // Thrown by a display's event pump when the user asked to leave in the middle of a run.
 inline PakError runCancelled() {
     return PakError(ErrorKind::Cancelled, "The run was cancelled");

@@ -98,8 +98,7 @@ RunOutcome doStuff(const PackageSource& package, const PakHeader& header,
         pak.setStrict(true);
         if (pak.length() < pak::kHeaderSize) {
             // The header inspection reads such a header with zeros for its missing bytes.
-            throw PakError(ErrorKind::DamagedPackage, FaultPlace{package.path, "", {}},
-                           shortHeaderProblem(pak.length()));
+            throw damaged(FaultPlace{package.path, "", {}}, shortHeaderProblem(pak.length()));
         }
         display.addInfo("Selected group is: " + std::to_string(groupNo));
 

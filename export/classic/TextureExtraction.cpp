@@ -107,8 +107,8 @@ CheckedTexture readCheckedTextureEntry(
     checked.width = checkedSize(pak, entry.width, "width", texture);
     checked.height = checkedSize(pak, entry.height, "height", texture);
     if (entry.imageSize < 0) {
-        throw PakError(ErrorKind::DamagedPackage, FaultPlace{pak.path().string(), texture, entryAt},
-                       "image size " + std::to_string(entry.imageSize) + " is negative");
+        throw damaged(FaultPlace{pak.path().string(), texture, entryAt},
+                      "image size " + std::to_string(entry.imageSize) + " is negative");
     }
     checked.bodySize = int64_t{entry.imageSize} + pak::kPaletteSize;
     requireInPackage(pak, pak.position(), checked.bodySize, [&] {

@@ -28,9 +28,8 @@ uint64_t glbLength(uint64_t jsonLength, uint64_t binLength) {
     const uint64_t total =
         12 + 8 + padded(jsonLength) + (binLength > 0 ? 8 + padded(binLength) : 0);
     if (total > std::numeric_limits<uint32_t>::max()) {
-        throw PakError(ErrorKind::FormatLimit,
-                       "the GLB file would have " + std::to_string(total) +
-                           " bytes, more than the 4 GiB a GLB file can hold");
+        throw formatLimit("the GLB file would have " + std::to_string(total) +
+                          " bytes, more than the 4 GiB a GLB file can hold");
     }
     return total;
 }
