@@ -110,8 +110,7 @@ int32_t ObjectTableLoader::readEntryCount(int listNo) {
     try {
         return decodeEntryCount(stored);
     } catch (const PakError&) {  // a count beyond 32 bits, told with its place
-        throw PakError(
-            ErrorKind::FormatLimit,
+        throw formatLimit(
             FaultPlace{pak_.path().string(), "object list " + std::to_string(listNo), {}},
             "the entry count stored as " + std::to_string(stored) + " at offset " +
                 std::to_string(offset) + " decodes beyond the signed 32-bit range");

@@ -85,8 +85,8 @@ PakReader::~PakReader() {
 
 void PakReader::setPosition(int64_t offset) {
     if (offset < 0) {
-        throw PakError(
-            ErrorKind::DamagedPackage, FaultPlace{path_.string(), "", {}},
+        throw damaged(
+            FaultPlace{path_.string(), "", {}},
             "read position " + std::to_string(offset) + " lies before the start of the file");
     }
     position_ = offset;

@@ -52,9 +52,8 @@ TextureImage decode(std::string name, int32_t width, int32_t height, std::string
                     const std::array<uint8_t, pak::kPaletteSize>& palette,
                     const FaultPlace& place) {
     if (width <= 0 || height <= 0) {
-        throw PakError(
-            ErrorKind::DamagedPackage, place,
-            "size " + std::to_string(width) + " x " + std::to_string(height) + " has no pixels");
+        throw damaged(place, "size " + std::to_string(width) + " x " + std::to_string(height) +
+                                 " has no pixels");
     }
     const int64_t wanted = int64_t{width} * height;
     // Counting first bounds the memory: a header that claims more than the data holds costs

@@ -98,9 +98,7 @@ std::vector<uint8_t> quantizedIndices(const ModelImage& image, Palette& palette)
         }
         quantized.write(0, 0, width, height, "RGB", Magick::CharPixel, quantizedRgb.data());
     } catch (const Magick::Exception& error) {
-        throw PakError(
-            ErrorKind::DamagedPackage,
-            image.name + ": the image cannot be reduced to 256 colours: " + error.what());
+        throw damaged(image.name + ": the image cannot be reduced to 256 colours: " + error.what());
     }
     if (colours == 0) {
         throw formatLimit(image.name + ": the image cannot be reduced to 256 colours");

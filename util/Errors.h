@@ -22,11 +22,11 @@ struct FaultPlace {
 // 40000 does not fit in 16 bits").
 std::string describeFault(const FaultPlace& place, std::string_view problem);
 
-// What went wrong, for the callers that act on it: a damaged package (offsets, counts or data
-// that cannot be right), a file or folder that cannot be opened, created or written, a value
-// the format cannot hold, a call that cannot be carried out as asked (a group the package lacks,
-// a helper called outside the limits it documents), a run the user stopped, or an export whose
-// output could pass the size limit and that the user did not let go on.
+// What went wrong, for the callers that act on it: a damaged package or model (offsets, counts
+// or data that cannot be right), a file or folder that cannot be opened, created or written, a
+// value the format cannot hold, a call that cannot be carried out as asked (a group the package
+// lacks, a helper called outside the limits it documents), a run the user stopped, or an export
+// whose output could pass the size limit and that the user did not let go on.
 enum class ErrorKind { DamagedPackage, File, FormatLimit, WrongRequest, Cancelled, OutputRefused };
 
 // Every failure the core reports is a PakError: its message names the file or value and the

@@ -25,8 +25,8 @@ constexpr int32_t kLargestSize = 32767;
 int16_t checkedSize(const PakReader& pak, int32_t value, std::string_view field,
                     std::string_view texture) {
     if (value < -kLargestSize || value > kLargestSize) {
-        throw PakError(
-            ErrorKind::FormatLimit, FaultPlace{pak.path().string(), std::string(texture), {}},
+        throw formatLimit(
+            FaultPlace{pak.path().string(), std::string(texture), {}},
             std::string(field) + " " + std::to_string(value) + " lies outside -32767..32767");
     }
     return static_cast<int16_t>(value);
