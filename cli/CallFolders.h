@@ -13,7 +13,7 @@ namespace pak {
 // and only empty ones are, so a file of a job (or of anyone else) keeps its folder.
 class CallFolders {
   public:
-    // Makes `folder` when it is missing (a FileError says why it cannot be made) and counts one
+    // Makes `folder` when it is missing (a file error says why it cannot be made) and counts one
     // more use of it and of the parents the call made.
     void use(const std::filesystem::path& folder);
     // Ends one use of `folder`; see above.

@@ -155,7 +155,10 @@ int exportPackages(const ExportOptions& options, std::ostream& out, std::ostream
             return exportSeveralAtATime(call, out, err);
         }
         return exportOneAtATime(call, out, err);
-    } catch (const FileError& failure) {
+    } catch (const PakError& failure) {
+        if (failure.kind() != ErrorKind::File) {
+            throw;
+        }
         err << "pakexport: " << terminalText(failure.what()) << '\n';
         return kExitFailed;
     }

@@ -42,12 +42,14 @@ int packCommand(const PackOptions& options, std::ostream& out, std::ostream& err
         const PackSummary summary = packModel(options);
         out << terminalText(model + ": " + summary.line()) << '\n';
         return kExitOk;
-    } catch (const RunCancelled&) {
-        return reportStop(model, err);
-    } catch (const PackRequestError& error) {
-        err << "pakexport: " << terminalText(error.what()) << '\n';
-        return kExitUsage;
     } catch (const PakError& error) {
+        if (error.kind() == ErrorKind::Cancelled) {
+            return reportStop(model, err);
+        }
+        if (error.kind() == ErrorKind::WrongRequest) {
+            err << "pakexport: " << terminalText(error.what()) << '\n';
+            return kExitUsage;
+        }
         const bool named = error.file() == model || error.file() == options.original.string();
         err << "pakexport: " << terminalText((named ? "" : model + ": ") + error.what()) << '\n';
         return kExitFailed;

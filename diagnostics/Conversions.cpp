@@ -10,10 +10,10 @@ namespace pak {
 
 std::string longToText(int32_t value, int16_t base) {
     if (base < 2 || base > 36) {
-        throw LimitError("base " + std::to_string(base) + " lies outside 2..36");
+        throw wrongRequest("base " + std::to_string(base) + " lies outside 2..36");
     }
     if (value == std::numeric_limits<int32_t>::min()) {
-        throw LimitError("-2147483648 has no magnitude in 32 bits");
+        throw wrongRequest("-2147483648 has no magnitude in 32 bits");
     }
     int32_t magnitude = value < 0 ? -value : value;
     std::string digits;
@@ -38,7 +38,7 @@ std::string padReverseHex(std::string_view hexText, int16_t n) {
 
 std::string longToBinary(int32_t value, int16_t n, MessageDisplay& display) {
     if (n < 0 || n > 30) {
-        throw LimitError("bit number " + std::to_string(n) + " lies outside 0..30");
+        throw wrongRequest("bit number " + std::to_string(n) + " lies outside 0..30");
     }
     int32_t limit = int32_t{1} << n;
     if (value > limit) {

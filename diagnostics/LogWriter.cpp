@@ -17,12 +17,12 @@ constexpr int kHighestLevel = 3;
 
 void requireLevel(int level, const char* what) {
     if (level < 0 || level > kHighestLevel) {
-        throw LimitError(std::string(what) + " " + std::to_string(level) + " lies outside 0..3");
+        throw wrongRequest(std::string(what) + " " + std::to_string(level) + " lies outside 0..3");
     }
 }
 
 [[noreturn]] void fail(const char* action, const std::string& path, int error) {
-    throw FileError("Cannot " + std::string(action) + " the log file " + path + ": " +
+    throw fileError("Cannot " + std::string(action) + " the log file " + path + ": " +
                     std::strerror(error));
 }
 

@@ -22,8 +22,8 @@ std::string logPathFor(std::string_view dataFilePath);
 
 // Appends "[level] text" and CR LF to the host's log file when the host's level is at least
 // `level`. The file is created when missing, and opened and closed on every call, also when
-// nothing is written. A level outside 0..3 (given or configured) throws a LimitError before
-// the file is touched; a log file that cannot be opened or written throws a FileError.
+// nothing is written. A level outside 0..3 (given or configured) throws a wrong-request error
+// before the file is touched; a log file that cannot be opened or written throws a file error.
 void writeLog(std::string_view text, int16_t level, const LogHost& host);
 
 }  // namespace pak

@@ -9,10 +9,10 @@ namespace {
 
 void requireCount(const PakReader& source, int32_t n, const char* what) {
     if (n < 0 || n > 32767) {
-        throw LimitError(FaultPlace{source.path().string(), "", {}},
-                         "cannot read " + std::to_string(n) + " " + what + " at offset " +
-                             std::to_string(source.position()) +
-                             ", expected a count from 0 to 32767");
+        throw wrongRequest(FaultPlace{source.path().string(), "", {}},
+                           "cannot read " + std::to_string(n) + " " + what + " at offset " +
+                               std::to_string(source.position()) +
+                               ", expected a count from 0 to 32767");
     }
 }
 

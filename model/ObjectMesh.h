@@ -70,7 +70,7 @@ struct ObjectMesh {
 // Reads the object whose table offset is `objectOffset`. `label` names the object in messages
 // ("object row 3"); empty gives "the object at offset N". Checks, before anything of it is read
 // or room is made for it, that the name and header and then each block lie inside the package;
-// a block that does not throws a PositionError or DamagedPackageError naming the file, the
+// a block that does not throws a damaged-package error naming the file, the
 // object, the block, its offset and size. A count of 0 or less gives an empty block.
 ObjectMesh readObjectMesh(PakReader& pak, int64_t objectOffset, std::string_view label = {});
 

@@ -53,15 +53,15 @@ void ObjectTableLoader::scanObjectLists(int16_t groupNo) {
     const std::string file = pak_.path().string();
     if (header_.startOfObjList == std::numeric_limits<int16_t>::max()) {
         // The first list's 1-based position would be 32768, beyond a 16-bit number.
-        throw OverflowError(FaultPlace{file, "", {}},
-                            "startOfObjList " + std::to_string(header_.startOfObjList) +
-                                " leaves no room for the 1-based position of the first object " +
-                                "list in 16 bits (usable: 0 to 32766)");
+        throw formatLimit(FaultPlace{file, "", {}},
+                          "startOfObjList " + std::to_string(header_.startOfObjList) +
+                              " leaves no room for the 1-based position of the first object " +
+                              "list in 16 bits (usable: 0 to 32766)");
     }
     if (header_.startOfObjList < 0) {
-        throw PositionError(FaultPlace{file, "", {}}, "startOfObjList " +
-                                                          std::to_string(header_.startOfObjList) +
-                                                          " lies before the start of the file");
+        throw damaged(FaultPlace{file, "", {}}, "startOfObjList " +
+                                                    std::to_string(header_.startOfObjList) +
+                                                    " lies before the start of the file");
     }
     pak_.setPosition(header_.startOfObjList);
 
@@ -82,10 +82,10 @@ void ObjectTableLoader::scanObjectLists(int16_t groupNo) {
 
         const bool chosen = listNo == chosenList;
         if (chosen && noOfEntries > kMaxRows) {
-            throw OverflowError(FaultPlace{file, "", {}},
-                                list() + " holds " + std::to_string(noOfEntries) +
-                                    " entries; the object table holds at most " +
-                                    std::to_string(kMaxRows) + " rows");
+            throw formatLimit(FaultPlace{file, "", {}},
+                              list() + " holds " + std::to_string(noOfEntries) +
+                                  " entries; the object table holds at most " +
+                                  std::to_string(kMaxRows) + " rows");
         }
         requireInPackage(
             pak_, pak_.position(), int64_t{noOfEntries} * pak::kObjectListEntrySize,
@@ -109,8 +109,8 @@ int32_t ObjectTableLoader::readEntryCount(int listNo) {
     const int32_t stored = pak_.readInt32();
     try {
         return decodeEntryCount(stored);
-    } catch (const OverflowError&) {
-        throw OverflowError(
+    } catch (const PakError&) {  // a count beyond 32 bits, told with its place
+        throw formatLimit(
             FaultPlace{pak_.path().string(), "object list " + std::to_string(listNo), {}},
             "the entry count stored as " + std::to_string(stored) + " at offset " +
                 std::to_string(offset) + " decodes beyond the signed 32-bit range");
@@ -125,11 +125,11 @@ void ObjectTableLoader::addObjectRow(int16_t rowNo) {
     const int32_t objectOffset = entry.objectOffset();
     addInfo("  ObjectOffset: " + std::to_string(objectOffset));
     if (objectOffset > std::numeric_limits<int32_t>::max() - (pak::kObjectNameOffset + 1)) {
-        throw OverflowError(FaultPlace{pak_.path().string(), "", {}},
-                            "ObjectOffset " + std::to_string(objectOffset) + " of row " +
-                                std::to_string(rowNo) +
-                                ": the 1-based position of the object name lies beyond the " +
-                                "signed 32-bit range");
+        throw formatLimit(FaultPlace{pak_.path().string(), "", {}},
+                          "ObjectOffset " + std::to_string(objectOffset) + " of row " +
+                              std::to_string(rowNo) +
+                              ": the 1-based position of the object name lies beyond the " +
+                              "signed 32-bit range");
     }
     const int64_t resumeAt = pak_.position();
     const int64_t nameAt = int64_t{objectOffset} + pak::kObjectNameOffset;

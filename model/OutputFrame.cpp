@@ -21,8 +21,8 @@ Vector64 toFrame(int32_t x, int32_t y, int32_t z) {
 int32_t whole(double value, const FaultPlace& where, std::string_view kind) {
     const double rounded = std::nearbyint(value);
     if (!(rounded >= INT32_MIN && rounded <= INT32_MAX)) {
-        throw LimitError(where, "a " + std::string(kind) + " of " + std::to_string(value) +
-                                    " does not fit in the package's 32 bits");
+        throw formatLimit(where, "a " + std::string(kind) + " of " + std::to_string(value) +
+                                     " does not fit in the package's 32 bits");
     }
     return static_cast<int32_t>(rounded);
 }

@@ -87,7 +87,8 @@ struct ObjectFrame {
     std::array<double, 3> positionValues(const std::array<float, 3>& p) const;
     std::array<double, 2> texCoordValues(const std::array<float, 2>& uv) const;
 
-    // The same checked: a LimitError placed at `where` for a value beyond 32 bits or not a number.
+    // The same checked: a format-limit error placed at `where` for a value beyond 32 bits or not a
+    // number.
     std::array<int32_t, 3> position(const std::array<float, 3>& p, const FaultPlace& where) const;
     std::array<int32_t, 2> texCoord(const std::array<float, 2>& uv, const FaultPlace& where) const;
     std::array<int32_t, 3> normal(const std::array<float, 3>& n, const FaultPlace& where) const;

@@ -15,14 +15,13 @@ bool liesInPackage(const PakReader& pak, int64_t offset, int64_t size) {
 void throwOutsidePackage(const PakReader& pak, int64_t offset, int64_t size,
                          std::string_view what) {
     if (offset < 0) {
-        throw PositionError(
-            FaultPlace{pak.path().string(), std::string(what), {}},
-            "offset " + std::to_string(offset) + " lies before the start of the file");
+        throw damaged(FaultPlace{pak.path().string(), std::string(what), {}},
+                      "offset " + std::to_string(offset) + " lies before the start of the file");
     }
-    throw DamagedPackageError(FaultPlace{pak.path().string(), std::string(what), {}},
-                              std::to_string(size) + " bytes at offset " + std::to_string(offset) +
-                                  " run past the end of the package (" +
-                                  std::to_string(pak.length()) + " bytes)");
+    throw damaged(FaultPlace{pak.path().string(), std::string(what), {}},
+                  std::to_string(size) + " bytes at offset " + std::to_string(offset) +
+                      " run past the end of the package (" + std::to_string(pak.length()) +
+                      " bytes)");
 }
 
 void requireRecordsInPackage(const PakReader& pak, int64_t start, int64_t count, int recordSize,

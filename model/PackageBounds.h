@@ -13,7 +13,7 @@ class PakReader;
 bool liesInPackage(const PakReader& pak, int64_t offset, int64_t size);
 
 // Throws for a structure that liesInPackage() refuses: an offset before the start of the file
-// gives a PositionError, bytes past the end of the package a DamagedPackageError. Both messages
+// and bytes past the end of the package each give a damaged-package error. Both messages
 // name the file, the structure (`what`), the offset and the size.
 [[noreturn]] void throwOutsidePackage(const PakReader& pak, int64_t offset, int64_t size,
                                       std::string_view what);

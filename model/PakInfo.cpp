@@ -96,9 +96,13 @@ HeaderReading readPakHeader(PakReader& reader, const PakHeader& previous) {
     reader.setPosition(0);
     try {
         readValues(reader, reading);
-    } catch (const OverflowError&) {
-        reading.fault = std::current_exception();
-    } catch (const PositionError&) {
+    } catch (const PakError& error) {
+        // A value beyond 16 bits, or a texture list before the start of the file.
+        const bool beforeStart = reading.faultAt == HeaderReading::FaultAt::TextureCount &&
+                                 reading.header.textureListOffset < 0;
+        if (error.kind() != ErrorKind::FormatLimit && !beforeStart) {
+            throw;
+        }
         reading.fault = std::current_exception();
     }
     if (reading.packageLength < pak::kHeaderSize) {

@@ -42,7 +42,7 @@ struct HeaderReading {
 
 // Reads the header of the open package, starting from `previous`, and gives it with its
 // verdict. Reports nothing; a value that cannot be taken ends the reading with `fault` set
-// rather than a throw. A failure to read the file throws a FileError.
+// rather than a throw. A failure to read the file throws a file error.
 HeaderReading readPakHeader(PakReader& reader, const PakHeader& previous = {});
 
 // The message of a file too short for a header: "the package is damaged: it has N bytes, fewer

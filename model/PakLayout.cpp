@@ -28,8 +28,8 @@ int32_t decodeEntryCount(int32_t stored) {
 
 int32_t encodeEntryCount(int64_t count) {
     if (count < 0 || count >= (int64_t{1} << 23)) {
-        throw LimitError("a group of " + std::to_string(count) +
-                         " objects cannot be stored: an object list holds at most 8388607");
+        throw formatLimit("a group of " + std::to_string(count) +
+                          " objects cannot be stored: an object list holds at most 8388607");
     }
     return static_cast<int32_t>(count <= 255 ? count : count << 8);
 }

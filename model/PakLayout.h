@@ -113,12 +113,12 @@ struct TextureEntry {
 
 // An object list's entry count as the game reads its stored form: the value's hex digit pairs
 // reversed and read as hex again (textToLong(swapHex(stored), 16)). A count that decodes beyond
-// 32 bits throws an OverflowError.
+// 32 bits throws a format-limit error.
 int32_t decodeEntryCount(int32_t stored);
 
 // The stored form that decodes to `count`: up to 255 the count itself; above, count x 256, whose
-// reversed hex digit pairs begin with "00" and decode to the count's own digits. A LimitError
-// when there is none (8388608 entries or more).
+// reversed hex digit pairs begin with "00" and decode to the count's own digits. A format-limit
+// error when there is none (8388608 entries or more).
 int32_t encodeEntryCount(int64_t count);
 
 // The characters of `field` before its first NUL (all of them when it has none).

@@ -30,17 +30,17 @@ PakReader::PakReader(const std::filesystem::path& path) : path_(path) {
     // regular file is refused below; for one, the flag changes nothing.
     fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) {
-        throw FileError("Cannot open " + path.string() + ": " + std::strerror(errno));
+        throw fileError("Cannot open " + path.string() + ": " + std::strerror(errno));
     }
     struct stat info {};
     if (::fstat(fd_, &info) != 0) {
         int error = errno;
         ::close(fd_);
-        throw FileError("Cannot open " + path.string() + ": " + std::strerror(error));
+        throw fileError("Cannot open " + path.string() + ": " + std::strerror(error));
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd_);
-        throw FileError("Cannot open " + path.string() + ": not a regular file");
+        throw fileError("Cannot open " + path.string() + ": not a regular file");
     }
     length_ = info.st_size;
     buffer_.resize(bufferSizeFor(length_));
@@ -67,7 +67,7 @@ PakReader::~PakReader() {
 
 void PakReader::setPosition(int64_t offset) {
     if (offset < 0) {
-        throw PositionError(
+        throw damaged(
             FaultPlace{path_.string(), "", {}},
             "read position " + std::to_string(offset) + " lies before the start of the file");
     }
@@ -92,7 +92,7 @@ void PakReader::fillBuffer() {
             continue;
         }
         if (got < 0) {
-            throw FileError("Cannot read " + path_.string() + ": " + std::strerror(errno));
+            throw fileError("Cannot read " + path_.string() + ": " + std::strerror(errno));
         }
         if (got == 0) {
             break;
@@ -104,10 +104,10 @@ void PakReader::fillBuffer() {
 void PakReader::readBytesWithRefill(char* destination, size_t n) {
     if (position_ + static_cast<int64_t>(n) > length_) {
         if (strict_) {
-            throw DamagedPackageError(
-                FaultPlace{path_.string(), "", {}},
-                std::to_string(n) + " bytes at offset " + std::to_string(position_) +
-                    " run past the end of the package (" + std::to_string(length_) + " bytes)");
+            throw damaged(FaultPlace{path_.string(), "", {}},
+                          std::to_string(n) + " bytes at offset " + std::to_string(position_) +
+                              " run past the end of the package (" + std::to_string(length_) +
+                              " bytes)");
         }
         readPastEnd_ = true;
     }
@@ -125,11 +125,11 @@ void PakReader::readBytesWithRefill(char* destination, size_t n) {
                 // The file shrank since it was opened: in strict mode that is a damaged read,
                 // otherwise what is gone reads as zeros.
                 if (strict_) {
-                    throw DamagedPackageError(
-                        FaultPlace{path_.string(), "", {}},
-                        "the package shrank while it was read: " + std::to_string(n) +
-                            " bytes at offset " + std::to_string(position_) + " are gone (it had " +
-                            std::to_string(length_) + " bytes when opened)");
+                    throw damaged(FaultPlace{path_.string(), "", {}},
+                                  "the package shrank while it was read: " + std::to_string(n) +
+                                      " bytes at offset " + std::to_string(position_) +
+                                      " are gone (it had " + std::to_string(length_) +
+                                      " bytes when opened)");
                 }
                 length_ = position_;
                 continue;

@@ -13,10 +13,10 @@ namespace pak {
 
 // The open package, read as raw little-endian bytes at a settable position. Reads go through
 // a buffer, so reading a field costs no system call. Bytes past the end of the file read as
-// zeros and are remembered; in strict mode such a read throws a DamagedPackageError instead.
+// zeros and are remembered; in strict mode such a read throws a damaged-package error instead.
 class PakReader {
   public:
-    // Throws a FileError naming the file and the cause when it cannot be opened.
+    // Throws a file error naming the file and the cause when it cannot be opened.
     explicit PakReader(const std::filesystem::path& path);
     // Reads `bytes`, which must outlive the reader; `path` only names the package in messages.
     PakReader(std::filesystem::path path, std::string_view bytes);
@@ -27,7 +27,7 @@ class PakReader {
     const std::filesystem::path& path() const { return path_; }
     int64_t length() const { return length_; }
     int64_t position() const { return position_; }
-    // A position before the start of the file throws a PositionError.
+    // A position before the start of the file throws a damaged-package error.
     void setPosition(int64_t offset);
     void skip(int64_t count) { setPosition(position_ + count); }
 

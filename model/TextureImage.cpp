@@ -46,22 +46,22 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
-// Decodes `runLengthData`, or throws a TextureDataError placed at `place` when it cannot give a
-// width x height image.
+// Decodes `runLengthData`, or throws a damaged-package error placed at `place` when it cannot give
+// a width x height image.
 TextureImage decode(std::string name, int32_t width, int32_t height, std::string_view runLengthData,
                     const std::array<uint8_t, pak::kPaletteSize>& palette,
                     const FaultPlace& place) {
     if (width <= 0 || height <= 0) {
-        throw TextureDataError(place, "size " + std::to_string(width) + " x " +
-                                          std::to_string(height) + " has no pixels");
+        throw damaged(place, "size " + std::to_string(width) + " x " + std::to_string(height) +
+                                 " has no pixels");
     }
     const int64_t wanted = int64_t{width} * height;
     // Counting first bounds the memory: a header that claims more than the data holds costs
     // nothing but the count.
     const int64_t available = pixelsIn(runLengthData, wanted);
     if (available < wanted) {
-        throw TextureDataError(place, "image data ends after " + std::to_string(available) +
-                                          " of " + std::to_string(wanted) + " pixels");
+        throw damaged(place, "image data ends after " + std::to_string(available) + " of " +
+                                 std::to_string(wanted) + " pixels");
     }
     TextureImage image;
     image.name = std::move(name);
@@ -134,12 +134,11 @@ TextureList TextureList::read(PakReader& pak, int64_t listOffset) {
         entry.imageSize = fixed.imageSize;
         entry.dataOffset = at + pak::kTextureEntryHeaderSize;
         if (fixed.imageSize < 0) {
-            throw DamagedPackageError(
-                FaultPlace{pak.path().string(),
-                           "texture " + std::to_string(number) + " of " +
-                               std::to_string(storedCount) + " (" + entry.name + ")",
-                           at},
-                "image size " + std::to_string(fixed.imageSize) + " is negative");
+            throw damaged(FaultPlace{pak.path().string(),
+                                     "texture " + std::to_string(number) + " of " +
+                                         std::to_string(storedCount) + " (" + entry.name + ")",
+                                     at},
+                          "image size " + std::to_string(fixed.imageSize) + " is negative");
         }
         entry.paletteOffset = entry.dataOffset + fixed.imageSize;
         requireInPackage(pak, entry.dataOffset, int64_t{fixed.imageSize} + pak::kPaletteSize, [&] {
@@ -179,8 +178,7 @@ TextureImage readTexture(PakReader& pak, const TextureListEntry& entry) {
                            "texture " + std::to_string(entry.number) + " (\"" + entry.name + "\")",
                            entry.entryOffset};
     if (entry.imageSize < 0) {
-        throw DamagedPackageError(place,
-                                  "image size " + std::to_string(entry.imageSize) + " is negative");
+        throw damaged(place, "image size " + std::to_string(entry.imageSize) + " is negative");
     }
     requireInPackage(pak, entry.dataOffset, int64_t{entry.imageSize} + pak::kPaletteSize, [&] {
         return "image data and palette of " + place.structure + " at offset " +

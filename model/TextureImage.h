@@ -36,18 +36,11 @@ struct TextureImage {
     }
 };
 
-// Image data that cannot give the image its header claims: a width or height of 0 or less, or
-// data that ends before width x height pixels.
-class TextureDataError : public DamagedPackageError {
-  public:
-    using DamagedPackageError::DamagedPackageError;
-};
-
 // Decodes a PCX run-length stream: a byte with the two top bits set is a count (its low six
 // bits) for the byte after it, any other byte is one pixel. Runs may cross the end of a row;
 // each row holds exactly `width` pixels; bytes after the last pixel are ignored, and so is the
 // part of a run beyond it. A size of 0 or less, or data that ends before width x height pixels,
-// throws a TextureDataError ("texture HULL.PCX: image data ends after 1200 of 4096 pixels").
+// throws a damaged-package error ("texture HULL.PCX: image data ends after 1200 of 4096 pixels").
 // Memory stays bounded by the data: no room is made for more pixels than the data can give.
 TextureImage decodeTexture(std::string name, int32_t width, int32_t height,
                            std::string_view runLengthData,

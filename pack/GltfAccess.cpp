@@ -54,7 +54,7 @@ std::vector<std::array<float, N>> floatsOf(const unsigned char* first, size_t st
 }  // namespace
 
 void GltfAccess::fail(const std::string& what, const std::string& problem) const {
-    throw PakError(FaultPlace{file_, what, std::nullopt}, problem);
+    throw damaged(FaultPlace{file_, what, std::nullopt}, problem);
 }
 
 const tinygltf::Accessor& GltfAccess::accessorAt(int accessor) const {

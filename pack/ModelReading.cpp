@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 [[noreturn]] void cannot(const fs::path& path, const char* what, int error) {
-    throw FileError(FaultPlace{path.string(), {}, {}},
+    throw fileError(FaultPlace{path.string(), {}, {}},
                     what + std::error_code(error, std::generic_category()).message());
 }
 
@@ -37,10 +37,10 @@ std::vector<unsigned char> readModelFile(const fs::path& path) {
     } closer{fd};
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        throw FileError(FaultPlace{path.string(), {}, {}}, "not a regular file");
+        throw fileError(FaultPlace{path.string(), {}, {}}, "not a regular file");
     }
     if (static_cast<uint64_t>(status.st_size) > kMaxModelFileBytes) {
-        throw FileError(FaultPlace{path.string(), {}, {}},
+        throw fileError(FaultPlace{path.string(), {}, {}},
                         "the file has " + std::to_string(status.st_size) +
                             " bytes, more than the 2 GiB a model may have");
     }
@@ -188,9 +188,9 @@ void loadModel(const fs::path& file, std::string_view bytes, LoadedModel& loaded
         while (!problem.empty() && (problem.back() == '\n' || problem.back() == ' ')) {
             problem.pop_back();
         }
-        throw PakError(FaultPlace{name, {}, {}},
-                       "not a glTF model that can be read: " +
-                           (problem.empty() ? std::string("unknown fault") : problem));
+        throw damaged(FaultPlace{name, {}, {}},
+                      "not a glTF model that can be read: " +
+                          (problem.empty() ? std::string("unknown fault") : problem));
     }
 }
 
@@ -204,7 +204,7 @@ ModelScene sceneOfLoaded(const fs::path& file, LoadedModel& loaded) {
 
 ModelScene readModelBytes(const fs::path& file, std::string_view bytes) {
     if (bytes.size() > kMaxModelFileBytes) {
-        throw FileError(FaultPlace{file.string(), {}, {}}, "more than the 2 GiB a model may have");
+        throw fileError(FaultPlace{file.string(), {}, {}}, "more than the 2 GiB a model may have");
     }
     LoadedModel loaded;
     loadModel(file, bytes, loaded);

@@ -72,9 +72,9 @@ std::optional<std::string> slotName(const ModelScene& scene, const ModelPrimitiv
     }
     std::optional<std::string> name = textureNameOf(*material);
     if (!name) {
-        throw PakError(where, "the material \"" + material->name +
-                                  "\" cannot name a texture: a texture name has 1 to 12 "
-                                  "Latin-1 characters (such as HULL.PCX)");
+        throw damaged(where, "the material \"" + material->name +
+                                 "\" cannot name a texture: a texture name has 1 to 12 "
+                                 "Latin-1 characters (such as HULL.PCX)");
     }
     return name;
 }

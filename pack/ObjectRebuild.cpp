@@ -44,7 +44,7 @@ class RecordTable {
         auto [found, isNew] = made_.emplace(key, static_cast<int32_t>(0));
         if (isNew) {
             if (bytes_.size() + recordSize_ > INT32_MAX) {
-                throw LimitError(where, "its records do not fit in 32-bit offsets");
+                throw formatLimit(where, "its records do not fit in 32-bit offsets");
             }
             found->second = static_cast<int32_t>(bytes_.size());
             auto original = originals_.find(key);
@@ -191,7 +191,7 @@ PackedObject rebuildObject(const ModelObject& object, const ModelScene& scene,
                 appendInt32(polygons, ref);
             }
             if (polygons.size() > INT32_MAX) {
-                throw LimitError(where, "too many polygons for 32-bit offsets");
+                throw formatLimit(where, "too many polygons for 32-bit offsets");
             }
         }
     }

@@ -18,15 +18,10 @@ std::string rawBytes(PakReader& pak, int64_t from, int64_t count) {
 
 namespace {
 
-[[noreturn]] void damaged(const PakReader& pak, const std::string& structure, int64_t offset,
-                          const std::string& problem) {
-    throw DamagedPackageError(FaultPlace{pak.path().string(), structure, offset}, problem);
-}
-
 void needBytes(const PakReader& pak, int64_t from, int64_t count, const std::string& structure) {
     if (from < 0 || count < 0 || from > pak.length() || count > pak.length() - from) {
-        damaged(pak, structure, from,
-                std::to_string(count) + " bytes lie beyond the end of the file");
+        throw damaged(FaultPlace{pak.path().string(), structure, from},
+                      std::to_string(count) + " bytes lie beyond the end of the file");
     }
 }
 
@@ -65,7 +60,7 @@ OriginalPackage readOriginalPackage(PakReader& pak) {
     original.length = pak.length();
     const HeaderReading reading = readPakHeader(pak);
     if (!reading.accepted()) {
-        throw PakError(FaultPlace{pak.path().string(), {}, {}}, reading.refusal());
+        throw damaged(FaultPlace{pak.path().string(), {}, {}}, reading.refusal());
     }
     if (reading.fault) {
         std::rethrow_exception(reading.fault);

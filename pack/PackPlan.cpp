@@ -59,9 +59,9 @@ std::string newNameField(const std::string& name, const FaultPlace& where) {
         latin1 = std::string(withoutNumberSuffix(*latin1));
     }
     if (!latin1 || latin1->empty() || latin1->size() > pak::kObjectNameSize) {
-        throw PakError(where, "the object \"" + name +
-                                  "\" cannot be named in a package: an object name has 1 to 8 "
-                                  "Latin-1 characters; rename it in the model");
+        throw formatLimit(where, "the object \"" + name +
+                                     "\" cannot be named in a package: an object name has 1 to 8 "
+                                     "Latin-1 characters; rename it in the model");
     }
     return textField(*latin1, pak::kObjectNameSize);
 }

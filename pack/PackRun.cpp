@@ -105,10 +105,10 @@ std::string packedBytes(const fs::path& modelName, ModelScene scene, const PackO
     pak.setStrict(true);
     const OriginalPackage original = readOriginalPackage(pak);
     if (options.groupNo < 0 || options.groupNo >= original.fields.noOfGroups) {
-        throw PackRequestError(
-            FaultPlace{options.original.string(), {}, {}},
-            "there is no group " + std::to_string(options.groupNo) + ": the package has " +
-                std::to_string(std::max(original.fields.noOfGroups, 0)) + " groups");
+        throw wrongRequest(FaultPlace{options.original.string(), {}, {}},
+                           "there is no group " + std::to_string(options.groupNo) +
+                               ": the package has " +
+                               std::to_string(std::max(original.fields.noOfGroups, 0)) + " groups");
     }
     const PackPlan plan =
         planPack(modelName, scene, pak, originalBytes, original, options.groupNo, options.scale);
@@ -126,13 +126,13 @@ std::string packedBytes(const fs::path& modelName, ModelScene scene, const PackO
 PackSummary packModel(const PackOptions& options) {
     const fs::path out = options.out.value_or(defaultPackedPath(options.model));
     if (sameFile(out, options.original)) {
-        throw PackRequestError(FaultPlace{out.string(), {}, {}},
-                               "the new package cannot replace the original");
+        throw wrongRequest(FaultPlace{out.string(), {}, {}},
+                           "the new package cannot replace the original");
     }
     std::error_code error;
     if (!options.out && fs::exists(fs::symlink_status(out, error))) {
-        throw PackRequestError(FaultPlace{out.string(), {}, {}},
-                               "the file exists; it is never replaced without --out");
+        throw wrongRequest(FaultPlace{out.string(), {}, {}},
+                           "the file exists; it is never replaced without --out");
     }
     PackSummary summary;
     ModelScene scene = readModel(options.model);
@@ -141,8 +141,8 @@ PackSummary packModel(const PackOptions& options) {
     OutputFile file(out, options.out ? OutputFile::Mode::Replace : OutputFile::Mode::CreateNew);
     file.write(bytes);
     if (!file.close()) {
-        throw PackRequestError(FaultPlace{out.string(), {}, {}},
-                               "the file appeared meanwhile; it is not replaced");
+        throw wrongRequest(FaultPlace{out.string(), {}, {}},
+                           "the file appeared meanwhile; it is not replaced");
     }
     summary.written = out;
     return summary;

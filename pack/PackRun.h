@@ -43,13 +43,6 @@ struct PackSummary {
     std::string line() const;
 };
 
-// A call that cannot be carried out as asked: a group the package lacks, an output that names
-// the original or exists already.
-class PackRequestError : public PakError {
-  public:
-    using PakError::PakError;
-};
-
 // Where the new package goes without --out: "<model name>-packed.pak" beside the model.
 std::filesystem::path defaultPackedPath(const std::filesystem::path& model);
 
@@ -58,8 +51,8 @@ std::filesystem::path defaultPackedPath(const std::filesystem::path& model);
 // cannot be rewritten throws a PakError before anything is written.
 PackSummary packModel(const PackOptions& options);
 
-// The bytes of the package `original`, read whole: a FileError when it cannot be opened, a
-// DamagedPackageError when it shrinks while it is read.
+// The bytes of the package `original`, read whole: a file error when it cannot be opened, a
+// damaged-package error when it shrinks while it is read.
 std::string readOriginal(const std::filesystem::path& original);
 
 // The new package's bytes for the model read as `scene` (pack/ModelReading.h) and the original

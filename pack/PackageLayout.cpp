@@ -56,8 +56,8 @@ std::vector<Cluster> clustersOf(std::vector<Region> regions, int64_t fileLength)
 
 int32_t storedOffset(int64_t offset, const char* what) {
     if (offset > INT32_MAX) {
-        throw LimitError(std::string("the new package would put ") + what + " at offset " +
-                         std::to_string(offset) + ", beyond the 32-bit offsets of the format");
+        throw formatLimit(std::string("the new package would put ") + what + " at offset " +
+                          std::to_string(offset) + ", beyond the 32-bit offsets of the format");
     }
     return static_cast<int32_t>(offset);
 }
@@ -210,8 +210,9 @@ std::string layOutPackage(std::string_view bytes, const OriginalPackage& origina
         }
     }
     if (listsAt > INT16_MAX) {
-        throw LimitError("the new package would start its first object list at offset " +
-                         std::to_string(listsAt) + ", and the format reads that offset in 16 bits");
+        throw formatLimit("the new package would start its first object list at offset " +
+                          std::to_string(listsAt) +
+                          ", and the format reads that offset in 16 bits");
     }
     std::string header = original.header;
     putInt32(header, pak::kStartOfObjListField, static_cast<int32_t>(listsAt));

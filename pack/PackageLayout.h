@@ -36,8 +36,8 @@ struct LayoutPlan {
 };
 
 // The new package's bytes, the original's kept structures taken from its `bytes`. Throws a
-// LimitError when an offset, the first object list's place (read in 16 bits) or a count does not
-// fit where the format stores it.
+// A format-limit error when an offset, the first object list's place (read in 16 bits) or a count
+// does not fit where the format stores it.
 std::string layOutPackage(std::string_view bytes, const OriginalPackage& original,
                           const LayoutPlan& plan);
 

@@ -19,8 +19,8 @@ std::string layOutObject(const PackedObject& object, const FaultPlace& where) {
     const uint64_t size = pak::kObjectTextureTableOffset + uint64_t{object.textureTable.size()} +
                           object.vertices.size() + object.normals.size() + object.polygons.size();
     if (size > INT32_MAX) {
-        throw LimitError(where, "the object record would have " + std::to_string(size) +
-                                    " bytes, beyond the 32-bit offsets of a package");
+        throw formatLimit(where, "the object record would have " + std::to_string(size) +
+                                     " bytes, beyond the 32-bit offsets of a package");
     }
     std::array<int32_t, pak::kObjectHeaderValues> values = object.headerValues;
     auto set = [&values](int k, size_t value) {

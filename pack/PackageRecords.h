@@ -30,8 +30,8 @@ struct PackedObject {
     std::array<Block, 3> blockOrder{Vertices, Normals, Polygons};
 };
 
-// The record's bytes. Throws a LimitError placed at `where` when a count or offset does not fit in
-// 32 bits.
+// The record's bytes. Throws a format-limit error placed at `where` when a count or offset does not
+// fit in 32 bits.
 std::string layOutObject(const PackedObject& object, const FaultPlace& where);
 
 

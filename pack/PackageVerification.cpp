@@ -25,8 +25,8 @@ void verifyPackage(const std::filesystem::path& original, std::string_view bytes
             readTexture(pak, reread.textures.entries().at(t));
         }
     } catch (const PakError& error) {
-        throw PakError(FaultPlace{original.string(), {}, {}},
-                       std::string("the new package would not read back: ") + error.what());
+        throw damaged(FaultPlace{original.string(), {}, {}},
+                      std::string("the new package would not read back: ") + error.what());
     }
 }
 

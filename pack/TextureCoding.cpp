@@ -98,11 +98,10 @@ std::vector<uint8_t> quantizedIndices(const ModelImage& image, Palette& palette)
         }
         quantized.write(0, 0, width, height, "RGB", Magick::CharPixel, quantizedRgb.data());
     } catch (const Magick::Exception& error) {
-        throw PakError(image.name +
-                       ": the image cannot be reduced to 256 colours: " + error.what());
+        throw damaged(image.name + ": the image cannot be reduced to 256 colours: " + error.what());
     }
     if (colours == 0) {
-        throw PakError(image.name + ": the image cannot be reduced to 256 colours");
+        throw formatLimit(image.name + ": the image cannot be reduced to 256 colours");
     }
     NearestColour nearest(palette.data(), colours);
     std::vector<uint8_t> indices(width * height);

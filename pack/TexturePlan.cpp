@@ -41,7 +41,7 @@ PaletteChoice paletteChoice(const ModelImage& image, const TextureImage* origina
 std::string entryOf(std::string fixedPart, const ModelImage& image, const PaletteChoice& choice) {
     const std::string data = runLengthCoded(choice.indices, image.width, image.height);
     if (data.size() > INT32_MAX) {
-        throw LimitError(image.name + ": the coded image does not fit in 32 bits");
+        throw formatLimit(image.name + ": the coded image does not fit in 32 bits");
     }
     putInt32(fixedPart, 16, image.width);
     putInt32(fixedPart, 20, image.height);
@@ -107,8 +107,9 @@ std::vector<PlannedTexture> planTextures(PakReader& pak, const TextureList& list
     }
     const size_t added = namesAdded.size();
     if (list.entries().size() + added > static_cast<size_t>(INT16_MAX)) {
-        throw LimitError("the package would hold " + std::to_string(list.entries().size() + added) +
-                         " textures, more than the 32767 its header can count");
+        throw formatLimit("the package would hold " +
+                          std::to_string(list.entries().size() + added) +
+                          " textures, more than the 32767 its header can count");
     }
     return planned;
 }

@@ -38,8 +38,8 @@ void averageInto(const RgbaImage& tile, int samples, RgbaImage& picture, int lef
 RgbaImage renderSmoothed(const RenderScene& scene, const Camera& camera, int width, int height,
                          const RenderSettings& settings, int samplesPerSide) {
     if (samplesPerSide < 1 || samplesPerSide > 8) {
-        throw LimitError("Cannot draw " + std::to_string(samplesPerSide) +
-                         " points per pixel side: 1 to 8 are possible");
+        throw wrongRequest("Cannot draw " + std::to_string(samplesPerSide) +
+                           " points per pixel side: 1 to 8 are possible");
     }
     if (!isRenderableSize(width, height)) {
         // renderScene words the refusal.

@@ -11,7 +11,8 @@ namespace pak {
 
 inline constexpr int kSmoothSamplesPerSide = 2;
 
-// Throws a LimitError for a size isRenderableSize refuses, or for samplesPerSide outside 1 to 8.
+// Throws a wrong-request error for a size isRenderableSize refuses, or for samplesPerSide outside 1
+// to 8.
 RgbaImage renderSmoothed(const RenderScene& scene, const Camera& camera, int width, int height,
                          const RenderSettings& settings = {},
                          int samplesPerSide = kSmoothSamplesPerSide);

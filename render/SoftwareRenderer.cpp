@@ -223,10 +223,10 @@ RgbaImage renderScene(const RenderScene& scene, const Camera& camera, int width,
 const RgbaImage& SceneRenderer::render(const RenderScene& scene, const Camera& camera, int width,
                                        int height, const RenderSettings& settings) {
     if (!isRenderableSize(width, height)) {
-        throw LimitError("A picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                         " pixels cannot be rendered: each side must be 1 to " +
-                         std::to_string(kMaxRenderSide) + " and the whole at most " +
-                         std::to_string(kMaxRenderPixels) + " pixels");
+        throw wrongRequest(
+            "A picture of " + std::to_string(width) + " x " + std::to_string(height) +
+            " pixels cannot be rendered: each side must be 1 to " + std::to_string(kMaxRenderSide) +
+            " and the whole at most " + std::to_string(kMaxRenderPixels) + " pixels");
     }
     Target target(width, height, settings, image_, depth_);
     const double centreX = width / 2.0 + camera.axisX;

@@ -32,7 +32,7 @@ struct RenderSettings {
 // True when width x height is a picture the renderer makes (both sides 1 or more).
 bool isRenderableSize(int width, int height);
 
-// Throws a LimitError for a size isRenderableSize refuses.
+// Throws a wrong-request error for a size isRenderableSize refuses.
 RgbaImage renderScene(const RenderScene& scene, const Camera& camera, int width, int height,
                       const RenderSettings& settings = {});
 

@@ -7,6 +7,7 @@
 #include "model/PakReader.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/PakErrorCheck.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
@@ -44,7 +45,7 @@ TEST_F(DebugDumpTest, WritesOneInfoLinePerValueFromTheCurrentPosition) {
 TEST_F(DebugDumpTest, ZeroValuesReadNothingAndANegativeCountIsRefused) {
     PakReader& package = open(ByteWriter().int32(1280));
     dumpLongs(package, 0, display);
-    EXPECT_THROW(dumpLongs(package, -1, display), LimitError);
+    EXPECT_PAK_ERROR(dumpLongs(package, -1, display), ErrorKind::WrongRequest);
     EXPECT_EQ(package.position(), 0);
     EXPECT_TRUE(display.paneLines(Pane::Info).empty());
 }
@@ -54,7 +55,8 @@ TEST_F(DebugDumpTest, AValueThatDoesNotDecodeNamesTheFileAndOffset) {
     try {
         dumpLongs(package, 3, display);
         FAIL();
-    } catch (const OverflowError& error) {
+    } catch (const PakError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::FormatLimit);
         std::string message = error.what();
         EXPECT_NE(message.find("dump.pak: value 2 at offset 4 (-1) swaps to FFFFFFFF"),
                   std::string::npos)

@@ -280,7 +280,7 @@ class LeavingDisplay : public RecordingDisplay {
     void checkCancel() override {
         RecordingDisplay::checkCancel();
         if (cancelChecks == leaveAt_) {
-            throw RunCancelled();
+            throw runCancelled();
         }
     }
 

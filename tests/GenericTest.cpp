@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "diagnostics/Conversions.h"
+#include "tests/support/PakErrorCheck.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
@@ -48,9 +49,9 @@ TEST(TextToLong, ReadsDigitsOfAnyBaseAndCase) {
 }
 
 TEST(TextToLong, OutOfThe32BitRangeIsAnErrorNotAWrap) {
-    EXPECT_THROW(textToLong("80000000", 16), OverflowError);
-    EXPECT_THROW(textToLong("-80000001", 16), OverflowError);
-    EXPECT_THROW(textToLong(std::string(400, '1'), 16), OverflowError);
+    EXPECT_PAK_ERROR(textToLong("80000000", 16), ErrorKind::FormatLimit);
+    EXPECT_PAK_ERROR(textToLong("-80000001", 16), ErrorKind::FormatLimit);
+    EXPECT_PAK_ERROR(textToLong(std::string(400, '1'), 16), ErrorKind::FormatLimit);
 }
 
 struct SwapHexCase {
@@ -78,7 +79,7 @@ TEST(SwapHex, MatchesTheDecodingTable) {
     for (const auto& c : cases) {
         EXPECT_EQ(swapHex(c.value), c.swapped) << c.value;
         if (c.decoded < 0) {
-            EXPECT_THROW(textToLong(swapHex(c.value), 16), OverflowError) << c.value;
+            EXPECT_PAK_ERROR(textToLong(swapHex(c.value), 16), ErrorKind::FormatLimit) << c.value;
         } else {
             EXPECT_EQ(textToLong(swapHex(c.value), 16), c.decoded) << c.value;
         }
@@ -116,8 +117,8 @@ TEST(HexToChars, TurnsDigitPairsIntoBytes) {
 }
 
 TEST(HexToChars, RefusesTextThatIsNotHex) {
-    EXPECT_THROW(hexToChars("0g", 1), LimitError);
-    EXPECT_THROW(hexToChars("01", -1), LimitError);
+    EXPECT_PAK_ERROR(hexToChars("0g", 1), ErrorKind::WrongRequest);
+    EXPECT_PAK_ERROR(hexToChars("01", -1), ErrorKind::WrongRequest);
 }
 
 TEST(ConversionsWithoutCallers, FollowTheirExamples) {
@@ -125,8 +126,8 @@ TEST(ConversionsWithoutCallers, FollowTheirExamples) {
     EXPECT_EQ(longToText(-5, 2), "-101");
     EXPECT_EQ(longToText(0, 10), "0");
     EXPECT_EQ(longToText(35, 36), "Z");
-    EXPECT_THROW(longToText(5, 1), LimitError);
-    EXPECT_THROW(longToText(-2147483647 - 1, 10), LimitError);
+    EXPECT_PAK_ERROR(longToText(5, 1), ErrorKind::WrongRequest);
+    EXPECT_PAK_ERROR(longToText(-2147483647 - 1, 10), ErrorKind::WrongRequest);
 
     EXPECT_EQ(reverseHex(1280), "0005");
     EXPECT_EQ(reverseHex(66051), "030201");
@@ -134,7 +135,7 @@ TEST(ConversionsWithoutCallers, FollowTheirExamples) {
 
     EXPECT_EQ(hexRoundTrip(4660), 4660);
     EXPECT_EQ(hexRoundTrip(0), 0);
-    EXPECT_THROW(hexRoundTrip(-1), OverflowError);
+    EXPECT_PAK_ERROR(hexRoundTrip(-1), ErrorKind::FormatLimit);
 }
 
 TEST(LongToBinary, GivesSignAndBitsOrShowsTheLimit) {
@@ -147,7 +148,7 @@ TEST(LongToBinary, GivesSignAndBitsOrShowsTheLimit) {
     EXPECT_EQ(longToBinary(9, 3, display), "");
     ASSERT_EQ(display.messages.size(), 1u);
     EXPECT_EQ(display.messages[0].text, "Number must be no larger than  8");
-    EXPECT_THROW(longToBinary(1, 31, display), LimitError);
+    EXPECT_PAK_ERROR(longToBinary(1, 31, display), ErrorKind::WrongRequest);
 }
 
 }  // namespace
@@ -164,14 +165,15 @@ TEST(FaultMessages, AreFormedInOnePlaceFromTheirParts) {
     EXPECT_EQ(describeFault({"demo.pak", "", 12}, "bad"), "demo.pak: offset 12: bad");
     EXPECT_EQ(describeFault({}, "plain"), "plain");
 
-    DamagedPackageError error({"demo.pak", "texture 2", 100}, "image size -1 is negative");
+    PakError error(ErrorKind::DamagedPackage, {"demo.pak", "texture 2", 100},
+                   "image size -1 is negative");
     EXPECT_STREQ(error.what(), "demo.pak: texture 2 at offset 100: image size -1 is negative");
     EXPECT_EQ(error.file(), "demo.pak");
     EXPECT_EQ(error.place().structure, "texture 2");
     EXPECT_EQ(error.place().offset, 100);
     EXPECT_EQ(error.problem(), "image size -1 is negative");
 
-    FileError plain("Cannot open x.pak: No such file or directory");
+    PakError plain(ErrorKind::File, "Cannot open x.pak: No such file or directory");
     EXPECT_EQ(plain.file(), "");
     EXPECT_EQ(plain.problem(), "Cannot open x.pak: No such file or directory");
 }
@@ -180,7 +182,8 @@ TEST(NarrowTo16, CarriesThePlaceItIsGiven) {
     try {
         narrowTo16(40000, "startOfObjList", {"a.pak", "", {}});
         ADD_FAILURE() << "no error";
-    } catch (const OverflowError& error) {
+    } catch (const PakError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::FormatLimit);
         EXPECT_STREQ(error.what(),
                      "a.pak: startOfObjList 40000 does not fit in 16 bits (-32768..32767)");
         EXPECT_EQ(error.file(), "a.pak");
@@ -195,13 +198,15 @@ TEST(CreateFolder, MakesTheFolderOrNamesWhatIsInTheWay) {
     createFolder(dir.path() / "one");  // already there
     createFolder(dir.path() / "a" / "b" / "c", true);
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "a" / "b" / "c"));
-    EXPECT_THROW(createFolder(dir.path() / "x" / "y"), FileError);  // its parent is missing
+    EXPECT_PAK_ERROR(createFolder(dir.path() / "x" / "y"),
+                     ErrorKind::File);  // its parent is missing
 
     std::ofstream(dir.path() / "file") << "in the way";
     try {
         createFolder(dir.path() / "file");
         ADD_FAILURE() << "no error";
-    } catch (const FileError& error) {
+    } catch (const PakError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::File);
         EXPECT_EQ(std::string(error.what()), "Cannot create the folder " +
                                                  (dir.path() / "file").string() +
                                                  ": a file of that name is in the way");
@@ -235,7 +240,7 @@ TEST(CreateFolder, ManyThreadsMakingTheSameFoldersAllSucceed) {
                 try {
                     createFolder(folder / "logs" / "run", true);
                     createFolder(folder / "flat");
-                } catch (const FileError&) {
+                } catch (const PakError&) {
                     ++failures;
                 }
             }

@@ -14,6 +14,7 @@
 #include "model/PakReader.h"
 #include "tests/support/FileText.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/PakErrorCheck.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
@@ -270,7 +271,7 @@ TEST_F(GeometryWriterTest, AMeshReadUpToAFaultIsWrittenUpToItAndThenItsFaultIsTh
         GeometryWriter writer(table, names, texCoord, display, target);
         readObjectRow(pak, table, 1, mesh);
         EXPECT_EQ(mesh.readUpTo, ObjectMesh::Part::Normals);
-        EXPECT_THROW(writer.writeObject(1, mesh), DamagedPackageError);
+        EXPECT_PAK_ERROR(writer.writeObject(1, mesh), ErrorKind::DamagedPackage);
         groupFile.close();
     }
     EXPECT_EQ(readFileBytes(dir.path() / "group.obj"),

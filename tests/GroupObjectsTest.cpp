@@ -7,6 +7,7 @@
 #include "model/PakReader.h"
 #include "tests/support/OpenedHeader.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/PakErrorCheck.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
@@ -67,7 +68,7 @@ TEST_F(GroupObjectOffsets, RefusesAListThatRunsPastTheEnd) {
     list.encodedCountOverride = encodeEntryCount(200);
     package.lists = {list};
     PakReader pak(write(package));
-    EXPECT_THROW(groupObjectOffsets(pak, header, 0), DamagedPackageError);
+    EXPECT_PAK_ERROR(groupObjectOffsets(pak, header, 0), ErrorKind::DamagedPackage);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "tests/support/FileText.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/PakErrorCheck.h"
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
 
@@ -72,10 +73,10 @@ TEST_F(WriteLogTest, AMessageAboveTheLevelCreatesAnEmptyLogOrKeepsTheOldOne) {
 }
 
 TEST_F(WriteLogTest, ALevelOutsideZeroToThreeIsRefusedBeforeTheFileIsTouched) {
-    EXPECT_THROW(writeLog("x", -1, host), LimitError);
-    EXPECT_THROW(writeLog("x", 4, host), LimitError);
+    EXPECT_PAK_ERROR(writeLog("x", -1, host), ErrorKind::WrongRequest);
+    EXPECT_PAK_ERROR(writeLog("x", 4, host), ErrorKind::WrongRequest);
     host.level = 7;
-    EXPECT_THROW(writeLog("x", 0, host), LimitError);
+    EXPECT_PAK_ERROR(writeLog("x", 0, host), ErrorKind::WrongRequest);
     EXPECT_FALSE(fs::exists(logFile));
 }
 
@@ -84,7 +85,8 @@ TEST_F(WriteLogTest, ALogThatCannotBeOpenedNamesTheFile) {
     try {
         writeLog("x", 0, host);
         FAIL();
-    } catch (const FileError& error) {
+    } catch (const PakError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::File);
         EXPECT_NE(std::string(error.what()).find("missing/ship.log: No such file or directory"),
                   std::string::npos)
             << error.what();

@@ -9,6 +9,7 @@
 
 #include "model/PakReader.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/PakErrorCheck.h"
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
 
@@ -165,7 +166,8 @@ TEST_F(ObjectMeshTest, ABlockPastTheEndIsRefusedBeforeRoomIsMadeForIt) {
     try {
         readObjectMesh(pak, offset, "object row 1");
         ADD_FAILURE() << "no error";
-    } catch (const DamagedPackageError& error) {
+    } catch (const PakError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::DamagedPackage);
         EXPECT_EQ(std::string(error.what()),
                   dir.file("test.pak") +
                       ": the 2000000000 vertices of object row 1: 88000000000 "
@@ -179,7 +181,7 @@ TEST_F(ObjectMeshTest, ANegativeBlockOffsetIsAPositionError) {
     Object object = hull();
     object.headerOverrides[pak::kPolyOffset - 1] = -100000;
     PakReader& pak = open({object});
-    EXPECT_THROW(readObjectMesh(pak, objectOffsetOf(bytes, 0)), PositionError);
+    EXPECT_PAK_ERROR(readObjectMesh(pak, objectOffsetOf(bytes, 0)), ErrorKind::DamagedPackage);
 }
 
 TEST_F(ObjectMeshTest, AHeaderPastTheEndNamesTheObjectByItsOffsetWithoutALabel) {
@@ -188,7 +190,8 @@ TEST_F(ObjectMeshTest, AHeaderPastTheEndNamesTheObjectByItsOffsetWithoutALabel) 
     try {
         readObjectMesh(pak, past);
         ADD_FAILURE() << "no error";
-    } catch (const DamagedPackageError& error) {
+    } catch (const PakError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::DamagedPackage);
         EXPECT_NE(std::string(error.what())
                       .find(": the name and header values of the object at offset " +
                             std::to_string(past) + ": 84 bytes at offset "),
@@ -221,7 +224,7 @@ TEST_F(ObjectMeshTest, UntilFaultKeepsThePartsBeforeTheFaultAndTheError) {
     EXPECT_EQ(mesh.vertices.size(), 3u);
     EXPECT_TRUE(mesh.normals.empty());
     EXPECT_TRUE(mesh.polygons.empty());
-    EXPECT_THROW(mesh.rethrowFault(), DamagedPackageError);
+    EXPECT_PAK_ERROR(mesh.rethrowFault(), ErrorKind::DamagedPackage);
 
     // the same mesh is used again for the next object, whole
     readObjectMeshUntilFault(pak, objectOffsetOf(bytes, 1), "object row 2", mesh);

@@ -9,8 +9,8 @@
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
 #include "tests/support/ByteWriter.h"
-#include "tests/support/FaultKind.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/PakErrorCheck.h"
 #include "tests/support/RawHeader.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
@@ -211,7 +211,7 @@ TEST_F(ObjectTableLoading, StopsWithAClearErrorAtAnOffsetOrCountThatCannotBeRigh
         int32_t noOfGroups;
         int16_t startOfObjList;
         int16_t groupNo;
-        Fault fault;
+        ErrorKind fault;
         std::string message;
     };
     auto keep = [](ByteWriter&) {};
@@ -226,27 +226,31 @@ TEST_F(ObjectTableLoading, StopsWithAClearErrorAtAnOffsetOrCountThatCannotBeRigh
         };
     };
     const Case cases[] = {
-        {"negative start", keep, 4, -4, 0, Fault::Position,
+        {"negative start", keep, 4, -4, 0, ErrorKind::DamagedPackage,
          "startOfObjList -4 lies before the start of the file"},
-        {"start 32767", keep, 4, 32767, 0, Fault::Overflow, "startOfObjList 32767"},
-        {"count decodes beyond 32 bits", patch(kList2CountAt, -1), 4, 132, 0, Fault::Overflow,
+        {"start 32767", keep, 4, 32767, 0, ErrorKind::FormatLimit, "startOfObjList 32767"},
+        {"count decodes beyond 32 bits", patch(kList2CountAt, -1), 4, 132, 0,
+         ErrorKind::FormatLimit,
          "object list 2: the entry count stored as -1 at offset 192 decodes beyond"},
-        {"offset below -8", patch(kList2FirstEntryAt, -9), 2, 132, 1, Fault::Position,
+        {"offset below -8", patch(kList2FirstEntryAt, -9), 2, 132, 1, ErrorKind::DamagedPackage,
          "ObjectOffset -9 (row 1): offset -1 lies before the start of the file"},
         {"name position beyond 32 bits", patch(kList2FirstEntryAt, 2147483639), 2, 132, 1,
-         Fault::Overflow, "ObjectOffset 2147483639 of row 1"},
-        {"name past the end", patch(kList2FirstEntryAt, 2147483638), 2, 132, 1, Fault::Damaged,
+         ErrorKind::FormatLimit, "ObjectOffset 2147483639 of row 1"},
+        {"name past the end", patch(kList2FirstEntryAt, 2147483638), 2, 132, 1,
+         ErrorKind::DamagedPackage,
          "ObjectOffset 2147483638 (row 1): 8 bytes at offset 2147483646 run past the end of "
          "the package (632 bytes)"},
-        {"more than 32767 rows", patch(kList2CountAt, 32768 << 8), 2, 132, 1, Fault::Overflow,
+        {"more than 32767 rows", patch(kList2CountAt, 32768 << 8), 2, 132, 1,
+         ErrorKind::FormatLimit,
          "object list 2 of 2 holds 32768 entries; the object table holds at most 32767 rows"},
-        {"skipped entries past the end", patch(kList2CountAt, 200), 4, 132, 0, Fault::Damaged,
+        {"skipped entries past the end", patch(kList2CountAt, 200), 4, 132, 0,
+         ErrorKind::DamagedPackage,
          "the 200 entries of object list 2 of 4: 8800 bytes at offset 200 run past the end"},
-        {"list header past the end", cutTo(305), 4, 132, 2, Fault::Damaged,
+        {"list header past the end", cutTo(305), 4, 132, 2, ErrorKind::DamagedPackage,
          "object list 4 of 4: 12 bytes at offset 300 run past the end of the package (305 bytes)"},
-        {"more lists than the file holds", cutTo(356), 9, 132, 2, Fault::Damaged,
+        {"more lists than the file holds", cutTo(356), 9, 132, 2, ErrorKind::DamagedPackage,
          "object list 5 of 9: 12 bytes at offset 356"},
-        {"header values past the end", cutTo(600), 2, 132, 1, Fault::Damaged,
+        {"header values past the end", cutTo(600), 2, 132, 1, ErrorKind::DamagedPackage,
          "header values of the object at ObjectOffset 540 (row 2): 84 bytes at offset 548"},
     };
     for (const Case& c : cases) {
@@ -260,7 +264,7 @@ TEST_F(ObjectTableLoading, StopsWithAClearErrorAtAnOffsetOrCountThatCannotBeRigh
             loadBothPasses(c.groupNo);
             ADD_FAILURE() << "no error";
         } catch (const PakError& error) {
-            EXPECT_TRUE(isFault(error, c.fault)) << error.what();
+            EXPECT_EQ(kindName(error.kind()), kindName(c.fault)) << error.what();
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
             EXPECT_EQ(std::string(error.what()).rfind(pak->path().string(), 0), 0u) << error.what();
         }
@@ -272,7 +276,7 @@ TEST_F(ObjectTableLoading, ShowsTheOffsetLineBeforeStoppingAtABadOffset) {
     bytes.raw(fourListPackage());
     bytes.patchInt32(kList2FirstEntryAt, -20);
     open(bytes.bytes(), 2);
-    EXPECT_THROW(loader->scanObjectLists(1), PositionError);
+    EXPECT_PAK_ERROR(loader->scanObjectLists(1), ErrorKind::DamagedPackage);
     EXPECT_EQ(display.paneLines(Pane::Info).back(), "  ObjectOffset: -20");
     EXPECT_EQ(table.rowCount(), 0);
 }

@@ -9,6 +9,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FileText.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/PakErrorCheck.h"
 #include "tests/support/TempDir.h"
 #include "util/Cancellation.h"
 #include "util/Errors.h"
@@ -57,7 +58,8 @@ TEST(OutputFile, NamesTheFileWhenItCannotBeCreated) {
     try {
         OutputFile file(dir.path() / "missing" / "x.obj", OutputFile::Mode::Replace);
         FAIL();
-    } catch (const FileError& error) {
+    } catch (const PakError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::File);
         EXPECT_NE(std::string(error.what()).find("missing/x.obj: No such file or directory"),
                   std::string::npos)
             << error.what();
@@ -111,7 +113,7 @@ TEST(OutputFile, ACancelledWriteLeavesNoFile) {
     TempDir dir;
     OutputFile file(dir.path() / "big.obj", OutputFile::Mode::Replace);
     requestCancellation(2);
-    EXPECT_THROW(file.write(std::string(600000, 'x')), RunCancelled);
+    EXPECT_PAK_ERROR(file.write(std::string(600000, 'x')), ErrorKind::Cancelled);
     requestCancellation(0);
     file.discard();
     EXPECT_TRUE(namesIn(dir.path()).empty());
@@ -130,7 +132,8 @@ TEST(OutputFile, AWriteThatFailsMidFileNamesTheFileAndLeavesNothing) {
             file.write(std::string(64 * 1024, 'x'));
         }
         file.close();
-    } catch (const FileError& failure) {
+    } catch (const PakError& failure) {
+        EXPECT_EQ(failure.kind(), ErrorKind::File);
         error = failure.what();
     }
     EXPECT_EQ(error, "Cannot write " + path.string() + ": File too large");
@@ -192,7 +195,8 @@ TEST(OutputFile, BytesThatCannotBeSetAsideOrCopiedNameTheFileAndLeaveNothing) {
                 file.writeFrom(*spool);
                 file.close();
                 errors.push_back("none");
-            } catch (const FileError& failure) {
+            } catch (const PakError& failure) {
+                EXPECT_EQ(failure.kind(), ErrorKind::File);
                 errors.push_back(failure.what());
             }
         }

@@ -11,12 +11,13 @@
 #include "model/PakReader.h"
 #include "pack/PackNames.h"
 #include "pack/PackRun.h"
-#include "util/LittleEndian.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ModernCases.h"
 #include "tests/support/PackCases.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/PakErrorCheck.h"
 #include "tests/support/TempDir.h"
+#include "util/LittleEndian.h"
 
 namespace pak {
 
@@ -113,12 +114,15 @@ TEST(PackParts, OnlyTheOriginalIsRefusedAsTheOriginal) {
         try {
             packModel(options);
             ADD_FAILURE() << "packed";
-        } catch (const PackRequestError& error) {
-            EXPECT_TRUE(c.refused) << error.what();
-            EXPECT_NE(std::string(error.what()).find("cannot replace the original"),
-                      std::string::npos);
-        } catch (const FileError& error) {
-            EXPECT_FALSE(c.refused) << error.what();
+        } catch (const PakError& error) {
+            // A refused original is a wrong request; a name too long to open is a file error.
+            EXPECT_EQ(kindName(error.kind()),
+                      kindName(c.refused ? ErrorKind::WrongRequest : ErrorKind::File))
+                << error.what();
+            if (c.refused) {
+                EXPECT_NE(std::string(error.what()).find("cannot replace the original"),
+                          std::string::npos);
+            }
         }
     }
     EXPECT_EQ(readFileBytes(dir.path() / "original.pak"), readFileBytes(demo));

@@ -4,6 +4,7 @@
 
 #include "model/PakReader.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/PakErrorCheck.h"
 #include "tests/support/RawHeader.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
@@ -68,14 +69,14 @@ TEST_F(HeaderInspection, RefusesAnotherVersion) {
 TEST_F(HeaderInspection, StopsAtAValueThatDoesNotFit16Bits) {
     RawHeader bigCount;
     bigCount.textureCount = 40000;
-    EXPECT_THROW(inspect(bigCount), OverflowError);
+    EXPECT_PAK_ERROR(inspect(bigCount), ErrorKind::FormatLimit);
     EXPECT_EQ(display.paneLines(Pane::Info).back(), "Texture list end: 5678");
     EXPECT_EQ(display.paneLines(Pane::Info).size(), 5u);
     EXPECT_EQ(header.noOfGroups, 3);  // what was read before the fault is kept
 
     RawHeader bigStart;
     bigStart.firstListDescriptor = 32768;
-    EXPECT_THROW(inspect(bigStart), OverflowError);
+    EXPECT_PAK_ERROR(inspect(bigStart), ErrorKind::FormatLimit);
     EXPECT_EQ(display.paneLines(Pane::Info).back(), "No of textures: 2");
 
     RawHeader edge;
@@ -87,13 +88,13 @@ TEST_F(HeaderInspection, StopsAtAValueThatDoesNotFit16Bits) {
 TEST_F(HeaderInspection, ANegativeTextureListOffsetStopsTheInspection) {
     RawHeader raw;
     raw.textureListOffset = -4;
-    EXPECT_THROW(inspect(raw), PositionError);
+    EXPECT_PAK_ERROR(inspect(raw), ErrorKind::DamagedPackage);
     EXPECT_EQ(display.paneLines(Pane::Info).back(), "Texture list end: 5678");
 }
 
 TEST_F(HeaderInspection, AMissingFileLeavesTheStatusBarAlone) {
     display.setStatusBarText("Opened earlier.pak (10 bytes)");
-    EXPECT_THROW(inspectFile(dir.file("nothing.pak")), FileError);
+    EXPECT_PAK_ERROR(inspectFile(dir.file("nothing.pak")), ErrorKind::File);
     EXPECT_EQ(display.statusBarText, "Opened earlier.pak (10 bytes)");
 }
 
@@ -175,7 +176,8 @@ TEST_F(HeaderReadingTest, AValueThatCannotBeTakenEndsTheReadingWithItsFault) {
     ASSERT_TRUE(reading.fault);
     try {
         std::rethrow_exception(reading.fault);
-    } catch (const OverflowError& error) {
+    } catch (const PakError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::FormatLimit);
         EXPECT_EQ(std::string(error.what()),
                   dir.file("h.pak") +
                       ": The texture count 40000 does not fit in 16 bits (-32768..32767)");
@@ -192,7 +194,7 @@ TEST_F(HeaderReadingTest, AValueThatCannotBeTakenEndsTheReadingWithItsFault) {
     negative.textureListOffset = -4;
     HeaderReading position = read(layOut(negative));
     EXPECT_EQ(position.faultAt, HeaderReading::FaultAt::TextureCount);
-    EXPECT_THROW(std::rethrow_exception(position.fault), PositionError);
+    EXPECT_PAK_ERROR(std::rethrow_exception(position.fault), ErrorKind::DamagedPackage);
 }
 
 TEST(FileNameOf, TakesThePartBehindTheLastSeparator) {

@@ -7,6 +7,7 @@
 #include "model/PakReader.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/PakErrorCheck.h"
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
 #include "util/Narrow.h"
@@ -32,9 +33,9 @@ TEST(EntryCount, StoredCountsDecodeToTheCount) {
         EXPECT_EQ(decodeEntryCount(stored), count) << count;
     }
     for (int64_t none : {int64_t{-1}, int64_t{1} << 23}) {
-        EXPECT_THROW(encodeEntryCount(none), LimitError) << none;
+        EXPECT_PAK_ERROR(encodeEntryCount(none), ErrorKind::FormatLimit) << none;
     }
-    EXPECT_THROW(decodeEntryCount(-1), OverflowError);  // "FFFFFFFF" read as hex
+    EXPECT_PAK_ERROR(decodeEntryCount(-1), ErrorKind::FormatLimit);  // "FFFFFFFF" read as hex
 }
 
 TEST(ObjName, IsTheModelNameCutAtNulWithOneLeadingBlankRemoved) {
@@ -90,7 +91,7 @@ TEST_F(PakReaderTest, StrictModeRefusesAReadPastTheEnd) {
     PakReader reader(writePackage(std::string(6, '\x01')));
     reader.setStrict(true);
     EXPECT_EQ(reader.readInt32(), 0x01010101);
-    EXPECT_THROW(reader.readInt32(), DamagedPackageError);
+    EXPECT_PAK_ERROR(reader.readInt32(), ErrorKind::DamagedPackage);
 }
 
 TEST_F(PakReaderTest, AFileThatShrinksWhileReadIsAnErrorInStrictModeAndZerosOtherwise) {
@@ -106,7 +107,8 @@ TEST_F(PakReaderTest, AFileThatShrinksWhileReadIsAnErrorInStrictModeAndZerosOthe
             try {
                 reader.readInt32();
                 ADD_FAILURE() << "no error";
-            } catch (const DamagedPackageError& error) {
+            } catch (const PakError& error) {
+                EXPECT_EQ(error.kind(), ErrorKind::DamagedPackage);
                 EXPECT_EQ(std::string(error.what()),
                           path +
                               ": the package shrank while it was read: 4 bytes at offset "
@@ -120,14 +122,14 @@ TEST_F(PakReaderTest, AFileThatShrinksWhileReadIsAnErrorInStrictModeAndZerosOthe
 
 TEST_F(PakReaderTest, APositionBeforeTheStartIsAnError) {
     PakReader reader(writePackage("abcd"));
-    EXPECT_THROW(reader.setPosition(-1), PositionError);
+    EXPECT_PAK_ERROR(reader.setPosition(-1), ErrorKind::DamagedPackage);
     reader.setPosition(0);
     EXPECT_EQ(reader.readChars(4), "abcd");
 }
 
 TEST_F(PakReaderTest, AMissingFileOrAFolderCannotBeOpened) {
-    EXPECT_THROW(PakReader(dir.file("missing.pak")), FileError);
-    EXPECT_THROW(PakReader(dir.path()), FileError);
+    EXPECT_PAK_ERROR(PakReader(dir.file("missing.pak")), ErrorKind::File);
+    EXPECT_PAK_ERROR(PakReader(dir.path()), ErrorKind::File);
 }
 
 TEST_F(PakReaderTest, ReadsAcrossItsBufferBoundary) {
@@ -168,20 +170,22 @@ TEST_F(PakReaderTest, BytesInMemoryReadAsAFileWould) {
     try {
         reader.readInt32();
         FAIL();
-    } catch (const DamagedPackageError& error) {
+    } catch (const PakError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::DamagedPackage);
         EXPECT_EQ(error.file(), dir.file("held.pak"));
     }
-    EXPECT_THROW(PakReader{dir.file("held.pak")}, FileError);
+    EXPECT_PAK_ERROR(PakReader{dir.file("held.pak")}, ErrorKind::File);
 }
 
 TEST(NarrowTo16, KeepsTheRangeAndNamesTheValueOutsideIt) {
     EXPECT_EQ(narrowTo16(32767, "x"), 32767);
     EXPECT_EQ(narrowTo16(-32768, "x"), -32768);
-    EXPECT_THROW(narrowTo16(32768, "x"), OverflowError);
+    EXPECT_PAK_ERROR(narrowTo16(32768, "x"), ErrorKind::FormatLimit);
     try {
         narrowTo16(40000, "startOfObjList");
         FAIL();
-    } catch (const OverflowError& error) {
+    } catch (const PakError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::FormatLimit);
         EXPECT_STREQ(error.what(), "startOfObjList 40000 does not fit in 16 bits (-32768..32767)");
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/PakErrorCheck.h"
 #include "util/Errors.h"
 
 namespace pak {
@@ -58,9 +59,9 @@ TEST(PngCoding, ImagesComeBackAsTheyWent) {
 TEST(PngCoding, RefusesSizesThatDoNotMatchThePixels) {
     const std::array<uint8_t, 768> palette{};
     const std::vector<uint8_t> six(6);
-    EXPECT_THROW(encodeIndexedPng("A", 4, 2, six, palette), LimitError);
-    EXPECT_THROW(encodeIndexedPng("A", 0, 6, six, palette), LimitError);
-    EXPECT_THROW(encodeRgbaPng("A", 1, 2, six), LimitError);
+    EXPECT_PAK_ERROR(encodeIndexedPng("A", 4, 2, six, palette), ErrorKind::FormatLimit);
+    EXPECT_PAK_ERROR(encodeIndexedPng("A", 0, 6, six, palette), ErrorKind::FormatLimit);
+    EXPECT_PAK_ERROR(encodeRgbaPng("A", 1, 2, six), ErrorKind::FormatLimit);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "model/PakReader.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/PakErrorCheck.h"
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
 
@@ -63,14 +64,15 @@ TEST(ReadChars, ReadsBytesUnchangedAndSkipsOneMoreOnRequest) {
 TEST(RawReaders, ACountOutsideTheLimitReadsNothing) {
     RawFile file("abcd");
     for (int32_t n : {-1, 32768, 65537}) {
-        EXPECT_THROW(readChars(file.reader(), n, 0), LimitError) << n;
-        EXPECT_THROW(readCharPairs(file.reader(), n), LimitError) << n;
+        EXPECT_PAK_ERROR(readChars(file.reader(), n, 0), ErrorKind::WrongRequest) << n;
+        EXPECT_PAK_ERROR(readCharPairs(file.reader(), n), ErrorKind::WrongRequest) << n;
     }
     EXPECT_EQ(file.reader().position(), 0);
     try {
         readCharPairs(file.reader(), -3);
         FAIL();
-    } catch (const LimitError& error) {
+    } catch (const PakError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::WrongRequest);
         std::string message = error.what();
         EXPECT_NE(message.find("raw.bin"), std::string::npos) << message;
         EXPECT_NE(message.find("-3"), std::string::npos) << message;

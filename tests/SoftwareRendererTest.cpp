@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/PakErrorCheck.h"
 #include "tests/support/RenderHelpers.h"
 #include "util/Errors.h"
 
@@ -222,7 +223,7 @@ TEST(SoftwareRenderer, RefusesPictureSizesBeyondItsLimits) {
         {0, 8}, {8, -1}, {kMaxRenderSide + 1, 1}, {4097, 4096}, {1, 1 << 30}};
     for (auto [width, height] : refused) {
         EXPECT_FALSE(isRenderableSize(width, height)) << width << " x " << height;
-        EXPECT_THROW(renderScene({}, pixelCamera(), width, height), LimitError);
+        EXPECT_PAK_ERROR(renderScene({}, pixelCamera(), width, height), ErrorKind::WrongRequest);
     }
     EXPECT_TRUE(isRenderableSize(1, 1));
     EXPECT_TRUE(isRenderableSize(kMaxRenderSide, 2048));

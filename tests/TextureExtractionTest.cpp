@@ -12,11 +12,11 @@
 #include "model/PakLayout.h"
 #include "model/PakReader.h"
 #include "tests/support/ByteWriter.h"
-#include "tests/support/FaultKind.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FileText.h"
 #include "tests/support/OpenedHeader.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/PakErrorCheck.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
@@ -246,7 +246,7 @@ TEST_F(TextureExtraction, StopsAtADamagedTextureAndLeavesNoPartlyWrittenFile) {
         std::vector<RawTexture> textures;
         std::function<std::string(std::string)> damage;
         int32_t listOffset;
-        Fault fault;
+        ErrorKind fault;
         std::string message;
         std::string failingFile;  // must not exist afterwards
     };
@@ -267,28 +267,28 @@ TEST_F(TextureExtraction, StopsAtADamagedTextureAndLeavesNoPartlyWrittenFile) {
          {good, {"BIG.PCX", 40000, 4, "", palette(2)}},
          keep,
          kListOffset,
-         Fault::Overflow,
+         ErrorKind::FormatLimit,
          "texture 2 of 2 (\"BIG.PCX\"): width 40000 lies outside -32767..32767",
          "BIG.PCX"},
         {"height of -32768",
          {good, {"LOW.PCX", 4, -32768, "", palette(2)}},
          keep,
          kListOffset,
-         Fault::Overflow,
+         ErrorKind::FormatLimit,
          "texture 2 of 2 (\"LOW.PCX\"): height -32768 lies outside",
          "LOW.PCX"},
         {"negative image size",
          {good, negativeSize},
          keep,
          kListOffset,
-         Fault::Damaged,
+         ErrorKind::DamagedPackage,
          "texture 2 of 2 (\"NEG.PCX\") at offset 844: image size -1 is negative",
          "NEG.PCX"},
         {"palette cut short",
          {good, {"CUT.PCX", 4, 4, "abcd", palette(2)}},
          cutTail(1),
          kListOffset,
-         Fault::Damaged,
+         ErrorKind::DamagedPackage,
          "image data and palette of texture 2 of 2 (\"CUT.PCX\") at offset 844: 772 bytes at "
          "offset 872 run past the end of the package (1643 bytes)",
          "CUT.PCX"},
@@ -296,21 +296,21 @@ TEST_F(TextureExtraction, StopsAtADamagedTextureAndLeavesNoPartlyWrittenFile) {
          {good},
          withCount(2),
          kListOffset,
-         Fault::Damaged,
+         ErrorKind::DamagedPackage,
          "texture 2 of 2: 28 bytes at offset 844 run past the end of the package (844 bytes)",
          ""},
         {"negative list offset",
          {good},
          keep,
          -4,
-         Fault::Position,
+         ErrorKind::DamagedPackage,
          "the texture count at textureListOffset: offset -4 lies before the start",
          ""},
         {"list offset past the end",
          {good},
          keep,
          842,
-         Fault::Damaged,
+         ErrorKind::DamagedPackage,
          "the texture count at textureListOffset: 4 bytes at offset 842 run past the end",
          ""},
     };
@@ -322,7 +322,7 @@ TEST_F(TextureExtraction, StopsAtADamagedTextureAndLeavesNoPartlyWrittenFile) {
             extract(c.damage(textureList(c.textures)), c.listOffset);
             ADD_FAILURE() << "no error";
         } catch (const PakError& error) {
-            EXPECT_TRUE(isFault(error, c.fault)) << error.what();
+            EXPECT_EQ(kindName(error.kind()), kindName(c.fault)) << error.what();
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
         if (!c.failingFile.empty()) {
@@ -336,7 +336,7 @@ TEST_F(TextureExtraction, StopsAtADamagedTextureAndLeavesNoPartlyWrittenFile) {
 TEST_F(TextureExtraction, ADamagedTextureWhoseFileExistsStillStopsTheRun) {
     builder::writeFile((modelFolder / "CUT.PCX").string(), "keep me");
     std::string bytes = textureList({{"CUT.PCX", 4, 4, "abcd", palette(2)}});
-    EXPECT_THROW(extract(bytes.substr(0, bytes.size() - 1)), DamagedPackageError);
+    EXPECT_PAK_ERROR(extract(bytes.substr(0, bytes.size() - 1)), ErrorKind::DamagedPackage);
     EXPECT_EQ(readFileBytes(modelFolder / "CUT.PCX"), "keep me");
 }
 
@@ -349,7 +349,8 @@ TEST_F(TextureExtraction, APcxFileThatCannotBeWrittenWholeIsRemoved) {
         FileSizeLimit limit(4096);
         run();
         ADD_FAILURE() << "no error";
-    } catch (const FileError& error) {
+    } catch (const PakError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::File);
         EXPECT_NE(std::string(error.what()).find((modelFolder / "LARGE.PCX").string()),
                   std::string::npos)
             << error.what();
@@ -369,7 +370,8 @@ TEST_F(TextureExtraction, AFileThatCannotBeCreatedIsNamed) {
     try {
         getTextures(reader, header, modelFolder, mtl, display);
         ADD_FAILURE() << "no error";
-    } catch (const FileError& error) {
+    } catch (const PakError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::File);
         EXPECT_NE(std::string(error.what()).find("Tugger/HULL.PCX"), std::string::npos)
             << error.what();
     }

@@ -17,6 +17,7 @@
 #include "model/PakReader.h"
 #include "tests/support/OpenedHeader.h"
 #include "tests/support/PackageBuilder.h"
+#include "tests/support/PakErrorCheck.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
 #include "util/Errors.h"
@@ -145,7 +146,8 @@ TEST(DecodeTexture, DataTooShortOrNoPixelsIsANamedError) {
         try {
             decodeTexture("HULL.PCX", c.width, c.height, c.data, rampPalette());
             ADD_FAILURE() << "no error";
-        } catch (const TextureDataError& error) {
+        } catch (const PakError& error) {
+            EXPECT_EQ(error.kind(), ErrorKind::DamagedPackage);
             EXPECT_EQ(std::string(error.what()), c.message);
         }
     }
@@ -214,7 +216,8 @@ TEST(TextureList, WalksTheListAndFindsTexturesByName) {
     try {
         readTexture(pak, list.entries()[2]);
         ADD_FAILURE() << "no error";
-    } catch (const TextureDataError& error) {
+    } catch (const PakError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::DamagedPackage);
         EXPECT_EQ(std::string(error.what()), dir.file("t.pak") +
                                                  ": texture 3 (\"SHORT.PCX\") at offset " +
                                                  std::to_string(list.entries()[2].entryOffset) +
@@ -231,7 +234,7 @@ TEST(TextureList, AnEntryPastTheEndOrANegativeSizeStopsTheWalk) {
     RecordingDisplay display;
     ASSERT_TRUE(inspectHeader(dir.file("cut.pak"), header, display));
     PakReader pak(dir.file("cut.pak"));
-    EXPECT_THROW(TextureList::read(pak, header.textureListOffset), DamagedPackageError);
+    EXPECT_PAK_ERROR(TextureList::read(pak, header.textureListOffset), ErrorKind::DamagedPackage);
 
     builder::Package negative = threeTextures();
     negative.textures[1].imageSizeOverride = -5;
@@ -240,7 +243,8 @@ TEST(TextureList, AnEntryPastTheEndOrANegativeSizeStopsTheWalk) {
     try {
         TextureList::read(other, header.textureListOffset);
         ADD_FAILURE() << "no error";
-    } catch (const DamagedPackageError& error) {
+    } catch (const PakError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::DamagedPackage);
         EXPECT_NE(std::string(error.what()).find("texture 2 of 3 (Canopy.pcx) at offset "),
                   std::string::npos)
             << error.what();
@@ -348,7 +352,8 @@ TEST(TextureList, AHostileSizeIsRefusedInBoundedMemory) {
                 PakReader pak(c.path);
                 TextureList list = TextureList::read(pak, header.textureListOffset);
                 readTexture(pak, list.entries().at(0));
-            } catch (const DamagedPackageError& error) {
+            } catch (const PakError& error) {
+                EXPECT_EQ(error.kind(), ErrorKind::DamagedPackage);
                 return std::string(error.what()).ends_with(c.ending) ? 0 : 2;
             }
             return 1;

@@ -342,7 +342,7 @@ void Form1::openPackage(const QString& path) {
     } catch (const PakError& error) {
         failure = inspectionFailure(error, state_.packagePath);
     } catch (const std::exception& error) {
-        failure = inspectionFailure(PakError(error.what()), state_.packagePath);
+        failure = inspectionFailure(damaged(error.what()), state_.packagePath);
     }
     std::error_code noSize;
     const bool wholeHeader =
@@ -610,7 +610,7 @@ void Form1::checkCancel() {
         frames_.tick();
     }
     if (leaveRequested_) {
-        throw RunCancelled();
+        throw runCancelled();
     }
 }
 

@@ -121,7 +121,7 @@ class Form1 : public QMainWindow, public RunDisplay {
     void advanceProgress(ProgressBar bar) override { advanceProgressBy(bar, 1); }
     void advanceProgressBy(ProgressBar bar, int64_t steps) override;
     void resetProgress(ProgressBar bar) override;
-    // Lets events run once a frame; once the user has asked to leave, throws RunCancelled.
+    // Lets events run once a frame; once the user has asked to leave, throws runCancelled().
     void checkCancel() override;
     bool askYesNo(std::string_view text, std::string_view title) override;
 

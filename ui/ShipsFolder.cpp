@@ -31,7 +31,7 @@ std::string ensureShipsFolder(const std::filesystem::path& folder) {
     try {
         createFolder(folder);
         return {};
-    } catch (const FileError& error) {
+    } catch (const PakError& error) {
         return std::string(error.what()) +
                ".\nExported models are written into this folder, so exports will fail until it "
                "can be created.";

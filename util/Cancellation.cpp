@@ -23,7 +23,7 @@ int cancellationSignal() noexcept {
 
 void throwIfCancelled() {
     if (cancellationRequested()) {
-        throw RunCancelled();
+        throw runCancelled();
     }
 }
 

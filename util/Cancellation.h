@@ -12,7 +12,7 @@ int cancellationSignal() noexcept;
 inline bool cancellationRequested() noexcept {
     return cancellationSignal() != 0;
 }
-// Throws RunCancelled when a stop was requested.
+// Throws runCancelled() when a stop was requested.
 void throwIfCancelled();
 
 }  // namespace pak

@@ -22,18 +22,28 @@ struct FaultPlace {
 // 40000 does not fit in 16 bits").
 std::string describeFault(const FaultPlace& place, std::string_view problem);
 
+// What went wrong, for the callers that act on it: a damaged package or model (offsets, counts
+// or data that cannot be right), a file or folder that cannot be opened, created or written, a
+// value the format cannot hold, a call that cannot be carried out as asked (a group the package
+// lacks, a helper called outside the limits it documents), a run the user stopped, or an export
+// whose output could pass the size limit and that the user did not let go on.
+enum class ErrorKind { DamagedPackage, File, FormatLimit, WrongRequest, Cancelled, OutputRefused };
+
 // Every failure the core reports is a PakError: its message names the file or value and the
 // cause, ready to be shown to the user as it stands. A fault of a package also carries its place
 // and problem apart, its message made by describeFault.
 class PakError : public std::runtime_error {
   public:
     // A message that stands as it is; no place is known.
-    explicit PakError(const std::string& message) : std::runtime_error(message) {}
-    PakError(FaultPlace place, const std::string& problem)
+    PakError(ErrorKind kind, const std::string& message)
+        : std::runtime_error(message), kind_(kind) {}
+    PakError(ErrorKind kind, FaultPlace place, const std::string& problem)
         : std::runtime_error(describeFault(place, problem)),
+          kind_(kind),
           place_(std::move(place)),
           problem_(problem) {}
 
+    ErrorKind kind() const { return kind_; }
     // The file the message begins with; empty when the message does not begin with a file.
     const std::string& file() const { return place_.file; }
     const FaultPlace& place() const { return place_; }
@@ -41,44 +51,32 @@ class PakError : public std::runtime_error {
     std::string problem() const { return problem_.empty() ? what() : problem_; }
 
   private:
+    ErrorKind kind_;
     FaultPlace place_;
     std::string problem_;
 };
 
-// A value that does not fit the integer it must be stored in.
-class OverflowError : public PakError {
-  public:
-    using PakError::PakError;
-};
-
-// A read position before the start of the package.
-class PositionError : public PakError {
-  public:
-    using PakError::PakError;
-};
-
-// A package whose offsets or counts point past its end or cannot be right.
-class DamagedPackageError : public PakError {
-  public:
-    using PakError::PakError;
-};
-
-// A file or folder that cannot be opened, created or written.
-class FileError : public PakError {
-  public:
-    using PakError::PakError;
-};
-
-// A helper called outside the limits it documents (a base of 1, a byte count of -3...).
-class LimitError : public PakError {
-  public:
-    using PakError::PakError;
-};
+// The PakError of each kind, given a message or a place and a problem.
+template <typename... Parts>
+PakError damaged(Parts&&... parts) {
+    return PakError(ErrorKind::DamagedPackage, std::forward<Parts>(parts)...);
+}
+template <typename... Parts>
+PakError fileError(Parts&&... parts) {
+    return PakError(ErrorKind::File, std::forward<Parts>(parts)...);
+}
+template <typename... Parts>
+PakError formatLimit(Parts&&... parts) {
+    return PakError(ErrorKind::FormatLimit, std::forward<Parts>(parts)...);
+}
+template <typename... Parts>
+PakError wrongRequest(Parts&&... parts) {
+    return PakError(ErrorKind::WrongRequest, std::forward<Parts>(parts)...);
+}
 
 // Thrown by a display's event pump when the user asked to leave in the middle of a run.
-class RunCancelled : public PakError {
-  public:
-    RunCancelled() : PakError("The run was cancelled") {}
-};
+inline PakError runCancelled() {
+    return PakError(ErrorKind::Cancelled, "The run was cancelled");
+}
 
 }  // namespace pak

@@ -20,7 +20,7 @@ void prepareFolderInside(const fs::path& folder, const fs::path& base) {
         std::error_code ignored;
         const fs::path target = fs::weakly_canonical(folder, ignored);
         if (ignored || !liesInside(target, fs::weakly_canonical(base, ignored)) || ignored) {
-            throw FileError("Cannot write into the folder " + folder.string() +
+            throw fileError("Cannot write into the folder " + folder.string() +
                             ": it is a symbolic link to " +
                             (target.empty() ? fs::read_symlink(folder, ignored) : target).string() +
                             ", outside " + base.string());

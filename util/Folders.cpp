@@ -12,7 +12,7 @@ namespace pak {
 namespace {
 
 [[noreturn]] void fail(const std::filesystem::path& folder, const std::string& cause) {
-    throw FileError("Cannot create the folder " + folder.string() + ": " + cause);
+    throw fileError("Cannot create the folder " + folder.string() + ": " + cause);
 }
 
 bool isFolder(const std::filesystem::path& path) {

@@ -28,7 +28,7 @@ bool isHexDigit(char c) {
 void requireHexDigits(std::string_view text) {
     for (char c : text) {
         if (!isHexDigit(c)) {
-            throw LimitError("\"" + std::string(text) + "\" is not a hexadecimal text");
+            throw wrongRequest("\"" + std::string(text) + "\" is not a hexadecimal text");
         }
     }
 }
@@ -47,7 +47,7 @@ std::string reversedDigitPairs(std::string_view digits) {
 std::string paddedHexDigits(std::string_view hexText, int16_t n) {
     requireHexDigits(hexText);
     if (n < 0) {
-        throw LimitError("byte count " + std::to_string(n) + " is negative");
+        throw wrongRequest("byte count " + std::to_string(n) + " is negative");
     }
     std::string digits(hexText);
     size_t wanted = 2 * static_cast<size_t>(n);
@@ -83,8 +83,8 @@ int32_t textToLong(std::string_view text, int16_t base) {
     double rounded = std::nearbyint(sum);
     if (!(rounded >= std::numeric_limits<int32_t>::min() &&
           rounded <= std::numeric_limits<int32_t>::max())) {
-        throw OverflowError("\"" + std::string(original) + "\" in base " + std::to_string(base) +
-                            " lies outside the signed 32-bit range");
+        throw formatLimit("\"" + std::string(original) + "\" in base " + std::to_string(base) +
+                          " lies outside the signed 32-bit range");
     }
     return static_cast<int32_t>(rounded);
 }

@@ -11,7 +11,7 @@ namespace pak {
 
 // Reads `text` as digits of `base` (letters A..Z are 10..35, either case; every other character
 // takes a place with value 0; one leading "-" negates). Empty text gives 0. A result outside the
-// signed 32-bit range throws an OverflowError.
+// signed 32-bit range throws a format-limit error.
 int32_t textToLong(std::string_view text, int16_t base);
 
 std::string hexText(int32_t value);
@@ -28,7 +28,7 @@ std::string hexToChars(std::string_view hexText, int16_t n);
 std::string reversedDigitPairs(std::string_view digits);
 
 // `hexText` padded in front with zeros to 2n digits, then to an even count. Text that is not hex
-// throws a LimitError, and so does a negative `n`.
+// throws a wrong-request error, and so does a negative `n`.
 std::string paddedHexDigits(std::string_view hexText, int16_t n);
 
 }  // namespace pak

@@ -10,8 +10,8 @@ namespace pak {
 int16_t narrowTo16(int64_t value, std::string_view what, const FaultPlace& place) {
     if (value < std::numeric_limits<int16_t>::min() ||
         value > std::numeric_limits<int16_t>::max()) {
-        throw OverflowError(place, std::string(what) + " " + std::to_string(value) +
-                                       " does not fit in 16 bits (-32768..32767)");
+        throw formatLimit(place, std::string(what) + " " + std::to_string(value) +
+                                     " does not fit in 16 bits (-32768..32767)");
     }
     return static_cast<int16_t>(value);
 }

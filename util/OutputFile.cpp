@@ -22,7 +22,7 @@ constexpr size_t kNamePartMax = 200;
 constexpr int kTempNameTries = 16;
 
 [[noreturn]] void fail(const std::string& action, const std::filesystem::path& path, int error) {
-    throw FileError("Cannot " + action + " " + path.string() + ": " + std::strerror(error));
+    throw fileError("Cannot " + action + " " + path.string() + ": " + std::strerror(error));
 }
 
 std::filesystem::path tempNameFor(const std::filesystem::path& path) {

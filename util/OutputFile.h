@@ -9,13 +9,13 @@
 
 namespace pak {
 
-// A file written through a buffer. Text lines end with CR LF. Every failure throws a FileError
+// A file written through a buffer. Text lines end with CR LF. Every failure throws a file error
 // naming the file and the cause.
 //
 // The file is whole or absent: the bytes go to a temporary file beside it (".<name>.<random>.part",
 // created without following links), which takes the final name only in close(). A file that is
 // not closed, because its writing failed or the run was cancelled, is removed, and whatever the
-// final name held before stays as it was. Writing out the buffer throws RunCancelled once a
+// final name held before stays as it was. Writing out the buffer throws runCancelled() once a
 // cancellation has been requested (util/Cancellation.h).
 //
 // A file set aside (setAsideFor) holds bytes for another file, to be copied into it later

@@ -20,7 +20,7 @@ constexpr size_t kMaxChunkBytes = 64 * 1024 * 1024;
 // The one form of libspng's failures: what was being done, then the library's reason.
 void check(int result, const FaultPlace& where, std::string_view doing) {
     if (result != 0) {
-        throw PakError(where, std::string(doing) + ": " + spng_strerror(result));
+        throw damaged(where, std::string(doing) + ": " + spng_strerror(result));
     }
 }
 
@@ -28,9 +28,9 @@ void checkSize(std::string_view what, int width, int height, size_t bytesPerPixe
     if (width <= 0 || height <= 0 ||
         bytes / bytesPerPixel / static_cast<size_t>(width) != static_cast<size_t>(height) ||
         bytes % (bytesPerPixel * static_cast<size_t>(width)) != 0) {
-        throw LimitError("Cannot encode " + std::string(what) +
-                         " as PNG: " + std::to_string(bytes) + " bytes do not make a " +
-                         std::to_string(width) + " x " + std::to_string(height) + " image");
+        throw formatLimit("Cannot encode " + std::string(what) +
+                          " as PNG: " + std::to_string(bytes) + " bytes do not make a " +
+                          std::to_string(width) + " x " + std::to_string(height) + " image");
     }
 }
 
@@ -38,7 +38,7 @@ std::string encode(std::string_view what, int width, int height, uint8_t colourT
                    const spng_plte* palette, std::span<const uint8_t> pixels) {
     std::unique_ptr<spng_ctx, ContextFree> context(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!context) {
-        throw PakError("Cannot encode " + std::string(what) + " as PNG: out of memory");
+        throw formatLimit("Cannot encode " + std::string(what) + " as PNG: out of memory");
     }
     auto step = [what](int result, const char* name) {
         check(result, {}, "Cannot encode " + std::string(what) + " as PNG (" + name + ")");
@@ -112,11 +112,11 @@ bool looksLikePng(std::span<const uint8_t> bytes) {
 
 PngImage decodePng(const FaultPlace& where, std::span<const uint8_t> png) {
     if (!looksLikePng(png)) {
-        throw PakError(where, "not a PNG image (only PNG textures can be packed)");
+        throw damaged(where, "not a PNG image (only PNG textures can be packed)");
     }
     std::unique_ptr<spng_ctx, ContextFree> context(spng_ctx_new(0));
     if (!context) {
-        throw PakError(where, "no memory for the PNG decoder");
+        throw damaged(where, "no memory for the PNG decoder");
     }
     spng_ctx* ctx = context.get();
     check(spng_set_image_limits(ctx, kMaxTextureSide, kMaxTextureSide), where, "limits");
@@ -126,9 +126,9 @@ PngImage decodePng(const FaultPlace& where, std::span<const uint8_t> png) {
     check(spng_get_ihdr(ctx, &header), where, "reading the PNG header");
     const uint64_t pixels = uint64_t{header.width} * header.height;
     if (pixels > kMaxModelImagePixels) {
-        throw PakError(where, "the image is " + std::to_string(header.width) + " x " +
-                                  std::to_string(header.height) + " pixels, more than the " +
-                                  std::to_string(kMaxModelImagePixels) + " a texture may have");
+        throw damaged(where, "the image is " + std::to_string(header.width) + " x " +
+                                 std::to_string(header.height) + " pixels, more than the " +
+                                 std::to_string(kMaxModelImagePixels) + " a texture may have");
     }
     PngImage image;
     image.width = static_cast<int>(header.width);
@@ -147,8 +147,8 @@ PngImage decodePng(const FaultPlace& where, std::span<const uint8_t> png) {
         }
         for (uint8_t index : image.indices) {
             if (index >= plte.n_entries) {
-                throw PakError(where, "a pixel names colour " + std::to_string(index) +
-                                          " of a palette of " + std::to_string(plte.n_entries));
+                throw damaged(where, "a pixel names colour " + std::to_string(index) +
+                                         " of a palette of " + std::to_string(plte.n_entries));
             }
         }
         image.paletted = true;

@@ -15,7 +15,7 @@ namespace pak {
 
 // Both encoders give the PNG ready to be written through an OutputFile or embedded in a
 // container. They throw a PakError naming `what` (the texture or picture) when the encoder
-// refuses the image, and a LimitError for sizes that do not match the pixels.
+// refuses the image, and a format-limit error for sizes that do not match the pixels.
 
 // An 8-bit paletted image: one palette index per pixel, rows from the top, and 256 colours of
 // three bytes (red, green, blue).

@@ -46,7 +46,7 @@ class RunDisplay {
     virtual void advanceProgressBy(ProgressBar bar, int64_t steps) = 0;
     virtual void resetProgress(ProgressBar bar) = 0;
 
-    // Throws RunCancelled when the run is to stop (the user leaves the window, pakexport was
+    // Throws runCancelled() when the run is to stop (the user leaves the window, pakexport was
     // interrupted). A window also lets its events run here, once a frame of the screen.
     virtual void checkCancel() = 0;
 

@@ -55,9 +55,9 @@ void guardOutputSize(int64_t bound, int64_t maxOutputBytes, const std::string& p
                                  " may write " + size + ", more than the limit of " + limit +
                                  ". Its counts may be damaged.\nExport it all the same?";
     if (!display.askYesNo(question, kAppTitle)) {
-        throw OutputRefusedError(FaultPlace{packagePath, "", {}},
-                                 "group " + std::to_string(groupNo) + " may write " + size +
-                                     ", more than the limit of " + limit);
+        throw PakError(ErrorKind::OutputRefused, FaultPlace{packagePath, "", {}},
+                       "group " + std::to_string(groupNo) + " may write " + size +
+                           ", more than the limit of " + limit);
     }
 }
 
@@ -98,8 +98,7 @@ RunOutcome doStuff(const PackageSource& package, const PakHeader& header,
         pak.setStrict(true);
         if (pak.length() < pak::kHeaderSize) {
             // The header inspection reads such a header with zeros for its missing bytes.
-            throw DamagedPackageError(FaultPlace{package.path, "", {}},
-                                      shortHeaderProblem(pak.length()));
+            throw damaged(FaultPlace{package.path, "", {}}, shortHeaderProblem(pak.length()));
         }
         display.addInfo("Selected group is: " + std::to_string(groupNo));
 

@@ -34,7 +34,7 @@ struct ExportCarryOver {
 // inspected into `header`. The run reports through `display` and tells `objectsChanged` of the
 // group's objects as it reads them (first that the list was emptied). It always ends with every
 // file closed and the progress bars hidden again: a damaged package or a file that cannot be
-// written stops it with `error` set (the caller shows it); a RunCancelled from the display's
+// written stops it with `error` set (the caller shows it); a cancellation from the display's
 // checkCancel stops it without. Every
 // file takes its name only when whole, so a stopped run leaves the files of earlier runs as they
 // were. Before anything is written the whole group is checked; when it could write more than

@@ -25,7 +25,7 @@ constexpr int32_t kLargestSize = 32767;
 int16_t checkedSize(const PakReader& pak, int32_t value, std::string_view field,
                     std::string_view texture) {
     if (value < -kLargestSize || value > kLargestSize) {
-        throw OverflowError(
+        throw formatLimit(
             FaultPlace{pak.path().string(), std::string(texture), {}},
             std::string(field) + " " + std::to_string(value) + " lies outside -32767..32767");
     }
@@ -107,8 +107,8 @@ CheckedTexture readCheckedTextureEntry(
     checked.width = checkedSize(pak, entry.width, "width", texture);
     checked.height = checkedSize(pak, entry.height, "height", texture);
     if (entry.imageSize < 0) {
-        throw DamagedPackageError(FaultPlace{pak.path().string(), texture, entryAt},
-                                  "image size " + std::to_string(entry.imageSize) + " is negative");
+        throw damaged(FaultPlace{pak.path().string(), texture, entryAt},
+                      "image size " + std::to_string(entry.imageSize) + " is negative");
     }
     checked.bodySize = int64_t{entry.imageSize} + pak::kPaletteSize;
     requireInPackage(pak, pak.position(), checked.bodySize, [&] {

@@ -22,18 +22,14 @@ RunOutcome runExport(RunDisplay& display, const ExportBody& body) {
     try {
         status = body(outcome, warnings);
         outcome.finished = true;
-    } catch (const RunCancelled&) {
-        outcome.cancelled = true;
-        status = kCancelledStatus;
-    } catch (const OutputRefusedError& error) {
-        outcome.outputRefused = true;
-        outcome.error = error.what();
-        outcome.errorFile = error.file();
-        status = kCancelledStatus;
     } catch (const PakError& error) {
-        outcome.error = error.what();
-        outcome.errorFile = error.file();
-        status = kFailedStatus;
+        outcome.cancelled = error.kind() == ErrorKind::Cancelled;
+        outcome.outputRefused = error.kind() == ErrorKind::OutputRefused;
+        if (!outcome.cancelled) {
+            outcome.error = error.what();
+            outcome.errorFile = error.file();
+        }
+        status = outcome.cancelled || outcome.outputRefused ? kCancelledStatus : kFailedStatus;
     } catch (const std::exception& error) {
         // Out of memory or a file system failure outside the core's own checks.
         outcome.error = std::string("The export stopped: ") + error.what();

@@ -11,13 +11,6 @@ namespace pak {
 
 class RunDisplay;
 
-// An export that could write more than the limit, and was not let go on: the user said No, so
-// it ends the run without a message on top of the question.
-class OutputRefusedError : public PakError {
-  public:
-    using PakError::PakError;
-};
-
 // What one export does between its start and its end. It fills `outcome` and `warnings` as it
 // goes and gives the status line of a finished run.
 using ExportBody = std::function<std::string(RunOutcome& outcome, WarningList& warnings)>;
@@ -25,7 +18,7 @@ using ExportBody = std::function<std::string(RunOutcome& outcome, WarningList& w
 // Runs one export in any format the one way: the display shows both progress bars, `body` runs,
 // and however it ends the bars are hidden again and the status says how it ended. A PakError
 // (placed, with its file kept in the outcome) or any other failure is kept as the outcome's
-// `error`, for the caller to show; a RunCancelled from the cancellation check and a refused
+// `error`, for the caller to show; a Cancelled error from the cancellation check and a refused
 // size end it quietly (a refused size keeps its `error` with `outputRefused` set).
 // The warnings go to the Summary pane, one line each, and into the outcome. Every file the body
 // opened is closed or discarded by its own OutputFile on the way out.

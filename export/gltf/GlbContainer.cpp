@@ -23,13 +23,13 @@ void appendWord(std::string& bytes, uint64_t value) {
     }
 }
 
-// The length of the whole file; beyond the container's 4 GiB it throws a LimitError.
+// The length of the whole file; beyond the container's 4 GiB it throws a format-limit error.
 uint64_t glbLength(uint64_t jsonLength, uint64_t binLength) {
     const uint64_t total =
         12 + 8 + padded(jsonLength) + (binLength > 0 ? 8 + padded(binLength) : 0);
     if (total > std::numeric_limits<uint32_t>::max()) {
-        throw LimitError("the GLB file would have " + std::to_string(total) +
-                         " bytes, more than the 4 GiB a GLB file can hold");
+        throw formatLimit("the GLB file would have " + std::to_string(total) +
+                          " bytes, more than the 4 GiB a GLB file can hold");
     }
     return total;
 }

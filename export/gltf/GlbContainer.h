@@ -18,7 +18,7 @@
 namespace pak {
 
 // Writes a GLB's binary chunk into the file it is set aside in, as long as it fits a GLB: a
-// chunk that would pass the 4 GiB a GLB can hold throws the container's LimitError as soon as
+// chunk that would pass the 4 GiB a GLB can hold throws a format-limit error as soon as
 // it does.
 class GlbChunkSink : public BinarySink {
   public:

@@ -12,8 +12,7 @@ GroupSource::GroupSource(const PackageSource& package, const PakHeader& header, 
     : pak_(openPackage(package)), display_(display), scale_(scale) {
     pak_.setStrict(true);
     if (pak_.length() < pak::kHeaderSize) {
-        throw DamagedPackageError(FaultPlace{package.path, "", {}},
-                                  shortHeaderProblem(pak_.length()));
+        throw damaged(FaultPlace{package.path, "", {}}, shortHeaderProblem(pak_.length()));
     }
     offsets_ = groupObjectOffsets(pak_, header, groupNo);
     textures_ = TextureList::read(pak_, header.textureListOffset);

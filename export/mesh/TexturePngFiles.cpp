@@ -41,8 +41,8 @@ bool created(const fs::path& path, std::string_view bytes) {
         file.write(bytes);
         file.close();
         return true;
-    } catch (const FileError&) {
-        if (nameIsFree(path)) {
+    } catch (const PakError& error) {
+        if (error.kind() != ErrorKind::File || nameIsFree(path)) {
             throw;  // not a name taken in the meantime: the folder cannot be written
         }
         return false;

@@ -174,8 +174,11 @@ void decodeEveryTexture(const PackageSource& package, const PakHeader& header) {
         for (const TextureListEntry& entry : list.entries()) {
             try {
                 readTexture(pak, entry);
-            } catch (const TextureDataError&) {
-                // short data or no pixels: the next texture is still decoded
+            } catch (const PakError& error) {
+                if (error.kind() != ErrorKind::DamagedPackage) {
+                    throw;
+                }
+                // a damaged texture: the next one is still decoded
             }
         }
     } catch (const PakError&) {
