@@ -34,7 +34,6 @@ struct PackedObject {
 // fit in 32 bits.
 std::string layOutObject(const PackedObject& object, const FaultPlace& where);
 
-
 // `name` in a text field of `size` bytes, filled up with NULs.
 std::string textField(std::string_view name, size_t size);
 
