@@ -38,6 +38,9 @@ foreach(library IN LISTS LIBRARIES)
             set(previous "${name}")
             string(REGEX REPLACE "<[^<>]*>" "" name "${name}")
         endwhile()
+        # A return type spelled as decltype(...) comes before the name; its parentheses are not
+        # the parameters.
+        string(REGEX REPLACE "^decltype *\\((\\([^()]*\\)|[^()])*\\) +" "" name "${name}")
         string(REGEX REPLACE " *\\(.*$" "" name "${name}")
         string(REGEX REPLACE "^.* " "" name "${name}")
         string(REGEX REPLACE "::.*$" "" first "${name}")
