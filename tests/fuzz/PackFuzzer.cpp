@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -92,6 +94,15 @@ std::string glbFrom(std::string bin) {
     return glb;
 }
 
+// The original's bytes, read once.
+const std::string& demoBytes() {
+    static const std::string bytes = [] {
+        std::ifstream demo(PAK_DEMO_PACKAGE, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(demo), std::istreambuf_iterator<char>());
+    }();
+    return bytes;
+}
+
 }  // namespace
 
 }  // namespace pak
@@ -107,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PackSummary summary;
     try {
         const std::string model = isModel ? std::move(input) : glbFrom(std::move(input));
-        packedBytes(kModel, readModelBytes(kModel, model), options, demoBytes, summary);
+        packedBytes(kModel, readModelBytes(kModel, model), options, demoBytes(), summary);
     } catch (const PakError&) {
         // Refused with a message: what a hostile model must get.
     }
