@@ -2,10 +2,10 @@
 
 #include <span>
 
-#include "util/PngCoding.h"
 #include "model/PakReader.h"
 #include "model/TextureImage.h"
 #include "util/Errors.h"
+#include "util/PngCoding.h"
 
 namespace pak {
 
