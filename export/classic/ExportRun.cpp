@@ -17,6 +17,7 @@
 #include "util/OutputFile.h"
 #include "util/RunDisplay.h"
 #include "util/SafeName.h"
+#include "util/WorkAhead.h"
 
 namespace pak {
 
@@ -137,13 +138,24 @@ RunOutcome doStuff(const PackageSource& package, const PakHeader& header,
 
         const GeometryTarget target{mode, groupFile ? &*groupFile : nullptr, modelFolder,
                                     materialLibrary, groupNo};
-        ObjectMesh mesh;
         GeometryWriter writer(objectTable, carryOver.textureNames, carryOver.texCoord, display,
                               target);
+        // The next object is read and formatted while one is written. A damaged object ends the
+        // run when it is written: nothing after it is read.
+        bool damagedObjectRead = false;
+        WorkAhead<FormattedObject> objects(static_cast<size_t>(objectTable.rowCount()),
+                                           [&](size_t index) {
+                                               const int k = static_cast<int>(index) + 1;
+                                               if (damagedObjectRead) {
+                                                   return FormattedObject{};
+                                               }
+                                               ObjectMesh mesh;
+                                               readObjectRow(pak, objectTable, k, mesh);
+                                               damagedObjectRead = !mesh.complete();
+                                               return writer.formatObject(k, std::move(mesh));
+                                           });
         for (int k = 1; k <= objectTable.rowCount(); ++k) {
-            // A damaged object ends the run when it is written: nothing after it is read.
-            readObjectRow(pak, objectTable, k, mesh);
-            writer.writeObject(k, mesh);
+            writer.writeFormatted(k, objects.next());
         }
         display.addSummary("Calc MaxProgBar: ", writer.runningCount());
 

@@ -29,6 +29,10 @@ void throwFaultAt(const ObjectMesh& mesh, ObjectMesh::Part part) {
     }
 }
 
+bool readPast(const ObjectMesh& mesh, ObjectMesh::Part part) {
+    return mesh.readUpTo > part;
+}
+
 }  // namespace
 
 GeometryWriter::GeometryWriter(const GroupObjects& table, TextureNameTable& textureNames,
@@ -37,25 +41,69 @@ GeometryWriter::GeometryWriter(const GroupObjects& table, TextureNameTable& text
       textureNames_(textureNames),
       texCoord_(texCoord),
       display_(display),
-      target_(std::move(target)) {
+      target_(std::move(target)),
+      formatTexCoord_(texCoord) {
     if (target_.mode == ExportMode::SingleFile && target_.groupFile == nullptr) {
         throw std::invalid_argument("single-file mode needs the group's OBJ file");
     }
 }
 
 void GeometryWriter::writeObject(int rowNo, const ObjectMesh& mesh) {
+    writeFormatted(rowNo, formatObject(rowNo, mesh));
+}
+
+FormattedObject GeometryWriter::formatObject(int rowNo, ObjectMesh mesh) {
+    using Part = ObjectMesh::Part;
+    FormattedObject object;
+    object.mesh = std::move(mesh);
+    const ObjectMesh& read = object.mesh;
+    const GroupObject& row = table_.row(rowNo);
+    if (readPast(read, Part::TextureTable)) {
+        for (size_t slot = 0; slot < read.textures.size(); ++slot) {
+            if (!read.textures[slot].isEmpty()) {
+                // An empty slot keeps whatever an earlier object stored in it.
+                textureNames_.store(rowNo, static_cast<int>(slot + 1),
+                                    cutAtNul(read.textures[slot].nameField));
+            }
+        }
+    }
+    if (readPast(read, Part::Vertices)) {
+        writeVertexLines(object.vertexLines, read, vertexBase_, formatTexCoord_,
+                         std::to_string(row.value(pak::kNoOfVerts)));
+    }
+    object.texCoordAfter = formatTexCoord_;
+    if (readPast(read, Part::Normals)) {
+        writeNormalLines(object.normalLines, read, std::to_string(row.value(pak::kNoOfNormals)));
+    }
+    if (readPast(read, Part::Polygons)) {
+        std::vector<std::string> materialNames = textureNames_.materialNames(rowNo);
+        for (std::string& name : materialNames) {
+            name = oneLineText(name);
+        }
+        writeFaceLines(object.faceLines, read, vertexBase_, normalBase_, materialNames,
+                       std::to_string(row.value(pak::kNoOfPolys)));
+    }
+    if (read.complete() && target_.mode == ExportMode::SingleFile) {
+        vertexBase_ += static_cast<int64_t>(read.vertices.size());
+        normalBase_ += static_cast<int64_t>(read.normals.size());
+    }
+    return object;
+}
+
+void GeometryWriter::writeFormatted(int rowNo, const FormattedObject& object) {
     if (failed_) {
         throw std::logic_error("the geometry writer stopped at an error");
     }
     try {
-        writeObjectParts(rowNo, mesh);
+        writeObjectParts(rowNo, object);
     } catch (...) {
         failed_ = true;
         throw;
     }
 }
 
-void GeometryWriter::writeObjectParts(int rowNo, const ObjectMesh& mesh) {
+void GeometryWriter::writeObjectParts(int rowNo, const FormattedObject& object) {
+    const ObjectMesh& mesh = object.mesh;
     throwFaultAt(mesh, ObjectMesh::Part::Header);
     const std::string& objectName = mesh.nameField;
     const GroupObject& row = table_.row(rowNo);
@@ -71,9 +119,9 @@ void GeometryWriter::writeObjectParts(int rowNo, const ObjectMesh& mesh) {
             safeFileName(cutAtNul(objectName)) + "_lod" + std::to_string(target_.groupNo) + ".obj";
         out = &objectFile.emplace(target_.modelFolder / fileName, OutputFile::Mode::Replace);
         writeObjFileHead(*out, target_.materialLibrary);
-        objlines::textLine(*out, "# Object ", oneLineText(objectName), "");
+        out->writeLine("# Object " + oneLineText(objectName));
     }
-    objlines::textLine(*out, "g ", oneLineText(objectName), "");
+    out->writeLine("g " + oneLineText(objectName));
 
     const std::string vertexCount = std::to_string(row.value(pak::kNoOfVerts));
     display_.addDetail("VertexOffset: " + decimalText(mesh.vertexOffset));
@@ -83,12 +131,13 @@ void GeometryWriter::writeObjectParts(int rowNo, const ObjectMesh& mesh) {
     display_.setStatus("Getting " + vertexCount + " vertices");
     throwFaultAt(mesh, ObjectMesh::Part::Vertices);
     display_.advanceProgressBy(ProgressBar::Bar1, static_cast<int64_t>(mesh.vertices.size()));
-    writeVertexLines(*out, mesh, vertexBase_, texCoord_, vertexCount);
+    out->write(object.vertexLines.text());
+    texCoord_ = object.texCoordAfter;
     verticesWritten_ += static_cast<int64_t>(mesh.vertices.size());
 
     display_.setStatus("Getting normals...");
     throwFaultAt(mesh, ObjectMesh::Part::Normals);
-    writeNormalLines(*out, mesh, std::to_string(row.value(pak::kNoOfNormals)));
+    out->write(object.normalLines.text());
 
     // The polygon block is shown under the vertices' labels.
     const std::string faceCount = std::to_string(row.value(pak::kNoOfPolys));
@@ -96,20 +145,13 @@ void GeometryWriter::writeObjectParts(int rowNo, const ObjectMesh& mesh) {
     display_.addDetail("noOfVerts: " + faceCount);
     display_.setStatus("Getting polygon data...");
     throwFaultAt(mesh, ObjectMesh::Part::Polygons);
-    std::vector<std::string> materialNames = textureNames_.materialNames(rowNo);
-    for (std::string& name : materialNames) {
-        name = oneLineText(name);
-    }
-    writeFaceLines(*out, mesh, vertexBase_, normalBase_, materialNames, faceCount);
+    out->write(object.faceLines.text());
     display_.advanceProgressBy(ProgressBar::Bar1, static_cast<int64_t>(mesh.polygons.size()));
     facesWritten_ += static_cast<int64_t>(mesh.polygons.size());
     display_.advanceProgress(ProgressBar::Bar2);
 
     if (objectFile) {
         objectFile->close();
-    } else {
-        vertexBase_ += static_cast<int64_t>(mesh.vertices.size());
-        normalBase_ += static_cast<int64_t>(mesh.normals.size());
     }
 }
 
@@ -121,10 +163,9 @@ void GeometryWriter::writeTextureTable(int rowNo, const ObjectMesh& mesh) {
     for (size_t slot = 0; slot < mesh.textures.size(); ++slot) {
         const ObjectTextureEntry& entry = mesh.textures[slot];
         if (entry.isEmpty()) {
-            continue;  // the slot keeps whatever an earlier object stored in it
+            continue;
         }
         std::string_view name = cutAtNul(entry.nameField);
-        textureNames_.store(rowNo, static_cast<int>(slot + 1), name);
         std::string line = "     ";
         line.append(name).append(" - (").append(decimalText(entry.b1)).append(") ");
         line.append(decimalText(entry.b2)).append(" ").append(decimalText(entry.b3));
@@ -137,7 +178,7 @@ void GeometryWriter::writeTextureTable(int rowNo, const ObjectMesh& mesh) {
 }
 
 void writeObjFileHead(OutputFile& file, std::string_view materialLibrary) {
-    objlines::textLine(file, "mtllib ", materialLibrary, "");
+    file.writeLine("mtllib " + std::string(materialLibrary));
     file.writeLine("# ");
 }
 

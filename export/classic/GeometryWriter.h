@@ -7,6 +7,8 @@
 
 #include "export/classic/TexCoordPair.h"
 #include "export/common/ExportMode.h"
+#include "model/ObjectMesh.h"
+#include "util/TextBuffer.h"
 
 namespace pak {
 
@@ -14,7 +16,6 @@ class RunDisplay;
 class GroupObjects;
 class OutputFile;
 class TextureNameTable;
-struct ObjectMesh;
 
 // Where the objects of a run go.
 struct GeometryTarget {
@@ -26,6 +27,16 @@ struct GeometryTarget {
     // The file name of the group's material library, for the "mtllib " line of object files.
     std::string materialLibrary;
     int16_t groupNo = 0;
+};
+
+// An object's OBJ lines, formatted apart from the file and the panes they go to, each block's
+// lines once the block was read.
+struct FormattedObject {
+    ObjectMesh mesh;
+    TextBuffer vertexLines;
+    TextBuffer normalLines;
+    TextBuffer faceLines;
+    TexCoordPair texCoordAfter;  // the pair as the object's vertices leave it
 };
 
 // Writes the objects of the object table as OBJ groups, one call of writeObject per row, in
@@ -45,12 +56,19 @@ class GeometryWriter {
     // thrown. After a writeObject that threw, the writer takes no more objects.
     void writeObject(int rowNo, const ObjectMesh& mesh);
 
+    // writeObject in two steps, so that the next object can be formatted while one is written:
+    // formatObject stores the row's texture names and formats its lines, and touches nothing
+    // that writeFormatted uses; writeFormatted shows and writes them. Each step takes the rows
+    // in order.
+    FormattedObject formatObject(int rowNo, ObjectMesh mesh);
+    void writeFormatted(int rowNo, const FormattedObject& object);
+
     int64_t runningCount() const { return verticesWritten_ + facesWritten_; }
     int64_t verticesWritten() const { return verticesWritten_; }
     int64_t facesWritten() const { return facesWritten_; }
 
   private:
-    void writeObjectParts(int rowNo, const ObjectMesh& mesh);
+    void writeObjectParts(int rowNo, const FormattedObject& object);
     void writeTextureTable(int rowNo, const ObjectMesh& mesh);
 
     const GroupObjects& table_;
@@ -61,10 +79,13 @@ class GeometryWriter {
 
     int64_t verticesWritten_ = 0;
     int64_t facesWritten_ = 0;
-    // The vertices and normals of the group file before the next object's.
+    bool failed_ = false;
+
+    // The formatting side: the vertices and normals of the group file before the next object's,
+    // and the texture coordinate pair as the objects formatted so far leave it.
     int64_t vertexBase_ = 0;
     int64_t normalBase_ = 0;
-    bool failed_ = false;
+    TexCoordPair formatTexCoord_;
 };
 
 // The head of a classic OBJ file: "mtllib <materialLibrary>" and "# ".

@@ -37,7 +37,7 @@ int64_t slotOf(double textureNo) {
 
 }  // namespace
 
-void writeVertexLines(OutputFile& out, const ObjectMesh& mesh, int64_t vertexBase,
+void writeVertexLines(TextBuffer& out, const ObjectMesh& mesh, int64_t vertexBase,
                       TexCoordPair& texCoord, std::string_view count) {
     const TextureRange range = TextureRange::of(mesh.vertices);
     int64_t vertexNo = vertexBase;
@@ -54,14 +54,14 @@ void writeVertexLines(OutputFile& out, const ObjectMesh& mesh, int64_t vertexBas
     objlines::textureVertexCount(out, count);
 }
 
-void writeNormalLines(OutputFile& out, const ObjectMesh& mesh, std::string_view count) {
+void writeNormalLines(TextBuffer& out, const ObjectMesh& mesh, std::string_view count) {
     objlines::normalCount(out, count);
     for (const NormalRecord& normal : mesh.normals) {
         objlines::normal(out, normal.nx, normal.ny, normal.nz);
     }
 }
 
-void writeFaceLines(OutputFile& out, const ObjectMesh& mesh, int64_t vertexBase, int64_t normalBase,
+void writeFaceLines(TextBuffer& out, const ObjectMesh& mesh, int64_t vertexBase, int64_t normalBase,
                     const std::vector<std::string>& materialNames, std::string_view count) {
     objlines::faceCount(out, count);
     double currentTextureNo = 0;

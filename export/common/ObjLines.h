@@ -1,7 +1,7 @@
 #pragma once
 
 // The lines of a classic OBJ file that come once per vertex, normal, face or material switch,
-// formatted in place at the end of what an OutputFile buffers.
+// formatted in place at the end of a TextBuffer.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "export/common/NumberText.h"
-#include "util/OutputFile.h"
+#include "util/TextBuffer.h"
 
 namespace pak {
 
@@ -30,11 +30,11 @@ inline constexpr size_t kMaterialSwitchMax = 15 + kFractionTextMax + 2 + 7 + 12 
 static_assert(kVertexLineMax <= kLineRoom && kTextureVertexLineMax <= kLineRoom &&
               kNormalLineMax <= kLineRoom && kFaceLineMax <= kLineRoom);
 
-// One line formatted in place at the end of the file's buffer, the numbers written straight into
+// One line formatted in place at the end of the buffer, the numbers written straight into
 // it. One line is built at a time, each ended before the next begins.
 class Line {
   public:
-    explicit Line(OutputFile& file) : file_(file), end_(file.room(kLineRoom)) {}
+    explicit Line(TextBuffer& file) : file_(file), end_(file.room(kLineRoom)) {}
 
     Line& text(std::string_view part) {
         std::memcpy(end_, part.data(), part.size());
@@ -55,19 +55,19 @@ class Line {
         end_ = write(end_);
         return *this;
     }
-    // Adds the CR LF and hands the line to the file.
+    // Adds the CR LF and hands the line to the buffer.
     void end() {
         text("\r\n");
         file_.commit(end_);
     }
 
   private:
-    OutputFile& file_;
+    TextBuffer& file_;
     char* end_;
 };
 
 // "v x z y        # vertexNo", then "vt u' v'".
-inline void vertex(OutputFile& out, int32_t x, int32_t z, int32_t y, int64_t vertexNo, float u,
+inline void vertex(TextBuffer& out, int32_t x, int32_t z, int32_t y, int64_t vertexNo, float u,
                    float v) {
     Line vertex(out);
     vertex.text("v ").decimal(x).text(" ").decimal(z).text(" ").decimal(y);
@@ -77,13 +77,13 @@ inline void vertex(OutputFile& out, int32_t x, int32_t z, int32_t y, int64_t ver
 }
 
 // "vn nx ny nz".
-inline void normal(OutputFile& out, int32_t nx, int32_t ny, int32_t nz) {
+inline void normal(TextBuffer& out, int32_t nx, int32_t ny, int32_t nz) {
     Line normal(out);
     normal.text("vn ").decimal(nx).text(" ").decimal(ny).text(" ").decimal(nz).end();
 }
 
 // `head`, `text` and `tail` as one line; the parts may be of any length.
-inline void textLine(OutputFile& out, std::string_view head, std::string_view text,
+inline void textLine(TextBuffer& out, std::string_view head, std::string_view text,
                      std::string_view tail) {
     out.write(head);
     out.write(text);
@@ -93,19 +93,19 @@ inline void textLine(OutputFile& out, std::string_view head, std::string_view te
 
 // "# <count> texture vertices", "# <count> normals?", "# <count> faces"; `count` is the object
 // table's text, written as it stands.
-inline void textureVertexCount(OutputFile& out, std::string_view count) {
+inline void textureVertexCount(TextBuffer& out, std::string_view count) {
     textLine(out, "# ", count, " texture vertices");
 }
-inline void normalCount(OutputFile& out, std::string_view count) {
+inline void normalCount(TextBuffer& out, std::string_view count) {
     textLine(out, "# ", count, " normals?");
 }
-inline void faceCount(OutputFile& out, std::string_view count) {
+inline void faceCount(TextBuffer& out, std::string_view count) {
     textLine(out, "# ", count, " faces");
 }
 
 // "# q textureNo: t" for the first polygon of an object, "# textureNo: t" at a later change,
 // then "usemtl <materialName>"; `materialName` is already fit for one line.
-inline void useMaterial(OutputFile& out, bool firstOfObject, double textureNo,
+inline void useMaterial(TextBuffer& out, bool firstOfObject, double textureNo,
                         std::string_view materialName) {
     char number[kFractionTextMax];
     const std::string_view text(number,

@@ -15,6 +15,7 @@
 #include "util/OutputFile.h"
 #include "util/RunDisplay.h"
 #include "util/SafeName.h"
+#include "util/WorkAhead.h"
 
 namespace pak {
 
@@ -66,60 +67,80 @@ void writeMaterialLibrary(PakReader& pak, const ModernMaterials& materials, cons
     file.close();
 }
 
+// An object's lines, formatted while the object before is written.
+struct FormattedObjObject {
+    std::string name;
+    TextBuffer lines;
+    uint64_t triangles = 0;
+    WarningList warnings;
+};
+
 }  // namespace
 
 void exportStandardObj(GroupSource& source, const FormatTarget& target, RunOutcome& outcome,
                        WarningList& warnings, RunDisplay& display) {
     const fs::path& folder = target.folder;
     const ExportMode mode = target.mode;
-    const std::string mtlName = target.baseName + ".mtl";
+    const std::string mtlLine = "mtllib " + target.baseName + ".mtl\n";
     ModernMaterials materials;
     // A file not closed is discarded when it goes, so a failure leaves none behind.
-    std::optional<StandardObjWriter> groupFile;
+    std::optional<OutputFile> groupFile;
     if (mode == ExportMode::SingleFile) {
-        groupFile.emplace(outcome.mainFile);
-        groupFile->statement("mtllib", mtlName);
+        groupFile.emplace(outcome.mainFile, OutputFile::Mode::Replace);
+        groupFile->write(mtlLine);
     }
-    ObjectFileNames fileNames;
+    // The next object is read, built and formatted while one is written.
     uint64_t base = 0;  // vertices before this object's in its file
-    for (size_t i = 0; i < source.objectCount(); ++i) {
-        const OutputMesh& mesh = source.object(i, warnings);
-        const std::string name = objectOutputName(source.lastMesh().nameField);
-        std::optional<StandardObjWriter> objectFile;
-        StandardObjWriter* obj = groupFile ? &*groupFile : nullptr;
+    WorkAhead<FormattedObjObject> objects(source.objectCount(), [&](size_t i) {
+        FormattedObjObject object;
+        const OutputMesh& mesh = source.build(i, object.warnings);
+        object.name = objectOutputName(source.lastMesh().nameField);
+        object.triangles = mesh.triangles;
         if (mode == ExportMode::MultipleFiles) {
-            objectFile.emplace(
-                folder /
-                fileNames.next(name, i + 1, "_lod" + std::to_string(target.groupNo) + ".obj"));
-            objectFile->statement("mtllib", mtlName);
-            obj = &*objectFile;
             base = 0;
         }
+        StandardObjWriter obj(object.lines);
         const std::vector<size_t> slots = primitiveMaterials(mesh, materials);
-        obj->statement("o", name.empty() ? "object" + std::to_string(i + 1) : name);
+        obj.statement("o", object.name.empty() ? "object" + std::to_string(i + 1) : object.name);
         for (const OutputPrimitive& primitive : mesh.primitives) {
-            obj->vertices(primitive);
+            obj.vertices(primitive);
         }
         for (size_t p = 0; p < mesh.primitives.size(); ++p) {
             const OutputPrimitive& primitive = mesh.primitives[p];
-            obj->statement("usemtl",
-                           objMaterialName(latin1ToUtf8(materials.materials()[slots[p]].name)));
+            obj.statement("usemtl",
+                          objMaterialName(latin1ToUtf8(materials.materials()[slots[p]].name)));
             for (size_t k = 0; k + 2 < primitive.indices.size(); k += 3) {
-                obj->face(base + primitive.indices[k] + 1, base + primitive.indices[k + 1] + 1,
-                          base + primitive.indices[k + 2] + 1);
+                obj.face(base + primitive.indices[k] + 1, base + primitive.indices[k + 1] + 1,
+                         base + primitive.indices[k + 2] + 1);
             }
             base += primitive.positions.size();
         }
-        outcome.triangles += mesh.triangles;
-        if (objectFile) {
-            objectFile->close();
+        return object;
+    });
+    ObjectFileNames fileNames;
+    for (size_t i = 0; i < source.objectCount(); ++i) {
+        source.showBefore(i);
+        const FormattedObjObject object = objects.next();
+        warnings.append(object.warnings);
+        source.showAfter();
+        if (groupFile) {
+            groupFile->write(object.lines.text());
+        } else {
+            OutputFile objectFile(
+                folder / fileNames.next(object.name, i + 1,
+                                        "_lod" + std::to_string(target.groupNo) + ".obj"),
+                OutputFile::Mode::Replace);
+            objectFile.write(mtlLine);
+            objectFile.write(object.lines.text());
+            objectFile.close();
         }
+        outcome.triangles += object.triangles;
     }
     if (groupFile) {
         groupFile->close();
     }
-    writeMaterialLibrary(source.pak(), materials, folder, folder / mtlName, outcome, warnings,
-                         display);
+    writeMaterialLibrary(source.pak(), materials, folder, folder / (target.baseName + ".mtl"),
+                         outcome, warnings, display);
 }
 
 }  // namespace pak
