@@ -2,63 +2,67 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace pak {
 namespace {
 
-TEST(WorkAhead, GivesEachItemInOrderWithTheStateItsMakersCarried) {
-    int runningTotal = 0;  // carried from one item to the next, as an export carries its bases
-    std::vector<std::thread::id> makers;
-    WorkAhead<int> items(5, [&](size_t i) {
-        runningTotal += static_cast<int>(i);
-        makers.push_back(std::this_thread::get_id());
-        return runningTotal;
-    });
-    std::vector<int> seen;
-    for (int k = 0; k < 5; ++k) {
-        seen.push_back(items.next());
-    }
-    EXPECT_EQ(seen, (std::vector<int>{0, 1, 3, 6, 10}));
-    for (std::thread::id maker : makers) {
-        EXPECT_NE(maker, std::this_thread::get_id());
-    }
+using namespace std::chrono_literals;
+
+TEST(WorkAhead, ResultsComeInTheOrderAddedFromOtherThreadsUpToTheDepthAtOnce) {
+    WorkAhead<std::string> work(2);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> onCaller = false;
+    auto piece = [&](std::string name, std::chrono::milliseconds takes) {
+        return [&, name, takes] {
+            std::this_thread::sleep_for(takes);
+            onCaller = onCaller || std::this_thread::get_id() == caller;
+            return name;
+        };
+    };
+    EXPECT_TRUE(work.hasRoom());
+    work.add(piece("slow first", 40ms));
+    work.add(piece("quick second", 0ms));
+    EXPECT_FALSE(work.hasRoom());
+    EXPECT_EQ(work.next(), "slow first");
+    EXPECT_TRUE(work.hasRoom());
+    work.add(piece("third", 0ms));
+    EXPECT_EQ(work.next(), "quick second");
+    EXPECT_EQ(work.next(), "third");
+    EXPECT_FALSE(onCaller);
 }
 
-TEST(WorkAhead, AMakersExceptionComesWithItsOwnItemAndNothingAfterItIsMade) {
-    std::vector<std::string> made;
-    WorkAhead<std::string> items(4, [&](size_t i) -> std::string {
-        if (i == 1) {
-            throw std::runtime_error("item 1 is damaged");
-        }
-        made.push_back("item " + std::to_string(i));
-        return made.back();
-    });
-    EXPECT_EQ(items.next(), "item 0");
+TEST(WorkAhead, APiecesExceptionComesWithItsOwnResult) {
+    WorkAhead<int> work(3);
+    work.add([] { return 1; });
+    work.add([]() -> int { throw std::runtime_error("piece 2 is damaged"); });
+    work.add([] { return 3; });
+    EXPECT_EQ(work.next(), 1);
     try {
-        items.next();
-        ADD_FAILURE() << "item 1 came without its exception";
+        work.next();
+        ADD_FAILURE() << "piece 2 came without its exception";
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "item 1 is damaged");
+        EXPECT_STREQ(error.what(), "piece 2 is damaged");
     }
-    EXPECT_EQ(made, (std::vector<std::string>{"item 0"}));
+    EXPECT_EQ(work.next(), 3);
 }
 
-TEST(WorkAhead, GoingWaitsForTheItemBeingMadeAndStartsNoOther) {
-    std::vector<size_t> made;
+TEST(WorkAhead, GoingWaitsForThePiecesStillRunning) {
+    std::atomic<int> finished = 0;
     {
-        WorkAhead<size_t> items(3, [&](size_t i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            made.push_back(i);
-            return i;
-        });
-        EXPECT_EQ(items.next(), 0u);
+        WorkAhead<int> work(2);
+        for (int k = 0; k < 2; ++k) {
+            work.add([&finished] {
+                std::this_thread::sleep_for(20ms);
+                return ++finished;
+            });
+        }
     }
-    EXPECT_EQ(made, (std::vector<size_t>{0, 1}));
+    EXPECT_EQ(finished, 2);
 }
 
 }  // namespace

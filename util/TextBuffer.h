@@ -25,6 +25,8 @@ class TextBuffer {
         commit(at + bytes.size());
     }
     std::string_view text() const { return {text_.data(), used_}; }
+    // Empties the text and keeps its room.
+    void clear() { used_ = 0; }
 
   private:
     std::string text_;

@@ -1,42 +1,35 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <future>
 #include <utility>
 
 namespace pak {
 
-// Makes the items of a sequence one ahead of their use: while the caller uses item i, a second
-// thread makes item i + 1. The items are made in order, one at a time, so `make` may carry state
-// from one item to the next; the caller leaves that state alone while the WorkAhead lives.
-// Going, it waits for the item being made and drops it.
+// Work handed to other threads, taken back in the order it was added: the exports format the next
+// objects while the caller reads and writes. Up to `depth` pieces run at once, each on a thread of
+// its own. Going, it waits for the pieces still running and drops them.
 template <typename Item>
 class WorkAhead {
   public:
-    WorkAhead(size_t count, std::function<Item(size_t)> make)
-        : count_(count), make_(std::move(make)) {
-        startNext();
-    }
+    explicit WorkAhead(size_t depth = 3) : depth_(depth) {}
 
-    // The next item, in order; what its make threw is thrown here. Call it at most `count` times.
+    bool hasRoom() const { return pending_.size() < depth_; }
+    void add(std::function<Item()> work) {
+        pending_.push_back(std::async(std::launch::async, std::move(work)));
+    }
+    // The result of the oldest piece; what it threw is thrown here.
     Item next() {
-        Item item = ahead_.get();
-        startNext();
-        return item;
+        std::future<Item> oldest = std::move(pending_.front());
+        pending_.pop_front();
+        return oldest.get();
     }
 
   private:
-    void startNext() {
-        if (started_ < count_) {
-            ahead_ = std::async(std::launch::async, make_, started_++);
-        }
-    }
-
-    size_t count_;
-    std::function<Item(size_t)> make_;
-    size_t started_ = 0;
-    std::future<Item> ahead_;
+    size_t depth_;
+    std::deque<std::future<Item>> pending_;
 };
 
 }  // namespace pak

@@ -140,22 +140,30 @@ RunOutcome doStuff(const PackageSource& package, const PakHeader& header,
                                     materialLibrary, groupNo};
         GeometryWriter writer(objectTable, carryOver.textureNames, carryOver.texCoord, display,
                               target);
-        // The next object is read and formatted while one is written. A damaged object ends the
-        // run when it is written: nothing after it is read.
+        // Objects are read ahead and formatted on other threads, two at a time, while one is
+        // written. A damaged object ends the run when it is written: nothing after it is read.
+        WorkAhead<ObjectWork> formatting;
+        std::vector<ObjectWork> spare;  // written, their room kept for the next ones
+        int rowsRead = 0;
         bool damagedObjectRead = false;
-        WorkAhead<FormattedObject> objects(static_cast<size_t>(objectTable.rowCount()),
-                                           [&](size_t index) {
-                                               const int k = static_cast<int>(index) + 1;
-                                               if (damagedObjectRead) {
-                                                   return FormattedObject{};
-                                               }
-                                               ObjectMesh mesh;
-                                               readObjectRow(pak, objectTable, k, mesh);
-                                               damagedObjectRead = !mesh.complete();
-                                               return writer.formatObject(k, std::move(mesh));
-                                           });
         for (int k = 1; k <= objectTable.rowCount(); ++k) {
-            writer.writeFormatted(k, objects.next());
+            while (formatting.hasRoom() && rowsRead < objectTable.rowCount() &&
+                   !damagedObjectRead) {
+                ObjectWork work;
+                if (!spare.empty()) {
+                    work = std::move(spare.back());
+                    spare.pop_back();
+                }
+                readObjectRow(pak, objectTable, ++rowsRead, work.mesh);
+                damagedObjectRead = !work.mesh.complete();
+                writer.prepareObject(rowsRead, work);
+                formatting.add([work = std::move(work)]() mutable {
+                    formatObject(work);
+                    return std::move(work);
+                });
+            }
+            spare.push_back(formatting.next());
+            writer.writeFormatted(k, spare.back());
         }
         display.addSummary("Calc MaxProgBar: ", writer.runningCount());
 

@@ -49,15 +49,17 @@ GeometryWriter::GeometryWriter(const GroupObjects& table, TextureNameTable& text
 }
 
 void GeometryWriter::writeObject(int rowNo, const ObjectMesh& mesh) {
-    writeFormatted(rowNo, formatObject(rowNo, mesh));
+    ObjectWork work;
+    work.mesh = mesh;
+    prepareObject(rowNo, work);
+    formatObject(work);
+    writeFormatted(rowNo, work);
 }
 
-FormattedObject GeometryWriter::formatObject(int rowNo, ObjectMesh mesh) {
+void GeometryWriter::prepareObject(int rowNo, ObjectWork& work) {
     using Part = ObjectMesh::Part;
-    FormattedObject object;
-    object.mesh = std::move(mesh);
-    const ObjectMesh& read = object.mesh;
     const GroupObject& row = table_.row(rowNo);
+    const ObjectMesh& read = work.mesh;
     if (readPast(read, Part::TextureTable)) {
         for (size_t slot = 0; slot < read.textures.size(); ++slot) {
             if (!read.textures[slot].isEmpty()) {
@@ -67,43 +69,57 @@ FormattedObject GeometryWriter::formatObject(int rowNo, ObjectMesh mesh) {
             }
         }
     }
-    if (readPast(read, Part::Vertices)) {
-        writeVertexLines(object.vertexLines, read, vertexBase_, formatTexCoord_,
-                         std::to_string(row.value(pak::kNoOfVerts)));
+    work.vertexBase = vertexBase_;
+    work.normalBase = normalBase_;
+    work.texCoord = formatTexCoord_;
+    formatTexCoord_ = texCoordAfter(read, formatTexCoord_);
+    work.texCoordAfter = formatTexCoord_;
+    work.materialNames = textureNames_.materialNames(rowNo);
+    for (std::string& name : work.materialNames) {
+        name = oneLineText(name);
     }
-    object.texCoordAfter = formatTexCoord_;
-    if (readPast(read, Part::Normals)) {
-        writeNormalLines(object.normalLines, read, std::to_string(row.value(pak::kNoOfNormals)));
-    }
-    if (readPast(read, Part::Polygons)) {
-        std::vector<std::string> materialNames = textureNames_.materialNames(rowNo);
-        for (std::string& name : materialNames) {
-            name = oneLineText(name);
-        }
-        writeFaceLines(object.faceLines, read, vertexBase_, normalBase_, materialNames,
-                       std::to_string(row.value(pak::kNoOfPolys)));
-    }
+    work.vertexCount = std::to_string(row.value(pak::kNoOfVerts));
+    work.normalCount = std::to_string(row.value(pak::kNoOfNormals));
+    work.faceCount = std::to_string(row.value(pak::kNoOfPolys));
     if (read.complete() && target_.mode == ExportMode::SingleFile) {
         vertexBase_ += static_cast<int64_t>(read.vertices.size());
         normalBase_ += static_cast<int64_t>(read.normals.size());
     }
-    return object;
 }
 
-void GeometryWriter::writeFormatted(int rowNo, const FormattedObject& object) {
+void formatObject(ObjectWork& work) {
+    using Part = ObjectMesh::Part;
+    const ObjectMesh& read = work.mesh;
+    work.vertexLines.clear();
+    work.normalLines.clear();
+    work.faceLines.clear();
+    if (readPast(read, Part::Vertices)) {
+        TexCoordPair texCoord = work.texCoord;
+        writeVertexLines(work.vertexLines, read, work.vertexBase, texCoord, work.vertexCount);
+    }
+    if (readPast(read, Part::Normals)) {
+        writeNormalLines(work.normalLines, read, work.normalCount);
+    }
+    if (readPast(read, Part::Polygons)) {
+        writeFaceLines(work.faceLines, read, work.vertexBase, work.normalBase, work.materialNames,
+                       work.faceCount);
+    }
+}
+
+void GeometryWriter::writeFormatted(int rowNo, const ObjectWork& work) {
     if (failed_) {
         throw std::logic_error("the geometry writer stopped at an error");
     }
     try {
-        writeObjectParts(rowNo, object);
+        writeObjectParts(rowNo, work);
     } catch (...) {
         failed_ = true;
         throw;
     }
 }
 
-void GeometryWriter::writeObjectParts(int rowNo, const FormattedObject& object) {
-    const ObjectMesh& mesh = object.mesh;
+void GeometryWriter::writeObjectParts(int rowNo, const ObjectWork& work) {
+    const ObjectMesh& mesh = work.mesh;
     throwFaultAt(mesh, ObjectMesh::Part::Header);
     const std::string& objectName = mesh.nameField;
     const GroupObject& row = table_.row(rowNo);
@@ -131,13 +147,13 @@ void GeometryWriter::writeObjectParts(int rowNo, const FormattedObject& object) 
     display_.setStatus("Getting " + vertexCount + " vertices");
     throwFaultAt(mesh, ObjectMesh::Part::Vertices);
     display_.advanceProgressBy(ProgressBar::Bar1, static_cast<int64_t>(mesh.vertices.size()));
-    out->write(object.vertexLines.text());
-    texCoord_ = object.texCoordAfter;
+    out->write(work.vertexLines.text());
+    texCoord_ = work.texCoordAfter;
     verticesWritten_ += static_cast<int64_t>(mesh.vertices.size());
 
     display_.setStatus("Getting normals...");
     throwFaultAt(mesh, ObjectMesh::Part::Normals);
-    out->write(object.normalLines.text());
+    out->write(work.normalLines.text());
 
     // The polygon block is shown under the vertices' labels.
     const std::string faceCount = std::to_string(row.value(pak::kNoOfPolys));
@@ -145,7 +161,7 @@ void GeometryWriter::writeObjectParts(int rowNo, const FormattedObject& object) 
     display_.addDetail("noOfVerts: " + faceCount);
     display_.setStatus("Getting polygon data...");
     throwFaultAt(mesh, ObjectMesh::Part::Polygons);
-    out->write(object.faceLines.text());
+    out->write(work.faceLines.text());
     display_.advanceProgressBy(ProgressBar::Bar1, static_cast<int64_t>(mesh.polygons.size()));
     facesWritten_ += static_cast<int64_t>(mesh.polygons.size());
     display_.advanceProgress(ProgressBar::Bar2);

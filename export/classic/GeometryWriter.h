@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/classic/TexCoordPair.h"
 #include "export/common/ExportMode.h"
@@ -29,15 +30,29 @@ struct GeometryTarget {
     int16_t groupNo = 0;
 };
 
-// An object's OBJ lines, formatted apart from the file and the panes they go to, each block's
-// lines once the block was read.
-struct FormattedObject {
+// One object on its way to the file: read, prepared with what the objects before it left (the
+// vertices and normals of the file before it, the texture coordinate pair, its material names),
+// then formatted, each block's lines once the block was read. A run passes a few of them round,
+// so that their room is made once.
+struct ObjectWork {
     ObjectMesh mesh;
+    int64_t vertexBase = 0;
+    int64_t normalBase = 0;
+    TexCoordPair texCoord;
+    TexCoordPair texCoordAfter;  // the pair as its vertices leave it
+    std::vector<std::string> materialNames;
+    std::string vertexCount;  // the object table's counts, as the count lines show them
+    std::string normalCount;
+    std::string faceCount;
+
     TextBuffer vertexLines;
     TextBuffer normalLines;
     TextBuffer faceLines;
-    TexCoordPair texCoordAfter;  // the pair as the object's vertices leave it
 };
+
+// Formats the lines of `work`, prepared; touches nothing else, so that objects can be formatted
+// on other threads.
+void formatObject(ObjectWork& work);
 
 // Writes the objects of the object table as OBJ groups, one call of writeObject per row, in
 // table order, and the pane lines that go with them. It reads nothing: each object comes in as
@@ -56,19 +71,19 @@ class GeometryWriter {
     // thrown. After a writeObject that threw, the writer takes no more objects.
     void writeObject(int rowNo, const ObjectMesh& mesh);
 
-    // writeObject in two steps, so that the next object can be formatted while one is written:
-    // formatObject stores the row's texture names and formats its lines, and touches nothing
-    // that writeFormatted uses; writeFormatted shows and writes them. Each step takes the rows
-    // in order.
-    FormattedObject formatObject(int rowNo, ObjectMesh mesh);
-    void writeFormatted(int rowNo, const FormattedObject& object);
+    // writeObject in three steps, so that objects can be formatted on other threads while one is
+    // written: prepareObject stores the row's texture names and takes what the rows before left
+    // (rows in order), formatObject formats it, and writeFormatted shows and writes it (rows in
+    // order).
+    void prepareObject(int rowNo, ObjectWork& work);
+    void writeFormatted(int rowNo, const ObjectWork& work);
 
     int64_t runningCount() const { return verticesWritten_ + facesWritten_; }
     int64_t verticesWritten() const { return verticesWritten_; }
     int64_t facesWritten() const { return facesWritten_; }
 
   private:
-    void writeObjectParts(int rowNo, const FormattedObject& object);
+    void writeObjectParts(int rowNo, const ObjectWork& work);
     void writeTextureTable(int rowNo, const ObjectMesh& mesh);
 
     const GroupObjects& table_;
@@ -81,8 +96,8 @@ class GeometryWriter {
     int64_t facesWritten_ = 0;
     bool failed_ = false;
 
-    // The formatting side: the vertices and normals of the group file before the next object's,
-    // and the texture coordinate pair as the objects formatted so far leave it.
+    // What the objects prepared so far leave: the vertices and normals of the group file before
+    // the next object's, and the texture coordinate pair.
     int64_t vertexBase_ = 0;
     int64_t normalBase_ = 0;
     TexCoordPair formatTexCoord_;

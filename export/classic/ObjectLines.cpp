@@ -23,7 +23,9 @@ double entryNumber(int32_t reference, int recordSize) {
 
 // Writes the number of the record that `reference` points at, counted after `base` records;
 // the text of entryNumber(reference, recordSize) + base, made from integers where it is whole.
-char* writeRecordNumber(char* out, int32_t reference, int recordSize, int64_t base) {
+// The record size is a constant of each call, which spares the divisions.
+template <int recordSize>
+char* writeRecordNumber(char* out, int32_t reference, int64_t base) {
     if (reference % recordSize == 0 && base < kExactWhole) {
         return writeDecimal(out, reference / recordSize + 1 + base);
     }
@@ -54,6 +56,19 @@ void writeVertexLines(TextBuffer& out, const ObjectMesh& mesh, int64_t vertexBas
     objlines::textureVertexCount(out, count);
 }
 
+TexCoordPair texCoordAfter(const ObjectMesh& mesh, TexCoordPair texCoord) {
+    if (!mesh.vertices.empty()) {
+        const TextureRange range = TextureRange::of(mesh.vertices);
+        if (range.rangeU > 0) {
+            texCoord.u = static_cast<float>(range.u(mesh.vertices.back()));
+        }
+        if (range.rangeV > 0) {
+            texCoord.v = static_cast<float>(range.v(mesh.vertices.back()));
+        }
+    }
+    return texCoord;
+}
+
 void writeNormalLines(TextBuffer& out, const ObjectMesh& mesh, std::string_view count) {
     objlines::normalCount(out, count);
     for (const NormalRecord& normal : mesh.normals) {
@@ -82,13 +97,13 @@ void writeFaceLines(TextBuffer& out, const ObjectMesh& mesh, int64_t vertexBase,
         for (size_t c = 0; c < 3; ++c) {
             char number[kFractionTextMax];
             const std::string_view vertexNo(
-                number, static_cast<size_t>(writeRecordNumber(number, polygon.vertexRefs[c],
-                                                              pak::kVertexRecordSize, vertexBase) -
+                number, static_cast<size_t>(writeRecordNumber<pak::kVertexRecordSize>(
+                                                number, polygon.vertexRefs[c], vertexBase) -
                                             number));
             face.text(" ").text(vertexNo).text("/").text(vertexNo).text("/");
             face.made([&](char* at) {
-                return writeRecordNumber(at, polygon.normalRefs[c], pak::kNormalRecordSize,
-                                         normalBase);
+                return writeRecordNumber<pak::kNormalRecordSize>(at, polygon.normalRefs[c],
+                                                                 normalBase);
             });
         }
         face.text("             # ").decimal(++polygonNo).end();

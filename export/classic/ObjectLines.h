@@ -20,6 +20,9 @@ struct ObjectMesh;
 void writeVertexLines(TextBuffer& out, const ObjectMesh& mesh, int64_t vertexBase,
                       TexCoordPair& texCoord, std::string_view count);
 
+// The pair that writeVertexLines leaves behind, without writing a line.
+TexCoordPair texCoordAfter(const ObjectMesh& mesh, TexCoordPair texCoord);
+
 // "# <count> normals?", then the "vn" lines.
 void writeNormalLines(TextBuffer& out, const ObjectMesh& mesh, std::string_view count);
 

@@ -19,26 +19,13 @@ GroupSource::GroupSource(const PackageSource& package, const PakHeader& header, 
 }
 
 const OutputMesh& GroupSource::object(size_t i, WarningList& problems) {
-    showBefore(i);
-    const OutputMesh& built = build(i, problems);
-    showAfter();
-    return built;
-}
-
-void GroupSource::showBefore(size_t i) {
     display_.setStatus("Object " + std::to_string(i + 1) + " of " +
                        std::to_string(offsets_.size()));
-}
-
-const OutputMesh& GroupSource::build(size_t i, WarningList& problems) {
     readObjectMesh(pak_, offsets_[i], "object row " + std::to_string(i + 1), mesh_);
     buildOutputMesh(mesh_, &textures_, scale_, built_, problems);
-    return built_;
-}
-
-void GroupSource::showAfter() {
     display_.advanceProgress(ProgressBar::Bar1);
     display_.checkCancel();
+    return built_;
 }
 
 }  // namespace pak

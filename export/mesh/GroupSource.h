@@ -31,12 +31,6 @@ class GroupSource {
     // the next call. Shows the object on the status line and the progress, and checks for a
     // cancellation.
     const OutputMesh& object(size_t i, WarningList& problems);
-    // object() in steps, for an object built on another thread while the one before is written:
-    // showBefore(i) and showAfter() on the display's thread, build(i) where it suits. build
-    // touches no display; nothing else may use the source while it runs.
-    void showBefore(size_t i);
-    const OutputMesh& build(size_t i, WarningList& problems);
-    void showAfter();
     const ObjectMesh& lastMesh() const { return mesh_; }
 
   private:

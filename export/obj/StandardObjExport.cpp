@@ -67,13 +67,38 @@ void writeMaterialLibrary(PakReader& pak, const ModernMaterials& materials, cons
     file.close();
 }
 
-// An object's lines, formatted while the object before is written.
-struct FormattedObjObject {
+// One object on its way to the file: built, with the material of each primitive and the
+// vertices of its file before its own, then formatted. A run passes a few of them round, so that
+// their room is made once.
+struct ObjObjectWork {
+    size_t objectNo = 0;  // from 1
     std::string name;
+    OutputMesh mesh;
+    std::vector<std::string> materialNames;
+    uint64_t base = 0;
     TextBuffer lines;
-    uint64_t triangles = 0;
-    WarningList warnings;
 };
+
+// Formats the lines of `work`; touches nothing else, so that objects can be formatted on other
+// threads.
+void formatObjObject(ObjObjectWork& work) {
+    work.lines.clear();
+    StandardObjWriter obj(work.lines);
+    obj.statement("o", work.name.empty() ? "object" + std::to_string(work.objectNo) : work.name);
+    for (const OutputPrimitive& primitive : work.mesh.primitives) {
+        obj.vertices(primitive);
+    }
+    uint64_t base = work.base;
+    for (size_t p = 0; p < work.mesh.primitives.size(); ++p) {
+        const OutputPrimitive& primitive = work.mesh.primitives[p];
+        obj.statement("usemtl", work.materialNames[p]);
+        for (size_t k = 0; k + 2 < primitive.indices.size(); k += 3) {
+            obj.face(base + primitive.indices[k] + 1, base + primitive.indices[k + 1] + 1,
+                     base + primitive.indices[k + 2] + 1);
+        }
+        base += primitive.positions.size();
+    }
+}
 
 }  // namespace
 
@@ -89,52 +114,50 @@ void exportStandardObj(GroupSource& source, const FormatTarget& target, RunOutco
         groupFile.emplace(outcome.mainFile, OutputFile::Mode::Replace);
         groupFile->write(mtlLine);
     }
-    // The next object is read, built and formatted while one is written.
-    uint64_t base = 0;  // vertices before this object's in its file
-    WorkAhead<FormattedObjObject> objects(source.objectCount(), [&](size_t i) {
-        FormattedObjObject object;
-        const OutputMesh& mesh = source.build(i, object.warnings);
-        object.name = objectOutputName(source.lastMesh().nameField);
-        object.triangles = mesh.triangles;
-        if (mode == ExportMode::MultipleFiles) {
-            base = 0;
-        }
-        StandardObjWriter obj(object.lines);
-        const std::vector<size_t> slots = primitiveMaterials(mesh, materials);
-        obj.statement("o", object.name.empty() ? "object" + std::to_string(i + 1) : object.name);
-        for (const OutputPrimitive& primitive : mesh.primitives) {
-            obj.vertices(primitive);
-        }
-        for (size_t p = 0; p < mesh.primitives.size(); ++p) {
-            const OutputPrimitive& primitive = mesh.primitives[p];
-            obj.statement("usemtl",
-                          objMaterialName(latin1ToUtf8(materials.materials()[slots[p]].name)));
-            for (size_t k = 0; k + 2 < primitive.indices.size(); k += 3) {
-                obj.face(base + primitive.indices[k] + 1, base + primitive.indices[k + 1] + 1,
-                         base + primitive.indices[k + 2] + 1);
-            }
-            base += primitive.positions.size();
-        }
-        return object;
-    });
+    // Objects are read and built ahead and formatted on other threads, two at a time, while one
+    // is written.
+    WorkAhead<ObjObjectWork> formatting;
+    std::vector<ObjObjectWork> spare;  // written, their room kept for the next ones
+    size_t built = 0;
+    uint64_t base = 0;  // the vertices of the group file before the next object's
     ObjectFileNames fileNames;
     for (size_t i = 0; i < source.objectCount(); ++i) {
-        source.showBefore(i);
-        const FormattedObjObject object = objects.next();
-        warnings.append(object.warnings);
-        source.showAfter();
+        while (formatting.hasRoom() && built < source.objectCount()) {
+            ObjObjectWork work;
+            if (!spare.empty()) {
+                work = std::move(spare.back());
+                spare.pop_back();
+            }
+            work.objectNo = ++built;
+            work.mesh = source.object(built - 1, warnings);
+            work.name = objectOutputName(source.lastMesh().nameField);
+            work.materialNames.clear();
+            for (size_t slot : primitiveMaterials(work.mesh, materials)) {
+                work.materialNames.push_back(
+                    objMaterialName(latin1ToUtf8(materials.materials()[slot].name)));
+            }
+            work.base = base;
+            for (const OutputPrimitive& primitive : work.mesh.primitives) {
+                base += mode == ExportMode::SingleFile ? primitive.positions.size() : 0;
+            }
+            formatting.add([work = std::move(work)]() mutable {
+                formatObjObject(work);
+                return std::move(work);
+            });
+        }
+        const ObjObjectWork& work = spare.emplace_back(formatting.next());
         if (groupFile) {
-            groupFile->write(object.lines.text());
+            groupFile->write(work.lines.text());
         } else {
             OutputFile objectFile(
-                folder / fileNames.next(object.name, i + 1,
+                folder / fileNames.next(work.name, work.objectNo,
                                         "_lod" + std::to_string(target.groupNo) + ".obj"),
                 OutputFile::Mode::Replace);
             objectFile.write(mtlLine);
-            objectFile.write(object.lines.text());
+            objectFile.write(work.lines.text());
             objectFile.close();
         }
-        outcome.triangles += object.triangles;
+        outcome.triangles += work.mesh.triangles;
     }
     if (groupFile) {
         groupFile->close();
