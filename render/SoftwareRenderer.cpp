@@ -278,37 +278,12 @@ const RgbaImage& SceneRenderer::render(const RenderScene& scene, const Camera& c
         if (!finite) {
             continue;
         }
-        // Most faces lie wholly inside every plane and need no clipping; a face wholly outside
-        // one plane is not drawn.
-        const auto nearPlane = [&](const ClipVertex& v) { return v.w - nearDepth; };
-        const auto rightPlane = [&](const ClipVertex& v) { return guardRight * v.w - v.x; };
-        const auto leftPlane = [&](const ClipVertex& v) { return guardLeft * v.w + v.x; };
-        const auto topPlane = [&](const ClipVertex& v) { return guardTop * v.w - v.y; };
-        const auto bottomPlane = [&](const ClipVertex& v) { return guardBottom * v.w + v.y; };
-        bool wholeInside = true;
-        bool wholeOutside = false;
-        auto test = [&](const auto& plane) {
-            const double d0 = plane(polygon.corners[0]);
-            const double d1 = plane(polygon.corners[1]);
-            const double d2 = plane(polygon.corners[2]);
-            wholeInside = wholeInside && d0 >= 0 && d1 >= 0 && d2 >= 0;
-            wholeOutside = wholeOutside || (d0 < 0 && d1 < 0 && d2 < 0);
-        };
-        test(nearPlane);
-        test(rightPlane);
-        test(leftPlane);
-        test(topPlane);
-        test(bottomPlane);
-        if (wholeOutside) {
-            continue;
-        }
-        if (!wholeInside) {
-            polygon = clipAgainst(polygon, nearPlane);
-            polygon = clipAgainst(polygon, rightPlane);
-            polygon = clipAgainst(polygon, leftPlane);
-            polygon = clipAgainst(polygon, topPlane);
-            polygon = clipAgainst(polygon, bottomPlane);
-        }
+        polygon = clipAgainst(polygon, [&](const ClipVertex& v) { return v.w - nearDepth; });
+        polygon = clipAgainst(polygon, [&](const ClipVertex& v) { return guardRight * v.w - v.x; });
+        polygon = clipAgainst(polygon, [&](const ClipVertex& v) { return guardLeft * v.w + v.x; });
+        polygon = clipAgainst(polygon, [&](const ClipVertex& v) { return guardTop * v.w - v.y; });
+        polygon =
+            clipAgainst(polygon, [&](const ClipVertex& v) { return guardBottom * v.w + v.y; });
         if (polygon.count < 3) {
             continue;
         }
