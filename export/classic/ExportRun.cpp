@@ -26,6 +26,8 @@ namespace {
 // The package whose geometry bar gets a fixed maximum.
 constexpr std::string_view kFixedMaxPackage = "vorndock.pak";
 constexpr float kFixedGeometryMax = 5000;
+// Below this many vertices and polygons an object is formatted faster than a thread starts.
+constexpr size_t kObjectWorthAThread = 2000;
 
 // "45.8 GiB (49183012345 bytes)".
 std::string sizeText(int64_t bytes) {
@@ -157,10 +159,14 @@ RunOutcome doStuff(const PackageSource& package, const PakHeader& header,
                 readObjectRow(pak, objectTable, ++rowsRead, work.mesh);
                 damagedObjectRead = !work.mesh.complete();
                 writer.prepareObject(rowsRead, work);
-                formatting.add([work = std::move(work)]() mutable {
-                    formatObject(work);
-                    return std::move(work);
-                });
+                const bool worthAThread =
+                    work.mesh.vertices.size() + work.mesh.polygons.size() >= kObjectWorthAThread;
+                formatting.add(
+                    [work = std::move(work)]() mutable {
+                        formatObject(work);
+                        return std::move(work);
+                    },
+                    worthAThread);
             }
             spare.push_back(formatting.next());
             writer.writeFormatted(k, spare.back());

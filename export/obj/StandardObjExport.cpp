@@ -140,10 +140,14 @@ void exportStandardObj(GroupSource& source, const FormatTarget& target, RunOutco
             for (const OutputPrimitive& primitive : work.mesh.primitives) {
                 base += mode == ExportMode::SingleFile ? primitive.positions.size() : 0;
             }
-            formatting.add([work = std::move(work)]() mutable {
-                formatObjObject(work);
-                return std::move(work);
-            });
+            // Below this many triangles an object is formatted faster than a thread starts.
+            const bool worthAThread = work.mesh.triangles >= 1000;
+            formatting.add(
+                [work = std::move(work)]() mutable {
+                    formatObjObject(work);
+                    return std::move(work);
+                },
+                worthAThread);
         }
         const ObjObjectWork& work = spare.emplace_back(formatting.next());
         if (groupFile) {
