@@ -64,6 +64,9 @@ void writeMaterialLibrary(PakReader& pak, const ModernMaterials& materials, cons
         mtl.writeStandardMaterial(objMaterialName(latin1ToUtf8(material.name)), image);
     }
     file.close();
+    outcome.filesWritten.push_back(path);
+    outcome.filesWritten.insert(outcome.filesWritten.end(), pngFiles.filesWritten().begin(),
+                                pngFiles.filesWritten().end());
 }
 
 }  // namespace
@@ -86,11 +89,12 @@ void exportStandardObj(GroupSource& source, const FormatTarget& target, RunOutco
         const OutputMesh& mesh = source.object(i, warnings);
         const std::string name = objectOutputName(source.lastMesh().nameField);
         std::optional<StandardObjWriter> objectFile;
+        fs::path objectPath;
         StandardObjWriter* obj = groupFile ? &*groupFile : nullptr;
         if (mode == ExportMode::MultipleFiles) {
-            objectFile.emplace(
-                folder /
-                fileNames.next(name, i + 1, "_lod" + std::to_string(target.groupNo) + ".obj"));
+            objectPath = folder / fileNames.next(name, i + 1,
+                                                 "_lod" + std::to_string(target.groupNo) + ".obj");
+            objectFile.emplace(objectPath);
             objectFile->statement("mtllib", mtlName);
             obj = &*objectFile;
             base = 0;
@@ -113,10 +117,12 @@ void exportStandardObj(GroupSource& source, const FormatTarget& target, RunOutco
         outcome.triangles += mesh.triangles;
         if (objectFile) {
             objectFile->close();
+            outcome.filesWritten.push_back(objectPath);
         }
     }
     if (groupFile) {
         groupFile->close();
+        outcome.filesWritten.push_back(outcome.mainFile);
     }
     writeMaterialLibrary(source.pak(), materials, folder, folder / mtlName, outcome, warnings,
                          display);
