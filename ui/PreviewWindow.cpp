@@ -45,7 +45,8 @@ void PreviewWindow::showGroup(const std::string& path, const PakHeader& header, 
         pak.setStrict(true);
         showScene(loadGroupScene(pak, header, groupNo), groupName);
     } catch (const PakError& error) {
-        showNothing(groupName + QStringLiteral(" cannot be shown: ") + fromBytes(error.what()));
+        showNothing(
+            QStringLiteral("%1 cannot be shown: %2").arg(groupName, fromBytes(error.what())));
     }
 }
 
@@ -57,10 +58,10 @@ void PreviewWindow::showNothing(const QString& reason) {
 }
 
 void PreviewWindow::showScene(GroupScene group, const QString& groupName) {
-    counts_->setText(groupName + QStringLiteral(": ") +
-                     QString::fromStdString(countOf(group.objects, "object", "objects") + ", " +
-                                            countOf(group.vertices, "vertex", "vertices") + ", " +
-                                            countOf(group.faces, "face", "faces")));
+    counts_->setText(QStringLiteral("%1: %2").arg(
+        groupName, QString::fromStdString(countOf(group.objects, "object", "objects") + ", " +
+                                          countOf(group.vertices, "vertex", "vertices") + ", " +
+                                          countOf(group.faces, "face", "faces"))));
     QStringList lines;
     const std::vector<std::string> problems = group.problems.lines();
     for (size_t i = 0; i < problems.size() && i < kMaxProblemLines; ++i) {
