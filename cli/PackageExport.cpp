@@ -107,7 +107,10 @@ PackageResult exportGroup(const ExportOptions& options, const std::string& path,
     } else if (options.format == ExportFormat::Classic) {
         result.summary = runSummary(outcome);
     } else {
+        // The classic run fills its Summary pane itself; a modern one's log gets the line that
+        // the call prints.
         result.summary = modernRunSummary(outcome, options.mode);
+        run.display.addSummary("", result.summary);
     }
     return result;
 }

@@ -96,13 +96,13 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         out << "pakexport " << kVersionText << '\n';
         return kExitOk;
     }
-    // A command's options are parsed whole before it runs; a wrong one stops it with the usage.
+    // A command's options are parsed whole before it runs; a wrong one stops it with its usage.
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     auto runParsed = [&](auto parse, auto run) {
         std::string problem;
         auto options = parse(rest, problem);
         if (!options) {
-            err << "pakexport: " << problem << '\n' << usageText();
+            err << "pakexport: " << problem << '\n' << commandUsage(command);
             return kExitUsage;
         }
         return run(*options);

@@ -12,18 +12,17 @@ namespace {
 
 const std::array<ExportFormatRow, 4> kFormats = {{
     {ExportFormat::Classic, "classic", ".obj", true, nullptr,
-     "(default) what the viewer's Go writes: <model>_lod<N>.obj\n"
-     "and .mtl with PCX textures; for tools made for the viewer"},
+     "(default) what the viewer's Go writes: <model>_lod<N>.obj and .mtl with PCX textures; "
+     "for tools made for the viewer"},
     {ExportFormat::Glb, "glb", ".glb", false, exportGlb,
-     "one binary glTF 2.0 file <model>_lod<N>.glb with its PNG\n"
-     "textures inside; the first choice for Blender, game engines,\n"
-     "assimp and web viewers"},
+     "one binary glTF 2.0 file <model>_lod<N>.glb with its PNG textures inside; the first "
+     "choice for Blender, game engines, assimp and web viewers"},
     {ExportFormat::Gltf, "gltf", ".gltf", false, exportGltf,
-     "glTF 2.0 as <model>_lod<N>.gltf + .bin and one PNG per texture;\n"
-     "for tools and people that edit the JSON or the images"},
+     "glTF 2.0 as <model>_lod<N>.gltf + .bin and one PNG per texture; for tools and people "
+     "that edit the JSON or the images"},
     {ExportFormat::Obj, "obj", ".obj", true, exportStandardObj,
-     "a standard Wavefront OBJ + MTL with PNG textures, for tools\n"
-     "that read OBJ only (Blender, assimp, tinyobjloader, MeshLab)"},
+     "a standard Wavefront OBJ + MTL with PNG textures, for tools that read OBJ only (Blender, "
+     "assimp, tinyobjloader, MeshLab)"},
 }};
 
 }  // namespace

@@ -28,7 +28,8 @@ struct ExportFormatRow {
     // The modern formats' writer, which --scale applies to; none for the classic export, which
     // runs through doStuff.
     FormatWriter write;
-    // What it is for, in lines of the help's width, without their indentation.
+    // What it is for, in one line: the help fills it into its column, the man page into its
+    // paragraph.
     std::string_view description;
 };
 

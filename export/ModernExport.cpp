@@ -42,6 +42,9 @@ RunOutcome exportModern(const ModernExportRequest& request, RunDisplay& display)
         display.setProgressMax(ProgressBar::Bar2, static_cast<float>(std::max<size_t>(
                                                       source.textures().entries().size(), 1)));
         format.write(source, target, outcome, warnings, display);
+        for (const std::filesystem::path& file : outcome.filesWritten) {
+            display.addDetail("Wrote " + file.string());
+        }
         return "Wrote " + outcome.mainFile.string();
     });
 }

@@ -32,7 +32,8 @@ struct ModernExportRequest {
 };
 
 // Exports as `request` says, reporting through `display` as the classic run does (progress
-// bars, status line naming the file written, one Summary line per warning), in the same run
+// bars, status line naming the file written, a Details line "Wrote <file>" for each file
+// written, one Summary line per warning), in the same run
 // frame (runExport): it always ends with the progress bars hidden and every file closed; a damaged
 // package or a file that cannot be written stops it with `error` set, and no file it was writing
 // is left behind.

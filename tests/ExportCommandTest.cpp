@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -108,6 +109,67 @@ TEST_F(PakexportExport, WritesTheFilesAndThePaneLogsOfAPackage) {
               crlf({"Opening " + folder + "/Tug_lod0.obj", "Opening " + folder + "/Tug_lod0.mtl",
                     "Max Progress bar: 4", "Adding group: " + a, "  VertexOffset: 304",
                     "  noOfVerts: 3", "Calc MaxProgBar: 4"}));
+}
+
+// The logs of a modern format hold what the run showed: its warnings and the summary line it
+// printed, and a line for each file written, which are the model folder's files. No log of a
+// run that succeeded is empty.
+TEST_F(PakexportExport, ModernFormatsLogTheSummaryTheWarningsAndTheFilesWritten) {
+    builder::Package holey = tug();
+    holey.lists[0].objects[0].polygons.push_back(builder::triangle(1, {1, 2, 9}, {1, 1, 1}));
+    holey.lists[0].objects.push_back(holey.lists[0].objects[0]);
+    holey.lists[0].objects[1].name = "B";
+    const std::string path = package("holey.pak", builder::build(holey));
+    const std::vector<std::vector<std::string>> calls = {{"--format", "glb"},
+                                                         {"--format", "gltf"},
+                                                         {"--format", "obj"},
+                                                         {"--format", "obj", "--multiple"},
+                                                         {}};
+    for (const std::vector<std::string>& options : calls) {
+        const std::string name =
+            options.empty() ? "classic" : options[1] + std::to_string(options.size());
+        SCOPED_TRACE(name);
+        const std::string logs = dir.file("logs-" + name);
+        const std::string folder = dir.file("out-" + name);
+        std::vector<std::string> args = {"export", path, "--out", folder, "--log-dir", logs};
+        args.insert(args.end(), options.begin(), options.end());
+        const CliResult result = runCli(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        for (const char* log : {"info.log", "details.log", "summary.log"}) {
+            EXPECT_NE(readFileBytes(fs::path(logs) / log), "") << log;
+        }
+        if (options.empty()) {
+            continue;  // the classic logs are the panes' lines, as the test above shows
+        }
+        const std::string summary = readFileBytes(fs::path(logs) / "summary.log");
+        ASSERT_TRUE(result.out.starts_with(path + ": ")) << result.out;
+        EXPECT_TRUE(summary.ends_with(
+            crlf({result.out.substr(path.size() + 2, result.out.size() - path.size() - 3)})))
+            << summary;
+        // Each object has the polygon that cannot be indexed.
+        EXPECT_EQ(lineCount(result.err), 2u) << result.err;
+        size_t warnings = 0;
+        for (size_t at = summary.find("Warning: "); at != std::string::npos;
+             at = summary.find("Warning: ", at + 1)) {
+            ++warnings;
+        }
+        EXPECT_EQ(warnings, 2u) << summary;
+
+        std::vector<std::string> written;
+        std::istringstream details(readFileBytes(fs::path(logs) / "details.log"));
+        for (std::string line; std::getline(details, line);) {
+            if (line.starts_with("Wrote ")) {
+                written.push_back(line.substr(6, line.size() - 7));  // without "\r"
+            }
+        }
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(fs::path(folder) / "Tug")) {
+            files.push_back(entry.path().string());
+        }
+        std::sort(written.begin(), written.end());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(written, files);
+    }
 }
 
 TEST_F(PakexportExport, DrawsAProgressBarOnlyOnATerminalAndClearsIt) {

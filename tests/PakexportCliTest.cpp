@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <utility>
 
+#include "cli/HelpText.h"
 #include "cli/RefusalText.h"
+#include "export/ExportFormats.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/CliRun.h"
 #include "tests/support/FileText.h"
@@ -141,12 +144,13 @@ TEST(PakexportCall, EachCommandAnswersItsHelp) {
         const char* notShown;  // another command's
     } cases[] = {
         {{"info", "--help"}, "Usage: pakexport info PACKAGE...", "--version", "--size"},
-        {{"export", "-h"}, "Usage: pakexport export PACKAGE...", "-j N, --jobs N", "--size"},
+        {{"export", "-h"}, "Usage: pakexport export [--group N|all]", "-j N, --jobs N", "--size"},
         {{"export", "a.pak", "--group", "2", "--help"},
          "Usage: pakexport export",
          "--max-output",
          "--size"},
         {{"render", "--help"}, "Usage: pakexport render PACKAGE...", "--size WxH", "--log-dir"},
+        {{"pack", "--help"}, "Usage: pakexport pack MODEL --into", "--into ORIGINAL.pak", "-j N"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -162,6 +166,94 @@ TEST(PakexportCall, EachCommandAnswersItsHelp) {
     EXPECT_NE(package.err.find("--help: Cannot open"), std::string::npos) << package.err;
     EXPECT_NE(runCli({"--help"}).out.find("export N packages at a time, 1 to 64"),
               std::string::npos);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Every text that the help and a wrong call print: the whole help, each command's help and
+// each command's usage after a wrong call of it.
+TEST(PakexportHelp, EveryLineFitsEightyColumns) {
+    std::vector<std::pair<std::string, std::string>> texts = {{"--help", runCli({"--help"}).out},
+                                                              {"no command", runCli({}).err}};
+    for (std::string_view command : commandNames()) {
+        const std::string name(command);
+        texts.emplace_back(name + " --help", runCli({name, "--help"}).out);
+        texts.emplace_back(name + " --bogus", runCli({name, "--bogus"}).err);
+    }
+    for (const auto& [call, text] : texts) {
+        SCOPED_TRACE(call);
+        EXPECT_GT(linesOf(text).size(), 1u);
+        for (const std::string& line : linesOf(text)) {
+            EXPECT_LE(line.size(), 80u) << line;
+        }
+    }
+}
+
+// A usage line names each operand once (its options' values aside), and the export's entry
+// names every format of the table of formats.
+TEST(PakexportHelp, UsageNamesEachOperandOnceAndExportEveryFormat) {
+    for (std::string_view command : commandNames()) {
+        std::string usage =
+            std::regex_replace(commandUsage(command), std::regex(R"(\[[^\]]*\])"), "");
+        std::vector<std::string> operands;
+        std::istringstream words(usage);
+        for (std::string word; words >> word;) {
+            if (word != "Usage:" && word != "pakexport" && word != command) {
+                operands.push_back(word);
+            }
+        }
+        EXPECT_FALSE(operands.empty()) << usage;
+        for (const std::string& operand : operands) {
+            EXPECT_EQ(std::count(operands.begin(), operands.end(), operand), 1) << usage;
+        }
+    }
+    const std::string help = runCli({"export", "--help"}).out;
+    const size_t entry = help.find("\n  export PACKAGE...");
+    ASSERT_NE(entry, std::string::npos) << help;
+    const std::string exportEntry = help.substr(entry, help.find("\n\n", entry) - entry);
+    for (const ExportFormatRow& format : exportFormats()) {
+        EXPECT_TRUE(std::regex_search(exportEntry,
+                                      std::regex("[ (]" + std::string(format.name) + "[ ,)\n]")))
+            << format.name << " in " << exportEntry;
+    }
+}
+
+// A wrong call of a command prints its problem and that command's usage alone; a call without a
+// known command prints every command's.
+TEST(PakexportHelp, AWrongCallPrintsItsCommandsUsage) {
+    const struct {
+        std::vector<std::string> args;
+        const char* problem;
+        const char* usage;  // empty: every command's
+    } cases[] = {
+        {{"pack", "model.glb"}, "pack needs --into", "pack"},
+        {{"pack"}, "pack needs the model", "pack"},
+        {{"export", "--group", "x", "a.pak"}, "--group takes", "export"},
+        {{"render", "--size"}, "--size needs a value", "render"},
+        {{"info"}, "info needs at least one package", "info"},
+        {{"frobnicate"}, "unknown command frobnicate", ""},
+        {{}, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem);
+        const CliResult result = runCli(c.args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(c.problem), std::string::npos) << result.err;
+        for (std::string_view command : commandNames()) {
+            const bool shown =
+                result.err.find("pakexport " + std::string(command) + " ") != std::string::npos;
+            EXPECT_EQ(shown, *c.usage == '\0' || command == c.usage) << command << result.err;
+        }
+        EXPECT_NE(result.err.find("Usage: pakexport "), std::string::npos) << result.err;
+    }
 }
 
 // A failed pack names the file at fault once: the model, or the package when the fault is

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -263,9 +264,10 @@ void Form1::load() {
     if (!ships.problem.empty()) {
         showMessage(ships.problem, kAppTitle);
     } else if (!ships.inProgramFolder) {
-        setStatusBarText("Exports go to " + shipsFolder_.string());
+        setStatusBarText("Exports go to " + shownPath(shipsFolder_));
     }
     disableExport();
+    enableCommands();
     setProgressVisible(ProgressBar::Bar1, false);
     setProgressVisible(ProgressBar::Bar2, false);
     setStatus(kIdleStatus);
@@ -332,7 +334,7 @@ void Form1::openPackage(const QString& path) {
     ++openings_;
     // The table lists the objects of the package last exported; a new package has none yet.
     ListView1->clear();
-    running_ = true;
+    beginActivity();
     mnuFileOpen->setEnabled(false);
     std::string failure;
     bool accepted = false;
@@ -412,7 +414,8 @@ void Form1::refreshPreview() {
         return;
     }
     previewShows_ = shown;
-    preview_->showGroup(state_.packagePath, state_.header, *groupNo);
+    preview_->showGroup(state_.packagePath, state_.header, *groupNo,
+                        optionGroup_->checkedButton()->text());
 }
 
 void Form1::mnuViewOutputFolder_Click() {
@@ -424,7 +427,11 @@ void Form1::mnuViewOutputFolder_Click() {
         std::filesystem::is_symlink(folder, error)) {
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(fromPath(folder)));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(fromPath(folder)))) {
+        showMessage(
+            "No application here opens folders. The exported files are in\n" + folder.string(),
+            kAppTitle);
+    }
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent* event) {
@@ -464,7 +471,7 @@ void Form1::cmdGo_Click() {
     setProgressVisible(ProgressBar::Bar1, true);
     // The mode is taken once: a change of the check box in mid-run does not reach this run.
     ExportMode mode = Check1->isChecked() ? ExportMode::MultipleFiles : ExportMode::SingleFile;
-    running_ = true;
+    beginActivity();
     mnuFileOpen->setEnabled(false);
     showExportRunning(true);
     // doStuff always brings the panes and bars back to idle; its failure is shown here.
@@ -500,11 +507,7 @@ void Form1::cmdGo_Click() {
 }
 
 std::string Form1::shownPath(const std::filesystem::path& path) const {
-    const std::filesystem::path relative = path.lexically_relative(programFolder_);
-    if (relative.empty() || *relative.begin() == "..") {
-        return path.string();
-    }
-    return relative.string();
+    return homeShortened(path, toPathText(QDir::homePath()));
 }
 
 void Form1::mnuFileExit_Click() {
@@ -522,11 +525,21 @@ void Form1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void Form1::beginActivity() {
+    running_ = true;
+    enableCommands();
+}
+
+void Form1::enableCommands() {
+    mnuFileExportGltf->setEnabled(packageUsable_ && !running_);
+}
+
 void Form1::endActivity() {
     if (!leaveRequested_) {
         frames_.flush();
     }
     running_ = false;
+    enableCommands();
     if (leaveRequested_) {
         close();
     }

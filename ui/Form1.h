@@ -166,7 +166,7 @@ class Form1 : public QMainWindow, public RunDisplay {
   private:
     FloatProgressBar* progressBar(ProgressBar which) const;
     void createMenus();
-    // `path` as the status bar shows it: relative to the program folder when it lies in it.
+    // `path` as the status bar shows it: whole, with "~/" for the home folder.
     std::string shownPath(const std::filesystem::path& path) const;
     // After a refused or failed inspection nothing can be exported: options and Go disabled.
     void disableExport();
@@ -185,6 +185,10 @@ class Form1 : public QMainWindow, public RunDisplay {
     void paintChanges();
     // The hourglass and Go hidden while the core runs an export; the arrow and Go after it.
     void showExportRunning(bool running);
+    // An inspection, an export or a packing begins: the commands that start one are disabled.
+    void beginActivity();
+    // File > Export as glTF... is enabled while an accepted package is open and nothing runs.
+    void enableCommands();
     // Shows the end of a run whole, and leaves the window once a run that the user interrupted
     // has unwound.
     void endActivity();

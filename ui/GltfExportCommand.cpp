@@ -22,7 +22,7 @@ void Form1::mnuFileExportGltf_Click() {
     request.groupNo = *groupNo;
     request.format = ExportFormat::Glb;
     request.shipsFolder = shipsFolder_;
-    running_ = true;
+    beginActivity();
     showExportRunning(true);
     // exportModern always brings the panes and bars back to idle; its failure is shown here.
     RunOutcome outcome = exportModern(request, *this);

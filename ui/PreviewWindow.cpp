@@ -37,14 +37,16 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     resize(560, 600);
 }
 
-void PreviewWindow::showGroup(const std::string& path, const PakHeader& header, int16_t groupNo) {
+void PreviewWindow::showGroup(const std::string& path, const PakHeader& header, int16_t groupNo,
+                              const QString& optionLabel) {
+    const QString groupName = QStringLiteral("Group %1 (%2)").arg(groupNo).arg(optionLabel);
     try {
         PakReader pak(path);
         pak.setStrict(true);
-        showScene(loadGroupScene(pak, header, groupNo), groupNo);
+        showScene(loadGroupScene(pak, header, groupNo), groupName);
     } catch (const PakError& error) {
-        showNothing(QStringLiteral("Group %1 cannot be shown: ").arg(groupNo) +
-                    fromBytes(error.what()));
+        showNothing(
+            QStringLiteral("%1 cannot be shown: %2").arg(groupName, fromBytes(error.what())));
     }
 }
 
@@ -55,11 +57,11 @@ void PreviewWindow::showNothing(const QString& reason) {
     strip_->setTextures({});
 }
 
-void PreviewWindow::showScene(GroupScene group, int16_t groupNo) {
-    counts_->setText(QString::fromStdString("Group " + std::to_string(groupNo) + ": " +
-                                            countOf(group.objects, "object", "objects") + ", " +
-                                            countOf(group.vertices, "vertex", "vertices") + ", " +
-                                            countOf(group.faces, "face", "faces")));
+void PreviewWindow::showScene(GroupScene group, const QString& groupName) {
+    counts_->setText(QStringLiteral("%1: %2").arg(
+        groupName, QString::fromStdString(countOf(group.objects, "object", "objects") + ", " +
+                                          countOf(group.vertices, "vertex", "vertices") + ", " +
+                                          countOf(group.faces, "face", "faces"))));
     QStringList lines;
     const std::vector<std::string> problems = group.problems.lines();
     for (size_t i = 0; i < problems.size() && i < kMaxProblemLines; ++i) {

@@ -23,9 +23,11 @@ class PreviewWindow : public QWidget {
   public:
     explicit PreviewWindow(QWidget* parent = nullptr);
 
-    // Reads group `groupNo` of the package at `path` (inspected into `header`) and shows it.
-    // A package that cannot be read shows the reason and an empty picture.
-    void showGroup(const std::string& path, const PakHeader& header, int16_t groupNo);
+    // Reads group `groupNo` of the package at `path` (inspected into `header`) and shows it,
+    // its counts under "Group <groupNo> (<optionLabel>)", the caption of the option that chose
+    // it. A package that cannot be read shows the reason and an empty picture.
+    void showGroup(const std::string& path, const PakHeader& header, int16_t groupNo,
+                   const QString& optionLabel);
     // Shows no model, with `reason` as the only line.
     void showNothing(const QString& reason);
 
@@ -35,7 +37,7 @@ class PreviewWindow : public QWidget {
     QLabel* problemsLabel() const { return problems_; }
 
   private:
-    void showScene(GroupScene group, int16_t groupNo);
+    void showScene(GroupScene group, const QString& groupName);
 
     ModelView* view_ = nullptr;
     QLabel* counts_ = nullptr;

@@ -48,6 +48,22 @@ std::filesystem::path buildProgramFolder() {
     return PAK_BUILD_PROGRAM_FOLDER;
 }
 
+std::string homeShortened(const std::filesystem::path& path, const std::filesystem::path& home) {
+    std::error_code error;
+    std::filesystem::path whole = std::filesystem::absolute(path, error).lexically_normal();
+    if (error) {
+        whole = path;
+    }
+    if (home.empty() || !home.is_absolute()) {
+        return whole.string();
+    }
+    const std::filesystem::path inHome = whole.lexically_relative(home.lexically_normal());
+    if (inHome.empty() || *inHome.begin() == "..") {
+        return whole.string();
+    }
+    return inHome == "." ? std::string("~") : "~/" + inHome.string();
+}
+
 ShipsFolderChoice chooseShipsFolder(const std::filesystem::path& programFolder,
                                     const std::filesystem::path& userFolder,
                                     const std::filesystem::path& buildFolder) {

@@ -26,6 +26,10 @@ struct ShipsFolderChoice {
 // uses `userFolder`, made with its parents when missing, whoever runs it: even where it could
 // write beside itself (root in /usr/bin), its folder is no place for the user's files. An empty
 // `userFolder` keeps the program folder in every case.
+// `path` as the window names it to the user: whole, made absolute, with "~/" for the `home`
+// folder it lies in ("~/Documents/PAK Viewer/ships/Demo Skiff").
+std::string homeShortened(const std::filesystem::path& path, const std::filesystem::path& home);
+
 ShipsFolderChoice chooseShipsFolder(
     const std::filesystem::path& programFolder, const std::filesystem::path& userFolder,
     const std::filesystem::path& buildFolder = buildProgramFolder());

@@ -1,8 +1,10 @@
 #include "ui/TextureStrip.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
+#include <algorithm>
 
 #include "ui/TextConversions.h"
 
@@ -28,6 +30,25 @@ QImage imageOf(const TextureImage& texture) {
     return image;
 }
 
+// The large view of a texture: a window that Esc or a click closes.
+class LargeTextureView : public QLabel {
+  public:
+    explicit LargeTextureView(QWidget* parent) : QLabel(parent, Qt::Window) {
+        setAlignment(Qt::AlignCenter);
+        setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape) {
+            close();
+            return;
+        }
+        QLabel::keyPressEvent(event);
+    }
+    void mousePressEvent(QMouseEvent*) override { close(); }
+};
+
 }  // namespace
 
 TextureStrip::TextureStrip(QWidget* parent) : QScrollArea(parent) {
@@ -47,6 +68,7 @@ void TextureStrip::setTextures(const std::vector<SceneTexture>& textures) {
     }
     buttons_.clear();
     images_.clear();
+    names_.clear();
     for (const SceneTexture& texture : textures) {
         const int index = static_cast<int>(buttons_.size());
         auto* button = new QToolButton(widget());
@@ -69,6 +91,15 @@ void TextureStrip::setTextures(const std::vector<SceneTexture>& textures) {
         rowLayout_->insertWidget(index, button);
         buttons_.push_back(button);
         images_.push_back(image);
+        names_.push_back(texture.name);
+    }
+    if (largeView_ != nullptr && largeView_->isVisible()) {
+        const auto same = std::find(names_.begin(), names_.end(), largeName_);
+        if (same == names_.end() || images_[static_cast<size_t>(same - names_.begin())].isNull()) {
+            largeView_->close();
+        } else {
+            showLarge(static_cast<int>(same - names_.begin()));
+        }
     }
 }
 
@@ -78,10 +109,9 @@ void TextureStrip::showLarge(int index) {
         return;
     }
     if (largeView_ == nullptr) {
-        largeView_ = new QLabel(this, Qt::Window);
-        largeView_->setAlignment(Qt::AlignCenter);
-        largeView_->setAttribute(Qt::WA_DeleteOnClose, false);
+        largeView_ = new LargeTextureView(this);
     }
+    largeName_ = names_.at(static_cast<size_t>(index));
     const int factor = std::max(1, kLargePixels / std::max(image.width(), image.height()));
     largeView_->setPixmap(QPixmap::fromImage(
         image.scaled(image.size() * factor, Qt::KeepAspectRatio, Qt::FastTransformation)));

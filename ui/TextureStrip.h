@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QScrollArea>
+#include <string>
 #include <vector>
 
 #include "render/RenderScene.h"
@@ -12,8 +13,9 @@ class QToolButton;
 namespace pak {
 
 // A row of thumbnails of a package's textures, each with its name and size; a click shows the
-// texture large in a window of its own. A texture that could not be decoded shows its name,
-// its size and "not decoded".
+// texture large in a window of its own, which Esc or a click closes. A texture that could not be
+// decoded shows its name, its size and "not decoded". The large window follows the strip: given
+// new textures, it shows the one of the same name, or closes when there is none.
 class TextureStrip : public QScrollArea {
     Q_OBJECT
 
@@ -32,7 +34,9 @@ class TextureStrip : public QScrollArea {
     QHBoxLayout* rowLayout_ = nullptr;
     std::vector<QToolButton*> buttons_;
     std::vector<QImage> images_;
+    std::vector<std::string> names_;
     QLabel* largeView_ = nullptr;
+    std::string largeName_;  // the texture the large window shows
 };
 
 }  // namespace pak

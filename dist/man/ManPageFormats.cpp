@@ -15,13 +15,11 @@ using namespace pak;
 
 namespace {
 
-// `text` as roff text on lines of its own: its lines joined, each "-" a minus sign.
+// `text` as roff text, each "-" a minus sign.
 std::string roffText(std::string_view text) {
     std::string roff;
     for (char c : text) {
-        if (c == '\n') {
-            roff += ' ';
-        } else if (c == '-') {
+        if (c == '-') {
             roff += "\\-";
         } else {
             roff += c;

@@ -142,8 +142,8 @@ RunOutcome doStuff(const PackageSource& package, const PakHeader& header,
                                     materialLibrary, groupNo};
         GeometryWriter writer(objectTable, carryOver.textureNames, carryOver.texCoord, display,
                               target);
-        // Objects are read ahead and formatted on other threads, two at a time, while one is
-        // written. A damaged object ends the run when it is written: nothing after it is read.
+        // Objects are read ahead and formatted on other threads, up to three at a time, while one
+        // is written. A damaged object ends the run when it is written: nothing after it is read.
         WorkAhead<ObjectWork> formatting;
         std::vector<ObjectWork> spare;  // written, their room kept for the next ones
         int rowsRead = 0;

@@ -37,6 +37,9 @@ struct RunOutcome {
     int images = 0;
     std::filesystem::path modelFolder;
     std::filesystem::path mainFile;  // the .obj, .gltf or .glb written (modern formats)
+    // Every file the modern formats wrote, in the order they were written; a PNG kept as it was
+    // is not among them.
+    std::vector<std::filesystem::path> filesWritten;
 };
 
 }  // namespace pak

@@ -73,10 +73,12 @@ class LazyFileSink : public BinarySink {
     void write(std::string_view bytes) override {
         (file_ ? *file_ : file_.emplace(path_, OutputFile::Mode::Replace)).write(bytes);
     }
-    void close() {
+    // True when it had bytes, and wrote its file.
+    bool close() {
         if (file_) {
             file_->close();
         }
+        return file_.has_value();
     }
 
   private:
@@ -93,10 +95,14 @@ void exportGltf(GroupSource& source, const FormatTarget& target, RunOutcome& out
     LazyFileSink bin(target.folder / binName);
     TexturePngFiles pngFiles(target.folder);
     const std::string json = buildGltf(source, bin, &pngFiles, binName, outcome, warnings, display);
-    bin.close();
+    outcome.filesWritten = pngFiles.filesWritten();
+    if (bin.close()) {
+        outcome.filesWritten.push_back(target.folder / binName);
+    }
     OutputFile gltf(outcome.mainFile, OutputFile::Mode::Replace);
     gltf.write(json);
     gltf.close();
+    outcome.filesWritten.push_back(outcome.mainFile);
 }
 
 // The JSON must come before the binary chunk, and is known only at the end: the buffer is set
@@ -107,6 +113,7 @@ void exportGlb(GroupSource& source, const FormatTarget&, RunOutcome& outcome, Wa
     GlbChunkSink sink(*aside);
     writeGlbAround(outcome.mainFile,
                    buildGltf(source, sink, nullptr, {}, outcome, warnings, display), *aside);
+    outcome.filesWritten.push_back(outcome.mainFile);
 }
 
 }  // namespace pak

@@ -80,6 +80,9 @@ std::string TexturePngFiles::write(std::string_view textureName, std::string_vie
         },
         ".png");
     written_.insert(name);
+    if (!keptAsItWas) {
+        filesWritten_.push_back(folder_ / name);
+    }
     if (heldByOther && !keptAsItWas) {
         problems.add("texture " + latin1ToUtf8(textureName) + ": " + heldByOther->string() +
                      " holds another image and is kept; written as " + (folder_ / name).string());

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "util/WarningList.h"
 
@@ -21,10 +22,13 @@ class TexturePngFiles {
     explicit TexturePngFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
     std::string write(std::string_view textureName, std::string_view png, WarningList& problems);
+    // The files written so far, in their order; not those kept as they were.
+    const std::vector<std::filesystem::path>& filesWritten() const { return filesWritten_; }
 
   private:
     std::filesystem::path folder_;
     std::set<std::string> written_;  // the names this run has written or kept
+    std::vector<std::filesystem::path> filesWritten_;
 };
 
 }  // namespace pak

@@ -65,6 +65,9 @@ void writeMaterialLibrary(PakReader& pak, const ModernMaterials& materials, cons
         mtl.writeStandardMaterial(objMaterialName(latin1ToUtf8(material.name)), image);
     }
     file.close();
+    outcome.filesWritten.push_back(path);
+    outcome.filesWritten.insert(outcome.filesWritten.end(), pngFiles.filesWritten().begin(),
+                                pngFiles.filesWritten().end());
 }
 
 // One object on its way to the file: built, with the material of each primitive and the
@@ -114,8 +117,8 @@ void exportStandardObj(GroupSource& source, const FormatTarget& target, RunOutco
         groupFile.emplace(outcome.mainFile, OutputFile::Mode::Replace);
         groupFile->write(mtlLine);
     }
-    // Objects are read and built ahead and formatted on other threads, two at a time, while one
-    // is written.
+    // Objects are read and built ahead and formatted on other threads, up to three at a time,
+    // while one is written.
     WorkAhead<ObjObjectWork> formatting;
     std::vector<ObjObjectWork> spare;  // written, their room kept for the next ones
     size_t built = 0;
@@ -153,18 +156,20 @@ void exportStandardObj(GroupSource& source, const FormatTarget& target, RunOutco
         if (groupFile) {
             groupFile->write(work.lines.text());
         } else {
-            OutputFile objectFile(
+            const fs::path objectPath =
                 folder / fileNames.next(work.name, work.objectNo,
-                                        "_lod" + std::to_string(target.groupNo) + ".obj"),
-                OutputFile::Mode::Replace);
+                                        "_lod" + std::to_string(target.groupNo) + ".obj");
+            OutputFile objectFile(objectPath, OutputFile::Mode::Replace);
             objectFile.write(mtlLine);
             objectFile.write(work.lines.text());
             objectFile.close();
+            outcome.filesWritten.push_back(objectPath);
         }
         outcome.triangles += work.mesh.triangles;
     }
     if (groupFile) {
         groupFile->close();
+        outcome.filesWritten.push_back(outcome.mainFile);
     }
     writeMaterialLibrary(source.pak(), materials, folder, folder / (target.baseName + ".mtl"),
                          outcome, warnings, display);

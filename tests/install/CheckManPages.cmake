@@ -1,6 +1,6 @@
-# The installed man pages render without a warning, and pakexport.1 documents exactly the
-# commands and options that `pakexport --help` lists: an option added to the help without the
-# man page, or left in the man page after it went, fails here.
+# The installed man pages render without a warning and fit 80 columns, and pakexport.1
+# documents exactly the commands and options that `pakexport --help` lists: an option added to
+# the help without the man page, or left in the man page after it went, fails here.
 #   cmake -DTREE=<install tree> -DPAKEXPORT=<program> -P CheckManPages.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -12,6 +12,19 @@ foreach(page pakexport pakviewer)
                     RESULTS_VARIABLE results ERROR_VARIABLE warnings)
     if(NOT results STREQUAL "0;0" OR NOT warnings STREQUAL "")
         string(APPEND failures "${page}.1 does not render cleanly (${results}):\n${warnings}\n")
+    endif()
+endforeach()
+
+# On a terminal of 80 columns no line of either page is wider: an example is wrapped by hand.
+string(REPEAT "[^\n]" 81 wider)
+foreach(page pakexport pakviewer)
+    execute_process(COMMAND gzip -dc ${TREE}/usr/share/man/man1/${page}.1.gz
+                    COMMAND groff -man -Tascii -P-cbou -rLL=80n
+                    OUTPUT_VARIABLE shown)
+    string(REGEX MATCH "(^|\n)${wider}[^\n]*" line "${shown}")
+    if(line)
+        string(STRIP "${line}" line)
+        string(APPEND failures "a line of ${page}.1 is wider than 80 columns:\n${line}\n")
     endif()
 endforeach()
 

@@ -97,7 +97,9 @@ class InstalledViewerTest : public QObject {
         form.load();
         QCOMPARE(form.shipsFolder(), userShips);
         QVERIFY(fs::is_directory(userShips));
-        QCOMPARE(form.statusBarText(), QStringLiteral("Exports go to ") + text(userShips));
+        // Named from the home folder, as the run summaries name it.
+        QCOMPARE(form.statusBarText(),
+                 QStringLiteral("Exports go to ~/Documents/PAK Viewer/ships"));
 
         form.openPackage(text(kDemoPackage));
         QTest::mouseClick(form.cmdGo, Qt::LeftButton);

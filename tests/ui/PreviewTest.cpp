@@ -12,6 +12,7 @@
 #include "model/PakReader.h"
 #include "render/GroupScene.h"
 #include "render/SoftwareRenderer.h"
+#include "tests/support/ModernCases.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TempDir.h"
@@ -102,13 +103,13 @@ class PreviewTest : public QObject {
         QVERIFY(form->Option1[1]->isChecked());
         QCOMPARE(view()->picture(), corePicture(kDemo, 0, view()->size()));
         QCOMPARE(form->preview()->countsLabel()->text(),
-                 QStringLiteral("Group 0: 4 objects, 78 vertices, 132 faces"));
+                 QStringLiteral("Group 0 (Medium): 4 objects, 78 vertices, 132 faces"));
         QCOMPARE(form->preview()->problemsLabel()->text(), QString());
 
         QTest::mouseClick(form->Option1[3], Qt::LeftButton);
         QCOMPARE(view()->picture(), corePicture(kDemo, 2, view()->size()));
         QCOMPARE(form->preview()->countsLabel()->text(),
-                 QStringLiteral("Group 2: 1 object, 10 vertices, 16 faces"));
+                 QStringLiteral("Group 2 (Unknown): 1 object, 10 vertices, 16 faces"));
 
         // The window can be resized; the picture follows its size.
         form->preview()->resize(700, 500);
@@ -159,6 +160,65 @@ class PreviewTest : public QObject {
         QVERIFY(strip->largeView() != nullptr);
         QVERIFY(strip->largeView()->isVisible());
         QVERIFY(strip->largeView()->pixmap().width() >= 256);
+    }
+
+    // The large texture closes on Esc or a click; when another package opens it shows that
+    // package's texture of the same name, or closes when it has none.
+    void theLargeTextureClosesOnEscAndFollowsThePackage() {
+        const std::string wreck = dir->file("wreck.pak");
+        builder::writeFile(wreck, builder::build(damagedPackage()));
+        builder::Package widerPackage = damagedPackage();
+        widerPackage.textures[0].width = 4;
+        widerPackage.textures[0].height = 1;
+        const std::string wider = dir->file("wider.pak");
+        builder::writeFile(wider, builder::build(widerPackage));
+
+        form->openPackage(QString::fromStdString(wreck));
+        openPreview();
+        TextureStrip* strip = form->preview()->textureStrip();
+        QTest::mouseClick(strip->thumbnail(0), Qt::LeftButton);
+        QVERIFY(strip->largeView()->isVisible());
+        QTest::keyClick(strip->largeView(), Qt::Key_Escape);
+        QVERIFY(!strip->largeView()->isVisible());
+        QTest::mouseClick(strip->thumbnail(0), Qt::LeftButton);
+        QTest::mouseClick(strip->largeView(), Qt::LeftButton);
+        QVERIFY(!strip->largeView()->isVisible());
+
+        QTest::mouseClick(strip->thumbnail(0), Qt::LeftButton);
+        QCOMPARE(strip->largeView()->windowTitle(), QStringLiteral("GOOD.PCX, 2 x 2"));
+        form->openPackage(QString::fromStdString(wider));
+        QVERIFY(strip->largeView()->isVisible());
+        QCOMPARE(strip->largeView()->windowTitle(), QStringLiteral("GOOD.PCX, 4 x 1"));
+        form->openPackage(kDemo);
+        QVERIFY(!strip->largeView()->isVisible());
+    }
+
+    // The counts begin with the group number and the caption of the option that chose it: the
+    // groups fill the options from "Unknown" upwards, and the first enabled option is group 0.
+    void theCountsNameTheGroupAndItsOption() {
+        const QStringList captions = {QStringLiteral("High"), QStringLiteral("Medium"),
+                                      QStringLiteral("Low"), QStringLiteral("Unknown")};
+        openPreview();
+        for (int groups = 1; groups <= 4; ++groups) {
+            builder::Package package;
+            package.modelName = "Groups";
+            package.lists.resize(static_cast<size_t>(groups));
+            for (builder::ObjectList& list : package.lists) {
+                list.objects = {builder::triangleObject("A", 0)};
+            }
+            package.textures = {builder::smallTexture("HULL.PCX")};
+            const std::string path = dir->file(std::to_string(groups) + ".pak");
+            builder::writeFile(path, builder::build(package));
+            form->openPackage(QString::fromStdString(path));
+            for (int group = 0; group < groups; ++group) {
+                QTest::mouseClick(form->Option1[4 - groups + group], Qt::LeftButton);
+                const QString expected =
+                    QStringLiteral("Group %1 (%2): 1 object, 3 vertices, 1 face")
+                        .arg(group)
+                        .arg(captions[4 - groups + group]);
+                QCOMPARE(form->preview()->countsLabel()->text(), expected);
+            }
+        }
     }
 
     void aDamagedPackageShowsALinePerFaultAndWhatCanBeDrawn() {

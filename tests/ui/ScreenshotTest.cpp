@@ -99,7 +99,8 @@ class ScreenshotTest : public QObject {
         QCOMPARE(form.header().objName, std::string("Demo Skiff"));
         QCOMPARE(form.statusBarText(),
                  QStringLiteral("objects 4 kept, 0 replaced, 0 added, 0 removed; textures 3 kept, "
-                                "0 replaced, 0 added -> packed.pak"));
+                                "0 replaced, 0 added -> ") +
+                     QString::fromStdString(packed.string()));
         QVERIFY(form.preview() != nullptr && form.preview()->isVisible());
         save(form, QStringLiteral("pack-from-gltf.png"));
         save(*form.preview(), QStringLiteral("pack-from-gltf-preview.png"));

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -23,6 +24,7 @@
 #include "tests/ui/support/AtPump.h"
 #include "tests/ui/support/ModalAnswer.h"
 #include "tests/ui/support/WindowFixture.h"
+#include "ui/ElidedLabel.h"
 #include "ui/FloatProgressBar.h"
 #include "ui/Form1.h"
 #include "ui/LogPane.h"
@@ -229,21 +231,70 @@ class WindowFeedbackTest : public QObject {
         QVERIFY(form->mnuFileOpen->isEnabled());
     }
 
+    // The summary line names the model folder by its whole path, as pakexport given that
+    // output folder names it.
     void theStatusBarSaysWhatTheExportDidAsPakexportDoes() {
         openDemo();
         exportDemo();
+        const std::string model = (form->shipsFolder() / "Demo Skiff").string();
         QCOMPARE(form->statusBarText(),
                  QStringLiteral("4 objects, 78 vertices, 132 faces, 3 textures "
-                                "written, 0 passed over -> ships/Demo Skiff"));
+                                "written, 0 passed over -> ") +
+                     QString::fromStdString(model));
         TempDir cliFolder;
         const std::string ships = (cliFolder.path() / "ships").string();
         CliResult cli = runCli({"export", kDemo.toStdString(), "--out", ships});
         QCOMPARE(cli.status, 0);
-        QCOMPARE(QString::fromStdString(cli.out),
-                 kDemo + QStringLiteral(": ") +
-                     form->statusBarText().replace(QStringLiteral("ships/"),
-                                                   QString::fromStdString(ships + "/")) +
-                     QStringLiteral("\n"));
+        QCOMPARE(
+            QString::fromStdString(cli.out),
+            kDemo + QStringLiteral(": ") +
+                form->statusBarText().replace(QString::fromStdString(form->shipsFolder().string()),
+                                              QString::fromStdString(ships)) +
+                QStringLiteral("\n"));
+    }
+
+    // In the home folder, the summary line names the folder from "~/"; cut in the middle where
+    // the bar is too narrow, its tooltip holds the whole line.
+    void theStatusBarNamesTheHomeFolderWithATilde() {
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", QByteArray::fromStdString(dir->path().string()));
+        openDemo();
+        exportDemo();
+        qputenv("HOME", home);
+        const QString line = QStringLiteral(
+            "4 objects, 78 vertices, 132 faces, 3 textures written, 0 passed over -> "
+            "~/ships/Demo Skiff");
+        QCOMPARE(form->statusBarText(), line);
+        const auto* bar = form->StatusBar1->findChild<ElidedLabel*>();
+        QVERIFY(bar != nullptr);
+        QVERIFY(bar->shownText() != line);  // the compact window is too narrow for it
+        QCOMPARE(bar->toolTip(), line);
+    }
+
+    // File > Export as glTF... can start an export only while a package that was accepted is
+    // open and nothing runs.
+    void exportAsGltfIsEnabledWithAnAcceptedPackageAndNoRun() {
+        QVERIFY(!form->mnuFileExportGltf->isEnabled());
+        openDemo();
+        QVERIFY(form->mnuFileExportGltf->isEnabled());
+        bool enabledMidway = true;
+        AtPump midway(
+            *form, [&] { return form->ProgressBar2->isVisible(); },
+            [&] { enabledMidway = form->mnuFileExportGltf->isEnabled(); });
+        exportDemo();
+        QCOMPARE(midway.acted(), 1);
+        QVERIFY(!enabledMidway);
+        QVERIFY(form->mnuFileExportGltf->isEnabled());
+
+        RawHeader refused;
+        refused.version = 8194;
+        ShownMessage shown;
+        ModalAnswer answer(readMessage(shown));
+        form->openPackage(writePackage("old.pak", refused));
+        QCOMPARE(answer.answered(), 1);
+        QVERIFY(!form->mnuFileExportGltf->isEnabled());
+        form->openPackage(QString::fromStdString(dir->file("missing.pak")));
+        QVERIFY(!form->mnuFileExportGltf->isEnabled());
     }
 
     void openOutputFolderOpensTheModelFolderOfTheLastExport() {
@@ -264,6 +315,22 @@ class WindowFeedbackTest : public QObject {
         std::filesystem::create_directory_symlink(dir->path(), model);
         form->mnuViewOutputFolder->trigger();
         QCOMPARE(catcher.opened.size(), 1);
+    }
+
+    // Where no application opens folders, a message says where the files are.
+    void openOutputFolderSaysWhereTheFilesAreWhenNothingOpensFolders() {
+        openDemo();
+        exportDemo();
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QByteArray("/nonexistent"));  // no xdg-open, no file manager
+        ShownMessage shown;
+        ModalAnswer answer(readMessage(shown));
+        form->mnuViewOutputFolder->trigger();
+        qputenv("PATH", path);
+        QCOMPARE(answer.answered(), 1);
+        QVERIFY2(shown.text.endsWith(
+                     QString::fromStdString("\n" + (form->shipsFolder() / "Demo Skiff").string())),
+                 qPrintable(shown.text));
     }
 
     void aDroppedPackageIsOpened() {
