@@ -17,6 +17,8 @@ constexpr const char* kRenderUsage =
 constexpr const char* kPackUsage =
     "pakexport pack MODEL --into ORIGINAL.pak [--group N] [--scale F] [--out NEW.pak]\n";
 
+constexpr const char* kDiffUsage = "pakexport diff OLD.pak NEW.pak [--group N|all] [--json]\n";
+
 constexpr const char* kIntro = "Reads the model packages (.pak) of \"Zarnith: The Velmar\".\n";
 
 constexpr const char* kInfoHelp =
@@ -80,16 +82,30 @@ constexpr const char* kPackOptions =
     "  --out NEW.pak     the new package (never ORIGINAL); by default <model name>-packed.pak\n"
     "                    beside the model, never over an existing file\n";
 
+constexpr const char* kDiffHelp =
+    "  diff OLD NEW      compare two packages as pack compares a model with its\n"
+    "                    original: the header values, each group's objects added,\n"
+    "                    removed and changed (matched by name) and the textures; two\n"
+    "                    packages that differ only in where their records lie are the\n"
+    "                    \"same model, different layout\"\n";
+
+constexpr const char* kDiffOptions =
+    "Options of diff:\n"
+    "  --group N|all     the group to compare (default: all)\n"
+    "  --json            print the comparison as JSON\n"
+    "diff exits with 0 for the same model (also when only the layout differs), 1\n"
+    "when the packages differ, 2 on a wrong call or a package that cannot be read.\n";
+
 constexpr const char* kCommonHelp =
     "Options:\n"
     "  -h, --help        show this help (after a command: that command's) and exit\n"
     "  --version         show the version and exit\n"
     "\n"
-    "Exit status: 0 when every package was read or exported, 1 when any was refused, damaged\n"
-    "or failed (the others are still done), 2 on a wrong call (also a group the package does\n"
-    "not have; for pack, an output that names the original, or exists without --out), 130 or 143 "
-    "when SIGINT or SIGTERM stopped the run (its unfinished files are\n"
-    "removed).\n";
+    "Exit status: 0 when every package was read or exported, 1 when any was refused,\n"
+    "damaged or failed (the others are still done), 2 on a wrong call (also a group\n"
+    "the package does not have; for pack, an output that names the original, or\n"
+    "exists without --out), 130 or 143 when SIGINT or SIGTERM stopped the run (its\n"
+    "unfinished files are removed).\n";
 
 std::string usage(const char* command, bool first) {
     return std::string(first ? "Usage: " : "       ") + command;
@@ -124,13 +140,14 @@ std::string exportOptions() {
 
 std::string usageText() {
     return usage(kInfoUsage, true) + usage(kExportUsage, false) + usage(kRenderUsage, false) +
-           usage(kPackUsage, false) + "       pakexport --help | --version\n";
+           usage(kPackUsage, false) + usage(kDiffUsage, false) +
+           "       pakexport --help | --version\n";
 }
 
 std::string helpText() {
     return usageText() + "\n" + kIntro + "\nCommands:\n" + kInfoHelp + kExportHelp + kRenderHelp +
-           kPackHelp + "\n" + exportOptions() + "\n" + kRenderOptions + "\n" + kPackOptions + "\n" +
-           kCommonHelp;
+           kPackHelp + kDiffHelp + "\n" + exportOptions() + "\n" + kRenderOptions + "\n" +
+           kPackOptions + "\n" + kDiffOptions + "\n" + kCommonHelp;
 }
 
 std::optional<std::string> commandHelp(std::string_view command) {
@@ -147,6 +164,10 @@ std::optional<std::string> commandHelp(std::string_view command) {
     }
     if (command == "pack") {
         return usage(kPackUsage, true) + "\n" + kPackHelp + "\n" + kPackOptions + "\n" +
+               kCommonHelp;
+    }
+    if (command == "diff") {
+        return usage(kDiffUsage, true) + "\n" + kDiffHelp + "\n" + kDiffOptions + "\n" +
                kCommonHelp;
     }
     return std::nullopt;
