@@ -208,7 +208,7 @@ std::vector<std::string> diffDetailLines(const PackageDiff& diff) {
             addValues(lines, change.values, "  ");
         }
     }
-    lines.push_back(diff.sameModel() ? sameModelLine(diff) : "Not the same model");
+    lines.push_back(diff.sameModel() ? sameModelLine(diff) : "The packages differ");
     return lines;
 }
 
