@@ -433,8 +433,8 @@ PackageDiff diffPackages(PakReader& before, PakReader& after, std::optional<int1
     const size_t groups = std::max(was.lists.size(), now.lists.size());
     if (groupNo && static_cast<size_t>(*groupNo) >= groups) {
         throw wrongRequest("neither package has group " + std::to_string(*groupNo) +
-                           " (they have " + std::to_string(was.lists.size()) + " and " +
-                           std::to_string(now.lists.size()) + ")");
+                           ": the first has " + std::to_string(was.lists.size()) +
+                           " groups, the second " + std::to_string(now.lists.size()));
     }
     PackageDiff diff;
     diff.groupNo = groupNo;

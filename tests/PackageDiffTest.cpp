@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "tests/support/PackCases.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/TempDir.h"
+#include "util/Cancellation.h"
 
 namespace pak {
 
@@ -216,6 +218,20 @@ TEST(PackageDiff, AWrongCallOrAnUnreadablePackageIsStatusTwo) {
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err, "");
+    }
+}
+
+// A stop asked for while the packages are compared (Ctrl-C, SIGTERM) ends diff with 128 + the
+// signal, and nothing of the comparison is printed.
+TEST(PackageDiff, ASignalEndsItWithTheSignalsStatus) {
+    TempDir dir;
+    const std::string ship = write(dir, "ship", shipPackage());
+    for (const int signalNo : {SIGINT, SIGTERM}) {
+        requestCancellation(signalNo);
+        const CliResult result = runCli({"diff", ship, ship});
+        requestCancellation(0);
+        EXPECT_EQ(result.status, 128 + signalNo);
+        EXPECT_EQ(result.out, "");
     }
 }
 
