@@ -147,6 +147,14 @@ std::string packOptions() {
            "                    existing file\n";
 }
 
+std::string diffOptions() {
+    return "Options of diff:\n"
+           "  --group N|all     the group to compare (default: all)\n"
+           "  --json            print the comparison as JSON\n"
+           "diff exits with 0 for the same model (also when only the layout differs), 1\n"
+           "when the packages differ, 2 on a wrong call or a package that cannot be read.\n";
+}
+
 // One command of the help: a new command is one more entry of kCommands.
 struct CommandText {
     std::string_view name;
@@ -158,7 +166,7 @@ struct CommandText {
     std::string (*options)();  // its "Options of ..." block; null for none
 };
 
-const std::array<CommandText, 4> kCommands = {{
+const std::array<CommandText, 5> kCommands = {{
     {"info", "PACKAGE...", "info PACKAGE...",
      [] {
          return std::string(
@@ -185,6 +193,15 @@ const std::array<CommandText, 4> kCommands = {{
              "whose group is made of the model's objects, matched by name");
      },
      packOptions},
+    {"diff", "OLD.pak NEW.pak [--group N|all] [--json]", "diff OLD NEW",
+     [] {
+         return std::string(
+             "compare two packages as pack compares a model with its original: the header "
+             "values, each group's objects added, removed and changed (matched by name) and the "
+             "textures; two packages that differ only in where their records lie are the \"same "
+             "model, different layout\"");
+     },
+     diffOptions},
 }};
 
 const CommandText* commandNamed(std::string_view name) {

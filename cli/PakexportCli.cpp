@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/CommandWords.h"
+#include "cli/DiffCommand.h"
 #include "cli/ExitStatus.h"
 #include "cli/ExportCommand.h"
 #include "cli/HelpText.h"
@@ -125,6 +126,10 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (command == "pack") {
         return runParsed(parsePackOptions,
                          [&](PackOptions& options) { return packCommand(options, out, err); });
+    }
+    if (command == "diff") {
+        return runParsed(parseDiffOptions,
+                         [&](DiffOptions& options) { return diffCommand(options, out, err); });
     }
     err << "pakexport: unknown command " << command << '\n' << usageText();
     return kExitUsage;

@@ -81,9 +81,6 @@ std::optional<std::string> slotName(const ModelScene& scene, const ModelPrimitiv
 
 namespace {
 
-// A corner's x, y, z, u, v before they are checked against 32 bits.
-using CornerValues = std::array<double, 5>;
-
 // The turn of `model`'s corners (either winding) whose first `values` values meet `original`'s;
 // -1 when none does. 0-2 keep the winding, 3-5 turn it over.
 int turnOf(const std::array<CornerValues, 3>& model, const std::array<CornerValues, 3>& original,
@@ -107,6 +104,32 @@ int turnOf(const std::array<CornerValues, 3>& model, const std::array<CornerValu
 const double kSameNormal = std::cos(0.1 * M_PI / 180.0);
 
 }  // namespace
+
+int cornerTurn(const std::array<CornerValues, 3>& model,
+               const std::array<CornerValues, 3>& original, size_t values) {
+    return turnOf(model, original, values);
+}
+
+bool sameNormal(const FrameVector& before, const std::array<float, 3>& after) {
+    return before.x * after[0] + before.y * after[1] + before.z * after[2] >= kSameNormal;
+}
+
+std::optional<std::vector<PolygonIndices>> polygonsInExportOrder(const ObjectMesh& mesh) {
+    std::map<int32_t, std::vector<PolygonIndices>> bySlot;
+    for (size_t p = 0; p < mesh.polygons.size(); ++p) {
+        std::optional<PolygonIndices> indices = findPolygonIndices(mesh, p);
+        if (!indices) {
+            return std::nullopt;
+        }
+        bySlot[indices->materialSlot].push_back(*indices);
+    }
+    std::vector<PolygonIndices> ordered;
+    ordered.reserve(mesh.polygons.size());
+    for (const auto& [slot, polygons] : bySlot) {
+        ordered.insert(ordered.end(), polygons.begin(), polygons.end());
+    }
+    return ordered;
+}
 
 std::array<PackageCorner, 3> packageCorners(const ModelPrimitive& primitive, size_t triangle,
                                             const ObjectFrame& frame, const FaultPlace& where) {

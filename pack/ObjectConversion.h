@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/ObjectMesh.h"
 #include "model/OutputFrame.h"
@@ -59,6 +60,26 @@ ObjectFrame frameOf(const ObjectMesh& original, double scale, double fallbackNor
 
 // The median length of the normals that are not zero; 0 when there are none.
 double medianNormalLength(const ObjectMesh& mesh);
+
+// A corner's x, y, z, u, v in the package's units, before they are checked against 32 bits.
+using CornerValues = std::array<double, 5>;
+
+// Corner `c` of a triangle seen in turn `turn`: 0-2 keep the winding, 3-5 turn it over.
+constexpr int turnedCorner(int turn, int c) {
+    return turn < 3 ? (c + turn) % 3 : (turn - c + 3) % 3;
+}
+
+// The turn of `model`'s corners (either winding) whose first `values` values meet
+// `original`'s; -1 when none does.
+int cornerTurn(const std::array<CornerValues, 3>& model,
+               const std::array<CornerValues, 3>& original, size_t values = 5);
+
+// Whether two unit normals lie within a tenth of a degree of each other.
+bool sameNormal(const FrameVector& before, const std::array<float, 3>& after);
+
+// The polygons of `mesh` in the order the export writes them: by texture slot, each in file
+// order. None when the export leaves a polygon out (a reference that is no whole record).
+std::optional<std::vector<PolygonIndices>> polygonsInExportOrder(const ObjectMesh& mesh);
 
 // What first differs between a model object and the original object it matched, taking the
 // original's triangles as the export writes them: in order by texture slot, each with its

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -181,6 +182,33 @@ TEST_F(ExportRunTest, MultipleFileModeWritesAFilePerObjectAndNoGroupFile) {
     EXPECT_EQ(objects.rowCount(), 1);
     EXPECT_EQ(objects.row(1).name, c);
     expectIdle("Finished!");
+}
+
+// Two records of one name each keep their file: the second goes to "<name>-2_lod<N>.obj", and
+// the Details pane says so. A record listed in two rows is one object and writes its one file.
+TEST_F(ExportRunTest, MultipleFileModeGivesASecondObjectOfOneNameAFileOfItsOwn) {
+    builder::Package package = twoGroups();
+    package.lists[0].objects = {triangleObject("A", 1), triangleObject("A", 2),
+                                triangleObject("A", 1)};
+    // The third row lists the first row's record: 128 + 12 + 3 * 44 + 12 + 44.
+    package.lists[0].objects[2].objectOffsetOverride = 328;
+    RunOutcome outcome = run(package, 0, ExportMode::MultipleFiles);
+    ASSERT_TRUE(outcome.finished) << outcome.error;
+    const fs::path tug = ships() / "Tug";
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(tug)) {
+        files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files,
+              (std::vector<std::string>{"A-2_lod0.obj", "A_lod0.obj", "HULL.PCX", "Tug_lod0.mtl"}));
+    EXPECT_NE(readFileBytes(tug / "A_lod0.obj").find("v 1 0 0 "), std::string::npos);
+    EXPECT_NE(readFileBytes(tug / "A-2_lod0.obj").find("v 2 0 0 "), std::string::npos);
+    const std::string details = display.paneText(Pane::Details);
+    EXPECT_NE(details.find("Another object was written to A_lod0.obj: this one goes to "
+                           "A-2_lod0.obj\r\n"),
+              std::string::npos);
+    EXPECT_EQ(details.find("this one goes to A-3"), std::string::npos);
 }
 
 TEST_F(ExportRunTest, ProgressMaximaCountVerticesPolygonsAndTextures) {

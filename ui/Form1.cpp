@@ -26,6 +26,7 @@
 #include "export/classic/PackageCheck.h"
 #include "export/common/RunSummary.h"
 #include "model/PakInfo.h"
+#include "ui/CompareWindow.h"
 #include "ui/ElidedLabel.h"
 #include "ui/FloatProgressBar.h"
 #include "ui/LogPane.h"
@@ -144,6 +145,7 @@ void Form1::createMenus() {
         addCommand(mnuFile, "Export as &glTF...", this, &Form1::mnuFileExportGltf_Click);
     mnuFilePackGltf =
         addCommand(mnuFile, "&Pack from glTF...", this, &Form1::mnuFilePackGltf_Click);
+    mnuFileCompare = addCommand(mnuFile, "&Compare with...", this, &Form1::mnuFileCompare_Click);
     mnuFileDebug = addCommand(mnuFile, "&Debug Mode", this, &Form1::mnuFileDebug_Click);
     mnuFileDebug->setCheckable(true);
     mnuFileDebug->setChecked(true);
@@ -306,6 +308,9 @@ void Form1::applyLayout(const WindowLayout& layout) {
     Text1->setVisible(layout.full);
     Text3->setVisible(layout.full);
     mnuFileDebug->setChecked(layout.full);
+    if (compare_ != nullptr) {
+        compare_->setFullLayout(layout.full);
+    }
 }
 
 void Form1::mnuFileOpen_Click() {

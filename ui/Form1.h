@@ -27,6 +27,7 @@ class QTreeWidget;
 
 namespace pak {
 
+class CompareWindow;
 class FloatProgressBar;
 class LogPane;
 class PreviewWindow;
@@ -75,6 +76,13 @@ class Form1 : public QMainWindow, public RunDisplay {
     // opens it (so the preview shows it) and shows the packing's summary line in the status
     // bar; a failure is said there instead, and the open package stays. True when written.
     bool packFromGltf(const std::filesystem::path& model, const std::filesystem::path& out);
+    // File > Compare with...: asks for another package, then compareWith.
+    void mnuFileCompare_Click();
+    // Compares the open package with `other` as `pakexport diff` does and shows the result in
+    // the compare window; a package that cannot be read is said in a message box. True when
+    // shown.
+    bool compareWith(const std::filesystem::path& other);
+    CompareWindow* compareWindow() const { return compare_; }
     // File > Open once the dialog has given `path`.
     void openPackage(const QString& path);
     // The header inspection of File > Open: resets the options and Go, inspects the package at
@@ -138,6 +146,7 @@ class Form1 : public QMainWindow, public RunDisplay {
     QAction* mnuFileOpen = nullptr;
     QAction* mnuFileExportGltf = nullptr;
     QAction* mnuFilePackGltf = nullptr;
+    QAction* mnuFileCompare = nullptr;
     QAction* mnuFileDebug = nullptr;
     QAction* mnuFileExit = nullptr;
     TabControl* SSTab1 = nullptr;
@@ -209,6 +218,7 @@ class Form1 : public QMainWindow, public RunDisplay {
     // The last inspection accepted the package whole.
     bool packageUsable_ = false;
     PreviewWindow* preview_ = nullptr;
+    CompareWindow* compare_ = nullptr;
     // The display operations change the widgets at once; through it they paint and let events run
     // once a frame.
     FramePacer frames_;

@@ -14,6 +14,7 @@
 #include "model/GroupObjects.h"
 #include "model/ObjectMesh.h"
 #include "model/PakLayout.h"
+#include "util/FreeName.h"
 #include "util/OutputFile.h"
 #include "util/RunDisplay.h"
 #include "util/SafeName.h"
@@ -131,8 +132,7 @@ void GeometryWriter::writeObjectParts(int rowNo, const ObjectWork& work) {
     std::optional<OutputFile> objectFile;
     OutputFile* out = target_.groupFile;
     if (target_.mode == ExportMode::MultipleFiles) {
-        std::string fileName =
-            safeFileName(cutAtNul(objectName)) + "_lod" + std::to_string(target_.groupNo) + ".obj";
+        const std::string fileName = objectFileName(mesh);
         out = &objectFile.emplace(target_.modelFolder / fileName, OutputFile::Mode::Replace);
         writeObjFileHead(*out, target_.materialLibrary);
         out->writeLine("# Object " + oneLineText(objectName));
@@ -169,6 +169,26 @@ void GeometryWriter::writeObjectParts(int rowNo, const ObjectWork& work) {
     if (objectFile) {
         objectFile->close();
     }
+}
+
+std::string GeometryWriter::objectFileName(const ObjectMesh& mesh) {
+    const std::string stem = safeFileName(cutAtNul(mesh.nameField));
+    const std::string suffix = "_lod" + std::to_string(target_.groupNo) + ".obj";
+    // A file is its record's: a record listed in two rows writes its one file again, while a
+    // second record of the same name gets a file of its own.
+    const std::string fileName = firstFreeName(
+        stem,
+        [&](const std::string& name) {
+            const auto owner = objectFiles_.find(name);
+            return owner != objectFiles_.end() && owner->second != mesh.objectOffset;
+        },
+        suffix);
+    objectFiles_.emplace(fileName, mesh.objectOffset);
+    if (fileName != stem + suffix) {
+        display_.addDetail("Another object was written to " + oneLineText(stem + suffix) +
+                           ": this one goes to " + oneLineText(fileName));
+    }
+    return fileName;
 }
 
 void GeometryWriter::writeTextureTable(int rowNo, const ObjectMesh& mesh) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,9 @@ class GeometryWriter {
   private:
     void writeObjectParts(int rowNo, const ObjectWork& work);
     void writeTextureTable(int rowNo, const ObjectMesh& mesh);
+    // Multiple-file mode: the file of `mesh`, "<name>_lod<N>.obj", or "<name>-2_lod<N>.obj" (and
+    // so on) when another record of the group took the name.
+    std::string objectFileName(const ObjectMesh& mesh);
 
     const GroupObjects& table_;
     TextureNameTable& textureNames_;
@@ -101,6 +105,8 @@ class GeometryWriter {
     int64_t vertexBase_ = 0;
     int64_t normalBase_ = 0;
     TexCoordPair formatTexCoord_;
+    // Multiple-file mode: each file written, with the offset of the record it holds.
+    std::map<std::string, int64_t> objectFiles_;
 };
 
 // The head of a classic OBJ file: "mtllib <materialLibrary>" and "# ".

@@ -203,7 +203,7 @@ class Form1Test : public QObject {
         }
         QCOMPARE(form->mnuFile->title(), QStringLiteral("&File"));
         QCOMPARE(menu, (QStringList{"&Open", "Export as &glTF...", "&Pack from glTF...",
-                                    "&Debug Mode", "-", "E&xit"}));
+                                    "&Compare with...", "&Debug Mode", "-", "E&xit"}));
         QVERIFY(form->mnuFileDebug->isCheckable());
     }
 
@@ -225,7 +225,7 @@ class Form1Test : public QObject {
                 }
             }
         }
-        QCOMPARE(commands, 7);
+        QCOMPARE(commands, 8);
     }
 
     void focusFollowsTheDesignOrder() {
