@@ -15,7 +15,8 @@ constexpr const char* kRenderUsage =
     "pakexport render PACKAGE... [--group N] [--size WxH] [--out FILE.png|DIR]\n";
 
 constexpr const char* kPackUsage =
-    "pakexport pack MODEL --into ORIGINAL.pak [--group N] [--scale F] [--out NEW.pak]\n";
+    "pakexport pack MODEL --into ORIGINAL.pak [--group N] [--scale F] [--out NEW.pak]\n"
+    "                      [--dry-run [--json]] [--keep-palette]\n";
 
 constexpr const char* kIntro = "Reads the model packages (.pak) of \"Zarnith: The Velmar\".\n";
 
@@ -40,7 +41,8 @@ constexpr const char* kExportOptionsBeforeFormats =
 constexpr const char* kExportOptionsAfterFormats =
     "                    obj, gltf and glb stand the model up (+Y up, front towards +Z) and\n"
     "                    never replace a PNG that differs from theirs (they write <name>-2.png)\n"
-    "  --scale F         multiply the package units by F (obj, gltf and glb; default 1)\n"
+    "  --scale F         multiply the package units by F, 1e-6 to 1e6 (obj, gltf\n"
+    "                    and glb; default 1)\n"
     "  --multiple        one OBJ file per object instead of one for the whole group (classic\n"
     "                    and obj)\n"
     "  --out DIR         the output folder (default: ships), created when missing\n"
@@ -75,10 +77,21 @@ constexpr const char* kPackHelp =
 constexpr const char* kPackOptions =
     "Options of pack:\n"
     "  --into ORIGINAL.pak  the package the model was exported from; it is never changed\n"
-    "  --group N         the group the model replaces (default 0)\n"
-    "  --scale F         the --scale the model was exported with (default 1)\n"
+    "  --group N         the group the model replaces; by default the group whose\n"
+    "                    objects the model's names and triangle counts meet best (a\n"
+    "                    tie or a weak match is refused)\n"
+    "  --scale F         the --scale the model was exported with, 1e-6 to 1e6\n"
+    "                    (default 1; a model plainly another size than the package\n"
+    "                    is refused without it)\n"
     "  --out NEW.pak     the new package (never ORIGINAL); by default <model name>-packed.pak\n"
-    "                    beside the model, never over an existing file\n";
+    "                    beside the model, never over an existing file\n"
+    "  --dry-run         write nothing: print the plan, a line for each object and\n"
+    "                    texture (kept, replaced, added, removed and why), then the\n"
+    "                    summary it would write; a refusal ends it as the real run\n"
+    "  --json            print the plan and the summary as one JSON object\n"
+    "  --keep-palette    a repainted texture keeps its palette (the nearest colours)\n"
+    "                    also where the new colours are not in it; without it, such a\n"
+    "                    texture gets a 256-colour palette of its own\n";
 
 constexpr const char* kCommonHelp =
     "Options:\n"
