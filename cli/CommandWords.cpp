@@ -59,8 +59,8 @@ std::optional<int> parseWhole(std::string_view text, int low, int high) {
 std::optional<double> parseScale(const std::string& text) {
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !(value > 0) ||
-        !std::isfinite(value)) {
+    if (error != std::errc() || end != text.data() + text.size() || !(value >= kSmallestScale) ||
+        !(value <= kLargestScale)) {
         return std::nullopt;
     }
     return value;

@@ -53,8 +53,21 @@ inline std::optional<std::string> anyWord(const std::string& word) {
 // A whole number from `low` to `high`, written in full; nullopt otherwise.
 std::optional<int> parseWhole(std::string_view text, int low, int high);
 
-// The value of --scale: a finite number greater than 0; nullopt otherwise.
+// The value of --scale: a number from kSmallestScale to kLargestScale; nullopt otherwise.
+inline constexpr double kSmallestScale = 1e-6;
+inline constexpr double kLargestScale = 1e6;
+inline constexpr const char* kScaleWants = "a number from 1e-6 to 1e6";
 std::optional<double> parseScale(const std::string& text);
+
+// A switch that sets `target`.
+inline CommandOption switchOption(std::vector<std::string_view> names, bool& target) {
+    return {std::move(names), "",
+            [&target](const std::string&) {
+                target = true;
+                return true;
+            },
+            false};
+}
 
 // --group N of a command that takes one group.
 CommandOption groupOption(int16_t& groupNo);

@@ -73,7 +73,7 @@ std::optional<ExportOptions> parseExportOptions(const std::vector<std::string>& 
          }},
         valueOption({"--format"}, formatNames([](const ExportFormatRow&) { return true; }, " or "),
                     options.format, parseExportFormat),
-        valueOption({"--scale"}, "a number greater than 0", scale, parseScale),
+        valueOption({"--scale"}, kScaleWants, scale, parseScale),
         valueOption({"--out"}, "", options.outFolder, anyWord),
         valueOption({"--log-dir"}, "", options.logFolder, anyWord),
         valueOption({"-j", "--jobs"}, "a number of packages from 1 to " + std::to_string(kMostJobs),

@@ -104,8 +104,8 @@ std::string exportOptions() {
            "                    obj, gltf and glb stand the model up (+Y up, front towards\n"
            "                    +Z) and never replace a PNG that differs from theirs (they\n"
            "                    write <name>-2.png)\n"
-           "  --scale F         multiply the package units by F (obj, gltf and glb;\n"
-           "                    default 1)\n"
+           "  --scale F         multiply the package units by F, 1e-6 to 1e6 (obj, gltf\n"
+           "                    and glb; default 1)\n"
            "  --multiple        one OBJ file per object instead of one for the whole group\n"
            "                    (classic and obj)\n"
            "  --out DIR         the output folder (default: ships), created when missing\n"
@@ -140,11 +140,22 @@ std::string packOptions() {
     return "Options of pack:\n"
            "  --into ORIGINAL.pak  the package the model was exported from; it is never\n"
            "                    changed\n"
-           "  --group N         the group the model replaces (default 0)\n"
-           "  --scale F         the --scale the model was exported with (default 1)\n"
+           "  --group N         the group the model replaces; by default the group whose\n"
+           "                    objects the model's names and triangle counts meet best (a\n"
+           "                    tie or a weak match is refused)\n"
+           "  --scale F         the --scale the model was exported with, 1e-6 to 1e6\n"
+           "                    (default 1; a model plainly another size than the package\n"
+           "                    is refused without it)\n"
            "  --out NEW.pak     the new package (never ORIGINAL); by default\n"
            "                    <model name>-packed.pak beside the model, never over an\n"
-           "                    existing file\n";
+           "                    existing file\n"
+           "  --dry-run         write nothing: print the plan, a line for each object and\n"
+           "                    texture (kept, replaced, added, removed and why), then the\n"
+           "                    summary it would write; a refusal ends it as the real run\n"
+           "  --json            print the plan and the summary as one JSON object\n"
+           "  --keep-palette    a repainted texture keeps its palette (the nearest colours)\n"
+           "                    also where the new colours are not in it; without it, such a\n"
+           "                    texture gets a 256-colour palette of its own\n";
 }
 
 std::string diffOptions() {
@@ -186,7 +197,10 @@ const std::array<CommandText, 5> kCommands = {{
              "first, into a PNG");
      },
      renderOptions},
-    {"pack", "MODEL --into ORIGINAL.pak [--group N] [--scale F] [--out NEW.pak]", "pack MODEL",
+    {"pack",
+     "MODEL --into ORIGINAL.pak [--group N] [--scale F] [--out NEW.pak] [--dry-run [--json]] "
+     "[--keep-palette]",
+     "pack MODEL",
      [] {
          return std::string(
              "put an edited .glb or .gltf MODEL back into a package: a copy of the original "

@@ -4,20 +4,27 @@
 
 #include "cli/CommandWords.h"
 #include "cli/ExitStatus.h"
+#include "pack/PackPlanText.h"
 #include "util/SafeName.h"
 
 namespace pak {
 
 std::optional<PackOptions> parsePackOptions(const std::vector<std::string>& args,
-                                            std::string& problem) {
+                                            std::string& problem, bool& json) {
     PackOptions options;
+    int16_t groupNo = 0;  // for the words of --group's message
     std::vector<std::string> models;
     std::optional<std::string> into;
+    const CommandOption group = groupOption(groupNo);
     const std::vector<CommandOption> known = {
         valueOption({"--into"}, "", into, anyWord),
         valueOption({"--out"}, "", options.out, anyWord),
-        valueOption({"--scale"}, "a number greater than 0", options.scale, parseScale),
-        groupOption(options.groupNo),
+        valueOption({"--scale"}, kScaleWants, options.scale, parseScale),
+        valueOption({"--group"}, group.wants, options.groupNo,
+                    [](const std::string& value) { return parseWhole(value, 0, 32767); }),
+        switchOption({"--dry-run"}, options.dryRun),
+        switchOption({"--keep-palette"}, options.keepPalette),
+        switchOption({"--json"}, json),
     };
     if (!readCommandWords(args, known, true, models, problem)) {
         return std::nullopt;
@@ -36,11 +43,29 @@ std::optional<PackOptions> parsePackOptions(const std::vector<std::string>& args
     return options;
 }
 
-int packCommand(const PackOptions& options, std::ostream& out, std::ostream& err) {
+int packCommand(const PackOptions& options, bool json, std::ostream& out, std::ostream& err) {
     const std::string model = options.model.string();
     try {
         const PackSummary summary = packModel(options);
+        if (json) {
+            out << planJson(summary, options.dryRun)
+                       .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+                << '\n';
+            return kExitOk;
+        }
+        if (options.dryRun) {
+            for (const std::string& line : planLines(summary.plan)) {
+                out << terminalText(line) << '\n';
+            }
+        } else {
+            for (const std::string& note : summary.plan.notes) {
+                out << terminalText(model + ": " + note) << '\n';
+            }
+        }
         out << terminalText(model + ": " + summary.line()) << '\n';
+        if (options.dryRun) {
+            out << "nothing written (--dry-run)\n";
+        }
         return kExitOk;
     } catch (const PakError& error) {
         if (error.kind() == ErrorKind::Cancelled) {

@@ -124,8 +124,12 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
                          [&](RenderOptions& options) { return renderPackages(options, out, err); });
     }
     if (command == "pack") {
-        return runParsed(parsePackOptions,
-                         [&](PackOptions& options) { return packCommand(options, out, err); });
+        bool json = false;
+        return runParsed(
+            [&json](const std::vector<std::string>& words, std::string& problem) {
+                return parsePackOptions(words, problem, json);
+            },
+            [&](PackOptions& options) { return packCommand(options, json, out, err); });
     }
     if (command == "diff") {
         return runParsed(parseDiffOptions,

@@ -1,5 +1,6 @@
 #include "pack/GltfScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -182,7 +183,9 @@ class SceneBuilder {
             visited_[static_cast<size_t>(index)] = true;
             const tinygltf::Node& node = model_.nodes[static_cast<size_t>(index)];
             const Matrix world = multiply(parent, localMatrix(node));
-            addObject(node, what, world, scene);
+            // A node is named by its name where it has one, as the user sees it in an editor.
+            addObject(node, index, node.name.empty() ? what : "node \"" + node.name + "\"", world,
+                      scene);
             for (auto child = node.children.rbegin(); child != node.children.rend(); ++child) {
                 pending.emplace_back(*child, world);
             }
@@ -190,12 +193,44 @@ class SceneBuilder {
     }
 
   private:
-    void addObject(const tinygltf::Node& node, const std::string& what, const Matrix& world,
-                   ModelScene& scene) {
+    // What of a mesh node a package cannot hold and the packer leaves out: the animations that
+    // move it, its skin, and attributes besides positions, normals and the first texture
+    // coordinates.
+    std::vector<std::string> ignoredOf(const tinygltf::Node& node, int index,
+                                       const tinygltf::Mesh& mesh) const {
+        std::vector<std::string> ignored;
+        for (const tinygltf::Animation& animation : model_.animations) {
+            const bool movesIt = std::any_of(
+                animation.channels.begin(), animation.channels.end(),
+                [index](const tinygltf::AnimationChannel& c) { return c.target_node == index; });
+            if (movesIt) {
+                ignored.push_back("animation \"" + animation.name + "\"");
+            }
+        }
+        if (node.skin >= 0) {
+            ignored.push_back("skin");
+        }
+        for (const tinygltf::Primitive& primitive : mesh.primitives) {
+            for (const auto& [name, accessor] : primitive.attributes) {
+                if (name != "POSITION" && name != "NORMAL" && name != "TEXCOORD_0" &&
+                    std::find(ignored.begin(), ignored.end(), name) == ignored.end()) {
+                    ignored.push_back(name);
+                }
+            }
+            if (!primitive.targets.empty() &&
+                std::find(ignored.begin(), ignored.end(), "morph targets") == ignored.end()) {
+                ignored.push_back("morph targets");
+            }
+        }
+        return ignored;
+    }
+
+    void addObject(const tinygltf::Node& node, int index, const std::string& what,
+                   const Matrix& world, ModelScene& scene) {
         if (node.mesh < 0) {
             // Cameras and lights are no objects; an empty node may stand for one without faces.
             if (node.camera < 0 && node.extensions.empty() && !node.name.empty()) {
-                scene.objects.push_back({node.name, false, {}});
+                scene.objects.push_back({node.name, false, {}, {}});
             }
             return;
         }
@@ -203,7 +238,8 @@ class SceneBuilder {
             access_.fail(what, "its mesh " + std::to_string(node.mesh) + " does not exist");
         }
         const tinygltf::Mesh& mesh = model_.meshes[static_cast<size_t>(node.mesh)];
-        ModelObject object{node.name.empty() ? mesh.name : node.name, true, {}};
+        ModelObject object{node.name.empty() ? mesh.name : node.name, true, {}, {}};
+        object.ignored = ignoredOf(node, index, mesh);
         const Placement placement = placementOf(world);
         for (size_t p = 0; p < mesh.primitives.size(); ++p) {
             object.primitives.push_back(
@@ -294,8 +330,13 @@ ModelScene sceneOfModel(const tinygltf::Model& model, std::vector<std::optional<
         if (image && imageSlot[*image] == SIZE_MAX) {
             access.fail("material " + material.name, "its image could not be read");
         }
-        scene.materials.push_back(
-            {material.name, image ? std::optional<size_t>(imageSlot[*image]) : std::nullopt});
+        ModelMaterial taken{material.name,
+                            image ? std::optional<size_t>(imageSlot[*image]) : std::nullopt};
+        const std::vector<double>& factor = material.pbrMetallicRoughness.baseColorFactor;
+        for (size_t k = 0; k < taken.baseColour.size() && k < factor.size(); ++k) {
+            taken.baseColour[k] = std::isfinite(factor[k]) ? std::clamp(factor[k], 0.0, 1.0) : 1.0;
+        }
+        scene.materials.push_back(std::move(taken));
     }
 
     std::vector<int> roots;

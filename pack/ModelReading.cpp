@@ -11,6 +11,7 @@
 #include "pack/GltfAccess.h"
 #include "pack/GltfScene.h"
 #include "util/Errors.h"
+#include "util/FileSignature.h"
 #include "util/FolderSafety.h"
 
 namespace pak {
@@ -77,8 +78,13 @@ struct Folder {
 };
 
 bool fileExists(const std::string& name, void* user) {
+    auto* folder = static_cast<Folder*>(user);
     fs::path resolved;
-    return static_cast<Folder*>(user)->inside(name, resolved) && fs::is_regular_file(resolved);
+    if (!folder->inside(name, resolved)) {
+        folder->refused = name;
+        return false;
+    }
+    return fs::is_regular_file(resolved);
 }
 
 std::string expandFilePath(const std::string& name, void*) {
@@ -175,6 +181,11 @@ void loadModel(const fs::path& file, std::string_view bytes, LoadedModel& loaded
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks({&fileExists, &expandFilePath, &readWholeFile, &refuseWrite, &folder});
     loader.SetImageLoader(&loadImage, &loaded.images);
+    const size_t text = bytes.find_first_not_of(" \t\r\n");
+    if (!bytes.starts_with("glTF") && (text == std::string_view::npos || bytes[text] != '{')) {
+        throw damaged(FaultPlace{name, {}, {}}, "not a glTF model (.glb or .gltf): " +
+                                                    whatTheFileBeginsLike(bytes.substr(0, 64)));
+    }
     std::string problem, warning;
     const std::string base = folder.root.string();
     const bool read =
@@ -188,13 +199,58 @@ void loadModel(const fs::path& file, std::string_view bytes, LoadedModel& loaded
         while (!problem.empty() && (problem.back() == '\n' || problem.back() == ' ')) {
             problem.pop_back();
         }
+        if (!folder.refused.empty()) {
+            throw damaged(FaultPlace{name, {}, {}},
+                          "\"" + fs::path(folder.refused).lexically_normal().string() +
+                              "\" lies outside the model's folder: a model's files lie beside "
+                              "or below it (or in data: addresses)");
+        }
         throw damaged(FaultPlace{name, {}, {}},
                       "not a glTF model that can be read: " +
                           (problem.empty() ? std::string("unknown fault") : problem));
     }
 }
 
+// Why the image at `uri` (not a data URI) could not be read: a model's files lie beside it or
+// below its folder, as files, and its images are PNGs.
+std::string whyNotRead(const fs::path& file, const std::string& uri) {
+    if (uri.find("://") != std::string::npos || uri.starts_with("http:") ||
+        uri.starts_with("https:")) {
+        return "it is a URL; a model's files lie beside or below it";
+    }
+    std::error_code error;
+    const fs::path root = fs::weakly_canonical(fs::absolute(file, error).parent_path(), error);
+    const fs::path resolved = fs::weakly_canonical(root / uri, error);
+    if (error || fs::path(uri).is_absolute() || !liesInside(resolved, root)) {
+        return "it lies outside the model's folder; a model's files lie beside or below it";
+    }
+    if (!fs::exists(resolved, error)) {
+        return "there is no such file";
+    }
+    if (!fs::is_regular_file(resolved, error)) {
+        return "it is not a regular file";
+    }
+    return "it is not a PNG image";
+}
+
 ModelScene sceneOfLoaded(const fs::path& file, LoadedModel& loaded) {
+    const tinygltf::Model& model = loaded.model;
+    for (const tinygltf::Material& material : model.materials) {
+        const int texture = material.pbrMetallicRoughness.baseColorTexture.index;
+        if (texture < 0 || static_cast<size_t>(texture) >= model.textures.size()) {
+            continue;
+        }
+        const int source = model.textures[static_cast<size_t>(texture)].source;
+        if (source >= 0 && static_cast<size_t>(source) < model.images.size() &&
+            static_cast<size_t>(source) < loaded.images.decoded.size() &&
+            !loaded.images.decoded[static_cast<size_t>(source)]) {
+            const std::string& uri = model.images[static_cast<size_t>(source)].uri;
+            if (!uri.empty() && !uri.starts_with("data:")) {
+                throw damaged(FaultPlace{file.string(), "material " + material.name, {}},
+                              "its image \"" + uri + "\" cannot be read: " + whyNotRead(file, uri));
+            }
+        }
+    }
     const GltfAccess access(loaded.model, file.string());
     loaded.images.decoded.resize(loaded.model.images.size());
     return sceneOfModel(loaded.model, std::move(loaded.images.decoded), access);

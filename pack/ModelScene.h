@@ -23,6 +23,8 @@ struct ModelImage : PngImage {
 struct ModelMaterial {
     std::string name;  // UTF-8
     std::optional<size_t> image;
+    // The base colour factor: linear red, green, blue and alpha, 0 to 1.
+    std::array<double, 4> baseColour{1, 1, 1, 1};
 };
 
 // One triangle list of a node: the vertices attribute by attribute, three indices a triangle,
@@ -39,6 +41,9 @@ struct ModelObject {
     std::string name;  // UTF-8: the node's name, or its mesh's when the node has none
     bool hasMesh = false;
     std::vector<ModelPrimitive> primitives;
+    // What of the node the package cannot hold and packing leaves out, as the plan names it:
+    // "animation \"Action\"", "skin", "COLOR_0", "TEXCOORD_1".
+    std::vector<std::string> ignored;
 
     size_t triangles() const {
         size_t count = 0;

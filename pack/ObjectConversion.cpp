@@ -175,6 +175,44 @@ ObjectFrame frameOf(const ObjectMesh& original, double scale, double fallbackNor
     return frame;
 }
 
+namespace {
+
+// The turn of `model`'s corners that meets `original`'s best: all five values, else the
+// positions, else the most corners whose positions meet (the first such turn).
+int bestTurnOf(const std::array<CornerValues, 3>& model,
+               const std::array<CornerValues, 3>& original) {
+    if (const int turn = turnOf(model, original); turn >= 0) {
+        return turn;
+    }
+    if (const int turn = turnOf(model, original, 3); turn >= 0) {
+        return turn;
+    }
+    int best = 0, bestMet = -1;
+    for (int turn = 0; turn < 6; ++turn) {
+        int met = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int at = turn < 3 ? (c + turn) % 3 : (turn - c + 3) % 3;
+            const CornerValues& a = model[static_cast<size_t>(at)];
+            const CornerValues& b = original[static_cast<size_t>(c)];
+            met += std::equal(a.begin(), a.begin() + 3, b.begin()) ? 1 : 0;
+        }
+        if (met > bestMet) {
+            best = turn, bestMet = met;
+        }
+    }
+    return best;
+}
+
+// Marks `index` of `marked` and counts it once.
+void markOnce(std::vector<bool>& marked, size_t index, size_t& count) {
+    if (index < marked.size() && !marked[index]) {
+        marked[index] = true;
+        ++count;
+    }
+}
+
+}  // namespace
+
 ObjectDifference differenceFromOriginal(const ModelObject& object, const ModelScene& scene,
                                         const ObjectMesh& original, const ObjectFrame& frame) {
     using Kind = ObjectDifference::Kind;
@@ -190,6 +228,15 @@ ObjectDifference differenceFromOriginal(const ModelObject& object, const ModelSc
     if (object.triangles() != original.polygons.size()) {
         return {Kind::Triangles, std::nullopt};
     }
+    ObjectDifference difference;
+    auto differs = [&difference](Kind kind, size_t triangle) {
+        if (difference.kind == Kind::None) {
+            difference.kind = kind;
+            difference.triangle = triangle;
+        }
+    };
+    std::vector<bool> moved(original.vertices.size()), remapped(original.vertices.size()),
+        turned(original.normals.size());
     auto slot = bySlot.begin();
     size_t inSlot = 0;
     size_t triangle = 0;  // of the model object
@@ -205,7 +252,8 @@ ObjectDifference differenceFromOriginal(const ModelObject& object, const ModelSc
             const std::string_view slotTexture =
                 original.textureName(static_cast<size_t>(polygon.materialSlot));
             if (material ? !name || *name != slotTexture : !slotTexture.empty()) {
-                return {Kind::Texture, triangle};
+                differs(Kind::Texture, triangle);
+                ++difference.texturesChanged;
             }
             std::array<CornerValues, 3> was{}, now{};
             for (size_t c = 0; c < 3; ++c) {
@@ -224,17 +272,32 @@ ObjectDifference differenceFromOriginal(const ModelObject& object, const ModelSc
                     value = std::nearbyint(value);
                 }
             }
-            const int turn = turnOf(now, was);
-            if (turn < 0) {
-                return {turnOf(now, was, 3) < 0 ? Kind::Positions : Kind::TexCoords, triangle};
+            if (turnOf(now, was) < 0) {
+                differs(turnOf(now, was, 3) < 0 ? Kind::Positions : Kind::TexCoords, triangle);
+            }
+            const int turn = bestTurnOf(now, was);
+            for (int c = 0; c < 3; ++c) {
+                const int at = turn < 3 ? (c + turn) % 3 : (turn - c + 3) % 3;
+                const CornerValues& a = now[static_cast<size_t>(at)];
+                const CornerValues& b = was[static_cast<size_t>(c)];
+                const size_t vertex = static_cast<size_t>(polygon.vertices[static_cast<size_t>(c)]);
+                if (!std::equal(a.begin(), a.begin() + 3, b.begin())) {
+                    markOnce(moved, vertex, difference.positionsMoved);
+                    difference.largestMove = std::max(
+                        difference.largestMove, std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]));
+                }
+                if (a[3] != b[3] || a[4] != b[4]) {
+                    markOnce(remapped, vertex, difference.texCoordsChanged);
+                }
             }
             if (primitive.normals.empty()) {
                 continue;
             }
             for (int c = 0; c < 3; ++c) {
                 const int at = turn < 3 ? (c + turn) % 3 : (turn - c + 3) % 3;
-                const std::optional<FrameVector> before = normalInOutputFrame(
-                    original.normals[static_cast<size_t>(polygon.normals[static_cast<size_t>(c)])]);
+                const size_t normal = static_cast<size_t>(polygon.normals[static_cast<size_t>(c)]);
+                const std::optional<FrameVector> before =
+                    normalInOutputFrame(original.normals[normal]);
                 if (!before) {
                     continue;  // the export gave it the face's normal
                 }
@@ -242,12 +305,13 @@ ObjectDifference differenceFromOriginal(const ModelObject& object, const ModelSc
                     primitive.normals[primitive.indices[3 * t + static_cast<size_t>(at)]];
                 if (before->x * after[0] + before->y * after[1] + before->z * after[2] <
                     kSameNormal) {
-                    return {Kind::Normals, triangle};
+                    differs(Kind::Normals, triangle);
+                    markOnce(turned, normal, difference.normalsChanged);
                 }
             }
         }
     }
-    return {};
+    return difference;
 }
 
 }  // namespace pak

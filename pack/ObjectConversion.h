@@ -98,6 +98,16 @@ struct ObjectDifference {
     // The model object's triangle (counted over its primitives) that differs; none for Triangles.
     std::optional<size_t> triangle;
 
+    // How much differs, counted over the whole object once its triangles meet the original's
+    // one for one (not counted for Triangles): the original's vertices whose position or
+    // texture coordinates changed, the largest distance a position moved (package units), the
+    // original's normals that turned and the triangles that show another texture.
+    size_t positionsMoved = 0;
+    double largestMove = 0;
+    size_t texCoordsChanged = 0;
+    size_t normalsChanged = 0;
+    size_t texturesChanged = 0;
+
     bool operator==(const ObjectDifference&) const = default;
 };
 

@@ -6,6 +6,7 @@
 #include "model/PakReader.h"
 #include "pack/PackageRecords.h"
 #include "util/Errors.h"
+#include "util/FileSignature.h"
 
 namespace pak {
 
@@ -60,7 +61,12 @@ OriginalPackage readOriginalPackage(PakReader& pak) {
     original.length = pak.length();
     const HeaderReading reading = readPakHeader(pak);
     if (!reading.accepted()) {
-        throw damaged(FaultPlace{pak.path().string(), {}, {}}, reading.refusal());
+        std::string refusal = reading.refusal();
+        if (reading.verdict == HeaderVerdict::RefusedVersion) {
+            const int64_t count = std::min<int64_t>(original.length, 64);
+            refusal += "; " + whatTheFileBeginsLike(rawBytes(pak, 0, count));
+        }
+        throw damaged(FaultPlace{pak.path().string(), {}, {}}, refusal);
     }
     if (reading.fault) {
         std::rethrow_exception(reading.fault);

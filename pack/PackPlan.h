@@ -32,6 +32,21 @@ struct PlannedObject {
     Match match = Match::None;
     ObjectDifference difference;  // for a replaced object: what differs from the original
     std::string record;           // for a replaced or added object: its new record's bytes
+
+    // For the plan's text, in UTF-8: the object's name in the package (the original's, or the
+    // one an added object takes), the node's, and for an added object the group's names
+    // nearest to its node's.
+    std::string name;
+    std::string node;
+    std::vector<std::string> nearest;
+    // The original's vertices and normals (kept, replaced or removed), or the new record's
+    // vertices, triangles and textures (replaced or added).
+    size_t originalVertices = 0;
+    size_t originalNormals = 0;
+    size_t originalTriangles = 0;
+    size_t vertices = 0;
+    size_t triangles = 0;
+    std::vector<std::string> textureNames;  // Latin-1
 };
 
 struct PackPlan {
@@ -39,6 +54,8 @@ struct PackPlan {
     // The group's rows in order (kept, replaced or removed), then the added objects.
     std::vector<PlannedObject> objects;
     std::vector<PlannedTexture> textures;
+    // What the plan warns of or chose without being asked, such as the group it took.
+    std::vector<std::string> notes;
 
     int count(PlannedObject::Action action) const;
     int count(PlannedTexture::Action action) const;
@@ -46,9 +63,12 @@ struct PackPlan {
 
 // The plan for packing `scene` (read from `modelName`) into group `groupNo` of the original,
 // read as `original` through `pak`, whose bytes are `bytes`. The model's objects are let go as
-// they are converted. Throws a PakError for what the format cannot hold.
+// they are converted. Throws a PakError for what the format cannot hold. Without a `scale` the
+// model is taken at 1, and refused when each of its objects is one other factor times the
+// size of the object it matched (a model exported with --scale and packed without it).
+// `keepPalette` as planTextures takes it.
 PackPlan planPack(const std::filesystem::path& modelName, ModelScene& scene, PakReader& pak,
                   std::string_view bytes, const OriginalPackage& original, int16_t groupNo,
-                  double scale);
+                  std::optional<double> scale, bool keepPalette = false);
 
 }  // namespace pak

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "model/PakReader.h"
+#include "pack/GroupChoice.h"
 #include "pack/ModelReading.h"
 #include "pack/OriginalPackage.h"
 #include "pack/PackPlan.h"
 #include "pack/PackageLayout.h"
 #include "pack/PackageVerification.h"
+#include "util/Folders.h"
 #include "util/Latin1.h"
 #include "util/OutputFile.h"
 
@@ -104,14 +106,13 @@ std::string packedBytes(const fs::path& modelName, ModelScene scene, const PackO
     PakReader pak(options.original, originalBytes);
     pak.setStrict(true);
     const OriginalPackage original = readOriginalPackage(pak);
-    if (options.groupNo < 0 || options.groupNo >= original.fields.noOfGroups) {
-        throw wrongRequest(FaultPlace{options.original.string(), {}, {}},
-                           "there is no group " + std::to_string(options.groupNo) +
-                               ": the package has " +
-                               std::to_string(std::max(original.fields.noOfGroups, 0)) + " groups");
+    const GroupChoice group =
+        chooseGroup(modelName, scene, originalBytes, original, options.original, options.groupNo);
+    PackPlan plan = planPack(modelName, scene, pak, originalBytes, original, group.groupNo,
+                             options.scale, options.keepPalette);
+    if (!group.note.empty()) {
+        plan.notes.insert(plan.notes.begin(), group.note);
     }
-    const PackPlan plan =
-        planPack(modelName, scene, pak, originalBytes, original, options.groupNo, options.scale);
     using Action = PlannedObject::Action;
     summary.kept = plan.count(Action::Kept);
     summary.replaced = plan.count(Action::Replaced);
@@ -120,7 +121,15 @@ std::string packedBytes(const fs::path& modelName, ModelScene scene, const PackO
     summary.textures = {plan.count(PlannedTexture::Action::Kept),
                         plan.count(PlannedTexture::Action::Replaced),
                         plan.count(PlannedTexture::Action::Added)};
-    return writePackage(plan, pak, originalBytes, original);
+    std::string packed = writePackage(plan, pak, originalBytes, original);
+    for (PlannedObject& object : plan.objects) {
+        std::string().swap(object.record);
+    }
+    for (PlannedTexture& texture : plan.textures) {
+        std::string().swap(texture.bytes);
+    }
+    summary.plan = std::move(plan);
+    return packed;
 }
 
 PackSummary packModel(const PackOptions& options) {
@@ -130,6 +139,10 @@ PackSummary packModel(const PackOptions& options) {
                            "the new package cannot replace the original");
     }
     std::error_code error;
+    if (fs::is_directory(out, error) || (options.out && options.out->filename().empty())) {
+        throw wrongRequest(FaultPlace{out.string(), {}, {}},
+                           "it is a folder; --out names the new package's file");
+    }
     if (!options.out && fs::exists(fs::symlink_status(out, error))) {
         throw wrongRequest(FaultPlace{out.string(), {}, {}},
                            "the file exists; it is never replaced without --out");
@@ -138,6 +151,13 @@ PackSummary packModel(const PackOptions& options) {
     ModelScene scene = readModel(options.model);
     const std::string bytes = packedBytes(options.model, std::move(scene), options,
                                           readOriginal(options.original), summary);
+    summary.written = out;
+    if (options.dryRun) {
+        return summary;
+    }
+    if (!out.parent_path().empty()) {
+        createFolder(out.parent_path(), true);  // as the exports make their --out folder
+    }
     OutputFile file(out, options.out ? OutputFile::Mode::Replace : OutputFile::Mode::CreateNew);
     file.write(bytes);
     if (!file.close()) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "pack/ModelScene.h"
+#include "pack/PackPlan.h"
 #include "util/Errors.h"
 
 namespace pak {
@@ -16,11 +17,19 @@ namespace pak {
 struct PackOptions {
     std::filesystem::path model;     // .glb or .gltf
     std::filesystem::path original;  // the package the model was exported from
-    int16_t groupNo = 0;
-    double scale = 1.0;  // the --scale the model was exported with
+    // None: the group the model meets best (pack/GroupChoice.h).
+    std::optional<int16_t> groupNo;
+    // The --scale the model was exported with. None: 1, unless the model is plainly another
+    // size than the package (pack/PackPlan.h).
+    std::optional<double> scale;
     // None: <model name>-packed.pak beside the model, never over an existing file. A named file
     // is replaced, unless it is the original.
     std::optional<std::filesystem::path> out;
+    // Everything is planned, laid out and checked as for the real run, and nothing is written.
+    bool dryRun = false;
+    // A repainted texture keeps its palette (the nearest colours) also where the new colours
+    // are not in it.
+    bool keepPalette = false;
 };
 
 // What packing did to the original's textures.
@@ -36,7 +45,9 @@ struct PackSummary {
     int added = 0;
     int removed = 0;
     TextureChanges textures;
-    std::filesystem::path written;
+    std::filesystem::path written;  // also for a dry run: where it would be written
+    // What was planned, without the bytes of its records and textures.
+    PackPlan plan;
 
     // "objects 4 kept, 1 replaced, 1 added, 0 removed; textures 2 kept, 1 replaced, 1 added
     // -> ship-packed.pak"
@@ -47,8 +58,8 @@ struct PackSummary {
 std::filesystem::path defaultPackedPath(const std::filesystem::path& model);
 
 // Packs `options.model` into a copy of `options.original` and writes it whole through
-// OutputFile. Anything the format cannot hold, a model that cannot be read, or a package that
-// cannot be rewritten throws a PakError before anything is written.
+// OutputFile (not for a dry run). Anything the format cannot hold, a model that cannot be read, or
+// a package that cannot be rewritten throws a PakError before anything is written.
 PackSummary packModel(const PackOptions& options);
 
 // The bytes of the package `original`, read whole: a file error when it cannot be opened, a

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "util/Cancellation.h"
 #include "util/Errors.h"
 
 namespace pak {
@@ -57,7 +58,11 @@ std::vector<uint8_t> nearestIndices(const ModelImage& image, const TextureImage&
     const bool sameSize = image.width == original.width && image.height == original.height;
     NearestColour nearest(original.palette.data(), 256);
     std::vector<uint8_t> indices(pixels);
+    const size_t width = static_cast<size_t>(image.width);
     for (size_t i = 0; i < pixels; ++i) {
+        if (i % width == 0) {
+            throwIfCancelled();  // a large image takes seconds; a stop is answered row by row
+        }
         const uint8_t* rgb = image.rgba.data() + 4 * i;
         if (sameSize) {
             const uint8_t was = original.pixels[i];
@@ -103,9 +108,13 @@ std::vector<uint8_t> quantizedIndices(const ModelImage& image, Palette& palette)
     if (colours == 0) {
         throw formatLimit(image.name + ": the image cannot be reduced to 256 colours");
     }
+    throwIfCancelled();
     NearestColour nearest(palette.data(), colours);
     std::vector<uint8_t> indices(width * height);
     for (size_t i = 0; i < indices.size(); ++i) {
+        if (i % width == 0) {
+            throwIfCancelled();
+        }
         indices[i] = nearest(quantizedRgb.data() + 3 * i);
     }
     return indices;

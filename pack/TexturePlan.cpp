@@ -1,13 +1,18 @@
 #include "pack/TexturePlan.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <set>
+#include <unordered_set>
 
 #include "model/PakReader.h"
 #include "pack/ObjectConversion.h"
 #include "pack/OriginalPackage.h"
+#include "pack/PackNames.h"
 #include "pack/PackageRecords.h"
 #include "pack/TextureCoding.h"
+#include "util/Cancellation.h"
 #include "util/Errors.h"
 #include "util/Latin1.h"
 
@@ -18,27 +23,76 @@ namespace {
 struct PaletteChoice {
     std::vector<uint8_t> indices;
     Palette palette{};
+    // An RGB(A) image on an original: the colours of its changed pixels that the original's
+    // palette lacks, and whether it got a palette of its own for them.
+    size_t coloursMissing = 0;
+    bool quantized = false;
 };
 
+// The colours of the pixels of an RGB(A) `image` that show another colour than `original` at
+// their place (every pixel when the sizes differ) and that `original`'s palette lacks.
+size_t coloursMissingFrom(const ModelImage& image, const TextureImage& original) {
+    std::unordered_set<uint32_t> palette, missing;
+    for (size_t i = 0; i < 256; ++i) {
+        const uint8_t* rgb = original.palette.data() + 3 * i;
+        palette.insert(uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2]);
+    }
+    const bool sameSize = image.width == original.width && image.height == original.height;
+    const size_t width = static_cast<size_t>(image.width);
+    const size_t pixels = width * static_cast<size_t>(image.height);
+    for (size_t i = 0; i < pixels; ++i) {
+        if (i % width == 0) {
+            throwIfCancelled();
+        }
+        const uint8_t* rgb = image.rgba.data() + 4 * i;
+        if (sameSize) {
+            const uint8_t* shown = original.palette.data() + 3 * size_t{original.pixels[i]};
+            if (std::equal(rgb, rgb + 3, shown)) {
+                continue;
+            }
+        }
+        const uint32_t key = uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
+        if (!palette.contains(key)) {
+            missing.insert(key);
+        }
+    }
+    return missing.size();
+}
+
 // The image's pixels as indices and the palette they take: a paletted image's own (its colours
-// beyond its palette from `original`), an RGB(A) one's nearest colours in `original`, or a new
-// palette where there is no original.
-PaletteChoice paletteChoice(const ModelImage& image, const TextureImage* original) {
+// beyond its palette from `original`); an RGB(A) one's nearest colours in `original` where
+// every changed pixel's colour is in its palette, or `keepPalette` says so, else a new palette;
+// a new palette where there is no original.
+PaletteChoice paletteChoice(const ModelImage& image, const TextureImage* original,
+                            bool keepPalette) {
     PaletteChoice choice;
     if (image.paletted) {
         choice.palette = original ? original->palette : Palette{};
         std::copy(image.palette.begin(), image.palette.end(), choice.palette.begin());
         choice.indices = image.indices;
-    } else if (original) {
-        choice.palette = original->palette;
-        choice.indices = nearestIndices(image, *original);
-    } else {
-        choice.indices = quantizedIndices(image, choice.palette);
+        return choice;
     }
+    if (original) {
+        choice.coloursMissing = coloursMissingFrom(image, *original);
+        if (choice.coloursMissing == 0 || keepPalette) {
+            choice.palette = original->palette;
+            choice.indices = nearestIndices(image, *original);
+            return choice;
+        }
+    }
+    choice.quantized = true;
+    choice.indices = quantizedIndices(image, choice.palette);
     return choice;
 }
 
 std::string entryOf(std::string fixedPart, const ModelImage& image, const PaletteChoice& choice) {
+    if (image.width > INT16_MAX || image.height > INT16_MAX) {
+        const std::string texture = latin1ToUtf8(
+            comparableName(std::string_view(fixedPart).substr(0, pak::kTextureNameSize)));
+        throw formatLimit("texture " + texture + ": its image is " + std::to_string(image.width) +
+                          " × " + std::to_string(image.height) +
+                          " pixels; a texture has at most 32767 × 32767");
+    }
     const std::string data = runLengthCoded(choice.indices, image.width, image.height);
     if (data.size() > INT32_MAX) {
         throw formatLimit(image.name + ": the coded image does not fit in 32 bits");
@@ -47,6 +101,30 @@ std::string entryOf(std::string fixedPart, const ModelImage& image, const Palett
     putInt32(fixedPart, 20, image.height);
     putInt32(fixedPart, 24, static_cast<int32_t>(data.size()));
     return fixedPart + data + std::string(choice.palette.begin(), choice.palette.end());
+}
+
+size_t coloursUsed(const std::vector<uint8_t>& indices) {
+    std::array<bool, 256> used{};
+    for (uint8_t index : indices) {
+        used[index] = true;
+    }
+    return static_cast<size_t>(std::count(used.begin(), used.end(), true));
+}
+
+// The pixels of `now` that show another colour than those of `was` at their place; every
+// pixel when the sizes differ.
+size_t pixelsThatDiffer(const ModelImage& image, const PaletteChoice& now,
+                        const TextureImage& was) {
+    if (image.width != was.width || image.height != was.height) {
+        return now.indices.size();
+    }
+    size_t differ = 0;
+    for (size_t i = 0; i < now.indices.size() && i < was.pixels.size(); ++i) {
+        const uint8_t* a = now.palette.data() + 3 * size_t{now.indices[i]};
+        const uint8_t* b = was.palette.data() + 3 * size_t{was.pixels[i]};
+        differ += std::equal(a, a + 3, b) ? 0 : 1;
+    }
+    return differ;
 }
 
 std::string upperCase(std::string name) {
@@ -60,7 +138,7 @@ std::string upperCase(std::string name) {
 
 std::vector<PlannedTexture> planTextures(PakReader& pak, const TextureList& list,
                                          const ModelScene& scene,
-                                         const std::vector<size_t>& materials) {
+                                         const std::vector<size_t>& materials, bool keepPalette) {
     std::vector<PlannedTexture> planned;
     // Names differing only in case meet one entry: each entry, and each new name, counts once.
     std::set<size_t> entriesDone;
@@ -87,7 +165,14 @@ std::vector<PlannedTexture> planTextures(PakReader& pak, const TextureList& list
             std::string fixedPart = textField(texture.name, pak::kTextureNameSize);
             fixedPart.append(16, '\0');
             texture.action = PlannedTexture::Action::Added;
-            texture.bytes = entryOf(fixedPart, image, paletteChoice(image, nullptr));
+            const PaletteChoice choice = paletteChoice(image, nullptr, keepPalette);
+            texture.width = image.width;
+            texture.height = image.height;
+            texture.pixelsDiffer = choice.indices.size();
+            texture.colours = coloursUsed(choice.indices);
+            texture.palette = image.paletted ? PlannedTexture::PaletteSource::Image
+                                             : PlannedTexture::PaletteSource::Quantized;
+            texture.bytes = entryOf(fixedPart, image, choice);
             planned.push_back(std::move(texture));
             continue;
         }
@@ -96,7 +181,17 @@ std::vector<PlannedTexture> planTextures(PakReader& pak, const TextureList& list
             continue;
         }
         const TextureImage original = readTexture(pak, *found);
-        const PaletteChoice choice = paletteChoice(image, &original);
+        const PaletteChoice choice = paletteChoice(image, &original, keepPalette);
+        texture.width = image.width;
+        texture.height = image.height;
+        texture.originalWidth = original.width;
+        texture.originalHeight = original.height;
+        texture.pixelsDiffer = pixelsThatDiffer(image, choice, original);
+        texture.colours = coloursUsed(choice.indices);
+        texture.palette = image.paletted     ? PlannedTexture::PaletteSource::Image
+                          : choice.quantized ? PlannedTexture::PaletteSource::Quantized
+                                             : PlannedTexture::PaletteSource::Original;
+        texture.coloursMissing = choice.coloursMissing;
         if (image.width != original.width || image.height != original.height ||
             choice.indices != original.pixels || choice.palette != original.palette) {
             texture.action = PlannedTexture::Action::Replaced;

@@ -26,15 +26,30 @@ struct PlannedTexture {
     Match match = Match::None;
     // Replaced or added: the whole new entry (its fixed part, data and palette).
     std::string bytes;
+
+    // For the plan's text: the image's size and the original's (none for an added texture),
+    // the pixels that show another colour than before (all when the size changed), the colours
+    // the new pixels use, and where the palette comes from.
+    enum class PaletteSource { Original, Image, Quantized };
+    int32_t width = 0, height = 0;
+    int32_t originalWidth = 0, originalHeight = 0;
+    size_t pixelsDiffer = 0;
+    size_t colours = 0;
+    PaletteSource palette = PaletteSource::Original;
+    size_t coloursMissing = 0;  // of a replaced RGB(A) image: its new colours the palette lacks
 };
 
 // The textures of the materials `materials` (indices into `scene.materials`), in their order.
 // Each texture counts once, with its first material's image; a material without an image, or
 // whose name no texture can have, leaves its texture as it is. Throws a PakError naming the
 // texture when an image cannot be stored.
+// An RGB(A) image whose changed pixels show colours that the original's palette lacks gets a
+// palette of its own (ImageMagick's quantizer), unless `keepPalette`: then, as for one without
+// such colours, each pixel takes the nearest colour of the original's palette.
 std::vector<PlannedTexture> planTextures(PakReader& pak, const TextureList& list,
                                          const ModelScene& scene,
-                                         const std::vector<size_t>& materials);
+                                         const std::vector<size_t>& materials,
+                                         bool keepPalette = false);
 
 // The whole texture list with `planned` in it: the count, the original entries (read through
 // `pak`) with each replaced one in its place, and the added ones behind.

@@ -151,8 +151,8 @@ TEST(PackEdits, EachEditLandsInThePackageAndNothingElseChanges) {
          [](const Package& was, const Package& now) {
              ASSERT_EQ(now.objects.size(), 5u);
              const ObjectMesh& added = now.objects.back();
-             // "ENGINES.001" does not fit in 8 bytes; without Blender's suffix it does.
-             EXPECT_EQ(added.nameField, std::string("ENGINES\0", 8));
+             // Blender's suffix dropped, the copy takes the next name the group does not have.
+             EXPECT_EQ(added.nameField, "ENGINES1");
              EXPECT_EQ(added.polygons.size(), was.object("ENGINES")->polygons.size());
              EXPECT_EQ(added.textureName(0), "HULL.PCX");
              EXPECT_EQ(added.headerValue(1), 0);  // fields it cannot know are zero
@@ -230,6 +230,33 @@ TEST(PackEdits, EachEditLandsInThePackageAndNothingElseChanges) {
              EXPECT_EQ(b.rgb(1, 1),
                        (std::array<uint8_t, 3>{a.palette[600], a.palette[601], a.palette[602]}));
              EXPECT_EQ(b.index(10, 10), a.index(10, 10));
+         }},
+        {"paint into a texture as RGBA in a colour its palette lacks",
+         [](EditedDemo& d) {
+             const TextureImage engine = readPackageGroup(kDemo).textures[2];
+             std::vector<uint8_t> rgba;
+             for (int y = 0; y < engine.height; ++y) {
+                 for (int x = 0; x < engine.width; ++x) {
+                     auto rgb = engine.rgb(x, y);
+                     if (x < 4 && y < 4) {
+                         rgb = {250, 250, 5};
+                     }
+                     rgba.insert(rgba.end(), {rgb[0], rgb[1], rgb[2], 255});
+                 }
+             }
+             std::ofstream(d.image("ENGINE.PCX"), std::ios::binary | std::ios::trunc)
+                 << encodeRgbaPng("engine", engine.width, engine.height, rgba);
+         },
+         {},
+         {"ENGINE.PCX"},
+         "objects 4 kept, 0 replaced, 0 added, 0 removed; textures 2 kept, 1 replaced, 0 added",
+         [](const Package& was, const Package& now) {
+             // The yellow survives on a palette of the texture's own; the rest keeps its colours.
+             const TextureImage& a = was.textures[2];
+             const TextureImage& b = now.textures[2];
+             EXPECT_NE(b.palette, a.palette);
+             EXPECT_EQ(b.rgb(1, 1), (std::array<uint8_t, 3>{250, 250, 5}));
+             EXPECT_EQ(b.rgb(10, 10), a.rgb(10, 10));
          }},
     };
     for (const Edit& edit : edits) {

@@ -250,6 +250,7 @@ TEST(PackHostileModels, AreRefusedWithAMessageAndNothingIsWritten) {
         PackOptions options;
         options.model = model;
         options.original = kDemo;
+        options.groupNo = 0;  // the model meets no group by its names
         try {
             packModel(options);
             ADD_FAILURE() << "packed";
@@ -268,6 +269,7 @@ TEST(PackHostileModels, TheirUndamagedModelPacks) {
     PackOptions options;
     options.model = dir.path() / "model.gltf";
     options.original = kDemo;
+    options.groupNo = 0;  // the model meets no group by its names
     const PackSummary summary = packModel(options);
     EXPECT_EQ(summary.added, 1);
     EXPECT_EQ(summary.removed, 4);
@@ -288,6 +290,7 @@ TEST(PackHostileModels, AGlbPacksAsItsGltfDoesWhereverItsValuesLie) {
         PackOptions options;
         options.model = dir.path() / name;
         options.original = kDemo;
+        options.groupNo = 0;  // the model meets no group by its names
         const PackSummary summary = packModel(options);
         EXPECT_EQ(summary.added, 1);
         std::ifstream file(summary.written, std::ios::binary);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -11,12 +12,14 @@
 #include "model/PakReader.h"
 #include "pack/PackNames.h"
 #include "pack/PackRun.h"
+#include "pack/TextureCoding.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ModernCases.h"
 #include "tests/support/PackCases.h"
 #include "tests/support/PackageBuilder.h"
 #include "tests/support/PakErrorCheck.h"
 #include "tests/support/TempDir.h"
+#include "util/Cancellation.h"
 #include "util/LittleEndian.h"
 
 namespace pak {
@@ -27,6 +30,29 @@ namespace fs = std::filesystem;
 
 // A field is written inside its bytes or not at all: a write past the end once ran over the memory
 // behind the new package.
+// Reducing a large image to a palette takes seconds: a stop asked for meanwhile ends it, both
+// on the original's palette and on a new one, before the image is through.
+TEST(PackParts, QuantizingAnswersAStop) {
+    ModelImage image;
+    image.width = image.height = 256;
+    image.rgba.assign(4 * 256 * 256, 0);
+    for (size_t i = 0; i < image.rgba.size(); ++i) {
+        image.rgba[i] = static_cast<uint8_t>(i * 7 % 251);
+    }
+    TextureImage original;
+    original.width = original.height = 256;
+    original.pixels.assign(256 * 256, 0);
+    for (size_t c = 0; c < original.palette.size(); ++c) {
+        original.palette[c] = static_cast<uint8_t>(c);
+    }
+    Palette palette{};
+    requestCancellation(SIGINT);
+    EXPECT_PAK_ERROR(nearestIndices(image, original), ErrorKind::Cancelled);
+    EXPECT_PAK_ERROR(quantizedIndices(image, palette), ErrorKind::Cancelled);
+    requestCancellation(0);
+    EXPECT_EQ(nearestIndices(image, original).size(), 256u * 256u);
+}
+
 TEST(PackParts, FieldsAreWrittenOnlyInsideTheirBytes) {
     std::string bytes(8, '\0');
     putInt32(bytes, 4, -2);

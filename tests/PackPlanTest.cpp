@@ -95,7 +95,8 @@ TEST(PackPlan, NamesEachObjectsFateAndWhy) {
     // The scene's objects: HULL.001, WING_L, ENGINES, ENGINES.001.
     const std::vector<Expected> expected{
         {Action::Kept, 0, 0, Match::WithoutNumberSuffix, {}, false},
-        {Action::Replaced, 1, 1, Match::SameName, {Kind::Positions, 0}, true},
+        // WING_L: its 6 vertices moved 2 units.
+        {Action::Replaced, 1, 1, Match::SameName, {Kind::Positions, 0, 6, 2.0}, true},
         {Action::Removed, 2, std::nullopt, Match::None, {}, false},
         {Action::Kept, 3, 2, Match::SameName, {}, false},
         {Action::Added, std::nullopt, 3, Match::None, {}, true},
@@ -125,7 +126,8 @@ TEST(PackPlan, NamesEachObjectsFateAndWhy) {
 }
 
 // What differs is told apart: the texture coordinates, the normals, the texture, the number of
-// triangles; the first triangle that differs is named.
+// triangles; the first triangle that differs is named, and how much differs is counted: of
+// WING_L's 6 vertices, one has texture coordinates 0, 0; its 6 normals and 6 triangles.
 TEST(PackPlan, TellsWhatDiffersInAReplacedObject) {
     struct Case {
         std::string name;
@@ -139,13 +141,13 @@ TEST(PackPlan, TellsWhatDiffersInAReplacedObject) {
          [](json& d, std::string&) {
              d["meshes"][1]["primitives"][0]["attributes"].erase("TEXCOORD_0");
          },
-         {Kind::TexCoords, 0}},
+         {Kind::TexCoords, 0, 0, 0, 5}},
         {"normals",
          [](json& d, std::string& bin) { turnNormalsOver(d, bin, 1); },
-         {Kind::Normals, 0}},
+         {Kind::Normals, 0, 0, 0, 0, 6}},
         {"a texture",
          [](json& d, std::string&) { d["meshes"][1]["primitives"][0]["material"] = 2; },
-         {Kind::Texture, 0}},
+         {Kind::Texture, 0, 0, 0, 0, 0, 6}},
         {"a triangle less",
          [](json& d, std::string&) {
              json& primitive = d["meshes"][1]["primitives"][0];

@@ -282,7 +282,7 @@ TEST(PakexportPack, NamesTheFileOfEachFaultOnce) {
          "pakexport: " + missing + ": cannot open: No such file or directory\n"},
         {{"pack", notGltf, "--into", kDemo},
          1,
-         "pakexport: " + notGltf + ": not a glTF model that can be read: ..."},
+         "pakexport: " + notGltf + ": not a glTF model (.glb or .gltf): it begins like text\n"},
         {{"pack", noAccessor, "--into", kDemo},
          1,
          "pakexport: " + noAccessor + ": accessor 0: it has no buffer view to take its 3 ..."},

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -69,9 +70,15 @@ class Form1 : public QMainWindow, public RunDisplay {
     // File > Export as glTF...: the chosen group as GLB into the model folder; the status bar
     // then shows the export's summary line.
     void mnuFileExportGltf_Click();
-    // File > Pack from glTF...: asks for an edited model and where to save the new package,
-    // then packFromGltf.
+    // File > Pack from glTF...: asks for an edited model, then packFromGltfWithPlan.
     void mnuFilePackGltf_Click();
+    // Reads `model` and shows the plan of packing it into the open package's chosen group
+    // (PackPlanDialog); only on Pack asks `askWhere` for the new package's name and packs it
+    // (packFromGltf). A model that cannot be packed is said in a message box, and nothing is
+    // written. True when written.
+    bool packFromGltfWithPlan(
+        const std::filesystem::path& model,
+        const std::function<std::optional<std::filesystem::path>()>& askWhere);
     // Packs `model` into the open package's chosen group, writes the new package to `out`,
     // opens it (so the preview shows it) and shows the packing's summary line in the status
     // bar; a failure is said there instead, and the open package stays. True when written.

@@ -2,8 +2,10 @@
 #include <QFileDialog>
 #include <QRadioButton>
 
+#include "pack/PackPlanText.h"
 #include "pack/PackRun.h"
 #include "ui/Form1.h"
+#include "ui/PackPlanDialog.h"
 #include "ui/TextConversions.h"
 #include "util/FailureText.h"
 
@@ -19,12 +21,55 @@ void Form1::mnuFilePackGltf_Click() {
     if (model.isEmpty()) {
         return;
     }
-    const QString out = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save the new package as"),
-        fromPath(defaultPackedPath(toPathText(model))), QStringLiteral("Model packages (*.pak)"));
-    if (!out.isEmpty()) {
-        packFromGltf(toPathText(model), toPathText(out));
+    packFromGltfWithPlan(toPathText(model), [this, &model]() {
+        const QString out =
+            QFileDialog::getSaveFileName(this, QStringLiteral("Save the new package as"),
+                                         fromPath(defaultPackedPath(toPathText(model))),
+                                         QStringLiteral("Model packages (*.pak)"));
+        return out.isEmpty() ? std::optional<std::filesystem::path>()
+                             : std::optional<std::filesystem::path>(toPathText(out));
+    });
+}
+
+bool Form1::packFromGltfWithPlan(
+    const std::filesystem::path& model,
+    const std::function<std::optional<std::filesystem::path>()>& askWhere) {
+    const std::optional<int16_t> groupNo = chosenGroupNo();
+    if (isRunning() || state_.packagePath.empty() || !groupNo) {
+        return false;
     }
+    PackOptions options;
+    options.model = model;
+    options.original = state_.packagePath;
+    options.groupNo = *groupNo;
+    options.dryRun = true;
+    // Where it goes is asked after Pack; the plan's checks take the name it would have.
+    options.out = defaultPackedPath(model);
+    PackSummary planned;
+    setBusyPointer(true);
+    try {
+        planned = packModel(options);
+    } catch (const std::exception& failure) {
+        // A refusal, out of memory, or a failure outside the program's own checks.
+        setBusyPointer(false);
+        const std::string text = "Not packed: " + failureText(failure);
+        setStatusBarText(text);
+        showMessage(text, kAppTitle);
+        return false;
+    }
+    setBusyPointer(false);
+    std::string summary = planned.line();
+    summary.erase(std::min(summary.size(), summary.rfind(" -> ")));
+    const QString heading =
+        QStringLiteral("Packing %1 into group %2 of %3 will do this:")
+            .arg(fromPath(model.filename()), QString::number(planned.plan.groupNo),
+                 fromPath(std::filesystem::path(state_.packagePath).filename()));
+    PackPlanDialog dialog(heading, planLines(planned.plan), summary, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    const std::optional<std::filesystem::path> out = askWhere();
+    return out && packFromGltf(model, *out);
 }
 
 bool Form1::packFromGltf(const std::filesystem::path& model, const std::filesystem::path& out) {

@@ -115,6 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PackOptions options;
     options.model = kModel;
     options.original = PAK_DEMO_PACKAGE;
+    options.groupNo = 0;
+    options.scale = 1.0;
     PackSummary summary;
     try {
         const std::string model = isModel ? std::move(input) : glbFrom(std::move(input));

@@ -4,12 +4,19 @@
 
 #include <QDir>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "tests/support/TempDir.h"
+#include "tests/ui/support/ModalAnswer.h"
 #include "ui/Form1.h"
+#include "ui/PackPlanDialog.h"
 #include "ui/PreviewWindow.h"
 #include "ui/TabControl.h"
 #include "ui/TextureStrip.h"
@@ -111,6 +118,78 @@ class ScreenshotTest : public QObject {
         QCOMPARE(form.packagePath(), packed.string());
         QVERIFY(form.statusBarText().startsWith(QStringLiteral("Not packed: ")));
         QVERIFY(!std::filesystem::exists(programFolder.path() / "other.pak"));
+    }
+
+    // File > Pack from glTF... shows the plan first: Cancel writes nothing and asks nothing,
+    // Pack asks where the package goes and writes what the plan said; a model that cannot be
+    // packed is said in a message box.
+    void packPlanDialog() {
+        TempDir programFolder;
+        Form1 form(programFolder.path());
+        form.load();
+        form.openPackage(kSamplePackage);
+        form.mnuFileExportGltf->trigger();
+        const std::filesystem::path glb = form.shipsFolder() / "Demo Skiff" / "Demo Skiff_lod0.glb";
+        QVERIFY(std::filesystem::exists(glb));
+        const std::filesystem::path packed = programFolder.path() / "planned.pak";
+        int asked = 0;
+        auto askWhere = [&]() -> std::optional<std::filesystem::path> {
+            ++asked;
+            return packed;
+        };
+        auto filesBelow = [&] {
+            std::vector<std::string> names;
+            for (const auto& entry :
+                 std::filesystem::recursive_directory_iterator(programFolder.path())) {
+                names.push_back(entry.path().string());
+            }
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        const std::vector<std::string> before = filesBelow();
+
+        QString plan;
+        auto answerWith = [&](bool pack) {
+            return [&plan, pack](QWidget* modal) {
+                auto* dialog = qobject_cast<PackPlanDialog*>(modal);
+                QVERIFY(dialog != nullptr);
+                plan = dialog->planText->toPlainText();
+                save(*dialog, pack ? QStringLiteral("pack-plan.png")
+                                   : QStringLiteral("pack-plan-cancel.png"));
+                (pack ? dialog->packButton : dialog->cancelButton)->click();
+            };
+        };
+        {
+            ModalAnswer answer(answerWith(false));
+            QVERIFY(!form.packFromGltfWithPlan(glb, askWhere));
+            QCOMPARE(answer.answered(), 1);
+        }
+        QCOMPARE(asked, 0);
+        QCOMPARE(filesBelow(), before);
+        QVERIFY2(plan.startsWith(QStringLiteral("kept HULL\nkept WING_L\nkept WING_R\nkept "
+                                                "ENGINES\ntexture HULL.PCX kept\n")),
+                 qPrintable(plan));
+
+        {
+            ModalAnswer answer(answerWith(true));
+            QVERIFY(form.packFromGltfWithPlan(glb, askWhere));
+            QCOMPARE(answer.answered(), 1);
+        }
+        QCOMPARE(asked, 1);
+        QVERIFY(std::filesystem::exists(packed));
+        // The status bar's summary is the plan's last line, with where the package went.
+        const QString summary = plan.section(QLatin1Char('\n'), -1);
+        QCOMPARE(form.statusBarText(), summary + QStringLiteral(" -> planned.pak"));
+
+        ShownMessage shown;
+        {
+            ModalAnswer answer(readMessage(shown));
+            QVERIFY(!form.packFromGltfWithPlan(programFolder.path() / "missing.glb", askWhere));
+            QCOMPARE(answer.answered(), 1);
+        }
+        QVERIFY2(shown.text.startsWith(QStringLiteral("Not packed: ")), qPrintable(shown.text));
+        QVERIFY2(shown.text.contains(QStringLiteral("missing.glb")), qPrintable(shown.text));
+        QCOMPARE(asked, 1);
     }
 };
 
