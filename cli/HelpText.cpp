@@ -6,13 +6,16 @@ namespace pak {
 
 namespace {
 
-constexpr const char* kInfoUsage = "pakexport info PACKAGE...\n";
+constexpr const char* kInfoUsage = "pakexport info PACKAGE... [--json]\n";
 constexpr const char* kExportUsage =
     "pakexport export PACKAGE... [--group N|all] [--format F] [--scale F] [--multiple]\n"
     "                        [--out DIR] [--log-dir DIR] [--max-output SIZE] [-j N] [--]\n"
     "                        PACKAGE...\n";
 constexpr const char* kRenderUsage =
-    "pakexport render PACKAGE... [--group N] [--size WxH] [--out FILE.png|DIR]\n";
+    "pakexport render PACKAGE... [--group N] [--size WxH] [--out FILE.png|DIR]\n"
+    "                        [--background transparent|#RRGGBB]\n";
+constexpr const char* kCatalogUsage =
+    "pakexport catalog PATH... --out SITE [-j N] [--title TEXT] [--strict]\n";
 
 constexpr const char* kPackUsage =
     "pakexport pack MODEL --into ORIGINAL.pak [--group N] [--scale F] [--out NEW.pak]\n";
@@ -22,7 +25,8 @@ constexpr const char* kIntro = "Reads the model packages (.pak) of \"Zarnith: Th
 constexpr const char* kInfoHelp =
     "  info PACKAGE...   print the header of each package, as the viewer's Info pane shows it;\n"
     "                    a damaged package gets the lines that could be read, then why it is\n"
-    "                    damaged on the error stream\n";
+    "                    damaged on the error stream; --json prints one JSON\n"
+    "                    array of each package's part of catalog.json instead\n";
 
 constexpr const char* kExportHelp =
     "  export PACKAGE... export one level-of-detail group of each package to Wavefront OBJ and\n"
@@ -66,7 +70,24 @@ constexpr const char* kRenderOptions =
     "                    4096x4096 pixels in all\n"
     "  --out FILE.png|DIR  the picture of a single package; or a folder (one that exists, or a\n"
     "                    name ending in \"/\") for <package name>_lod<N>.png of each package;\n"
-    "                    missing folders are created (default: the current folder)\n";
+    "                    missing folders are created (default: the current folder)\n"
+    "  --background transparent|#RRGGBB\n"
+    "                    what the model does not cover: see-through (alpha 0,\n"
+    "                    the outline partly so) or a colour (default #181A22)\n";
+
+constexpr const char* kCatalogHelp =
+    "  catalog PATH...   one static site of the packages, each PATH a package or a\n"
+    "                    folder searched for *.pak: index.html, a page per package\n"
+    "                    (header, object tables, textures, 3D view, GLBs), pictures\n"
+    "                    at 148x125 and 750x650, catalog.json and catalog.csv\n";
+
+constexpr const char* kCatalogOptions =
+    "Options of catalog:\n"
+    "  --out SITE        the site's folder, created when missing; run again, only\n"
+    "                    packages whose SHA-256 changed are redone\n"
+    "  -j N, --jobs N    catalogue N packages at a time, 1 to 64 (default 1)\n"
+    "  --title TEXT      the title of the index (default \"Model catalogue\")\n"
+    "  --strict          exit with 1 when a package is damaged\n";
 
 constexpr const char* kPackHelp =
     "  pack MODEL        put an edited .glb or .gltf MODEL back into a package: a copy of the\n"
@@ -85,11 +106,12 @@ constexpr const char* kCommonHelp =
     "  -h, --help        show this help (after a command: that command's) and exit\n"
     "  --version         show the version and exit\n"
     "\n"
-    "Exit status: 0 when every package was read or exported, 1 when any was refused, damaged\n"
-    "or failed (the others are still done), 2 on a wrong call (also a group the package does\n"
-    "not have; for pack, an output that names the original, or exists without --out), 130 or 143 "
-    "when SIGINT or SIGTERM stopped the run (its unfinished files are\n"
-    "removed).\n";
+    "Exit status: 0 when every package was read or exported, 1 when any was\n"
+    "refused, damaged or failed (the others are still done), 2 on a wrong call (also\n"
+    "a group the package does not have; for pack, an output that names the\n"
+    "original, or exists without --out), 130 or 143 when SIGINT or SIGTERM stopped\n"
+    "the run (its unfinished files are removed). catalog exits 0 with damaged\n"
+    "packages (1 with --strict), 1 when a package could not be read.\n";
 
 std::string usage(const char* command, bool first) {
     return std::string(first ? "Usage: " : "       ") + command;
@@ -124,13 +146,14 @@ std::string exportOptions() {
 
 std::string usageText() {
     return usage(kInfoUsage, true) + usage(kExportUsage, false) + usage(kRenderUsage, false) +
-           usage(kPackUsage, false) + "       pakexport --help | --version\n";
+           usage(kPackUsage, false) + usage(kCatalogUsage, false) +
+           "       pakexport --help | --version\n";
 }
 
 std::string helpText() {
     return usageText() + "\n" + kIntro + "\nCommands:\n" + kInfoHelp + kExportHelp + kRenderHelp +
-           kPackHelp + "\n" + exportOptions() + "\n" + kRenderOptions + "\n" + kPackOptions + "\n" +
-           kCommonHelp;
+           kPackHelp + kCatalogHelp + "\n" + exportOptions() + "\n" + kRenderOptions + "\n" +
+           kPackOptions + "\n" + kCatalogOptions + "\n" + kCommonHelp;
 }
 
 std::optional<std::string> commandHelp(std::string_view command) {
@@ -147,6 +170,10 @@ std::optional<std::string> commandHelp(std::string_view command) {
     }
     if (command == "pack") {
         return usage(kPackUsage, true) + "\n" + kPackHelp + "\n" + kPackOptions + "\n" +
+               kCommonHelp;
+    }
+    if (command == "catalog") {
+        return usage(kCatalogUsage, true) + "\n" + kCatalogHelp + "\n" + kCatalogOptions + "\n" +
                kCommonHelp;
     }
     return std::nullopt;

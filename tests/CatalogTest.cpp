@@ -307,6 +307,34 @@ TEST(Catalog, ASecondRunRedoesOnlyWhatChanged) {
               std::string::npos);
 }
 
+// info --json prints the package part of catalog.json for each package, as one array; a damaged
+// package is in it, with what is wrong, and makes the status 1.
+TEST(Catalog, InfoPrintsEachPackageAsJson) {
+    TempDir dir;
+    const std::string cut = dir.file("cut.pak");
+    builder::writeFile(cut, readFileBytes(kDemo).substr(0, 3000));
+    const CliResult sound = runCli({"info", kDemo, "--json"});
+    ASSERT_EQ(sound.status, 0) << sound.err;
+    const CliResult both = runCli({"info", "--json", kDemo, cut, dir.file("missing.pak")});
+    EXPECT_EQ(both.status, 1);
+    EXPECT_NE(both.err.find("missing.pak"), std::string::npos) << both.err;
+    const nlohmann::json array = nlohmann::json::parse(both.out);
+    ASSERT_EQ(array.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(sound.out).at(0), array.at(0));
+    const nlohmann::json& demo = array.at(0);
+    EXPECT_EQ(demo.at("path").at("text"), kDemo);
+    EXPECT_EQ(demo.at("sha256"), sha256Hex(readFileBytes(kDemo)));
+    EXPECT_EQ(demo.at("groups").size(), 3u);
+    EXPECT_EQ(demo.at("groups").at(0).at("objects").at(0).at("values").size(), 19u);
+    EXPECT_TRUE(demo.at("damage").is_null());
+    EXPECT_FALSE(demo.contains("files"));
+    EXPECT_FALSE(demo.contains("slug"));
+    EXPECT_NE(array.at(1).at("damage").get<std::string>().find("run past the end"),
+              std::string::npos);
+    // Without --json, info prints the Info pane's lines as it always did.
+    EXPECT_EQ(runCli({"info", kDemo}).out.find('{'), std::string::npos);
+}
+
 // A stop leaves the index of the run before, which names only whole folders.
 TEST(Catalog, AStopKeepsTheIndexOfTheRunBefore) {
     Archive archive;

@@ -37,13 +37,16 @@ alpha)
     for picture in "${pictures[@]}"; do
         alpha="$work/alpha.png"
         convert "$picture" -alpha extract "$alpha"
-        read -r corners opaque partial inner < <(convert "$alpha" \
+        # Masks by thresholds (white where true): covered at all, covered whole, partly
+        # covered, and partly covered with no transparent pixel within 2 pixels.
+        read -r corners covered opaque inner < <(convert "$alpha" \
             -format "%[fx:p{0,0}+p{w-1,0}+p{0,h-1}+p{w-1,h-1}] " -write info: \
-            -fx "u>=1" -format "%[fx:mean*w*h] " -write info: +delete \
-            "$alpha" -fx "u>0 && u<1" -format "%[fx:mean*w*h] " -write info: +delete \
-            \( "$alpha" -threshold 0 -morphology Erode Square:2 \) \
-            \( "$alpha" -fx "u>0 && u<1" \) -compose multiply -composite \
-            -format "%[fx:mean*w*h]\n" info:)
+            \( +clone -threshold 0 -format "%[fx:mean*w*h] " -write info: \) \
+            \( -clone 0 -threshold 99.9% -format "%[fx:mean*w*h] " -write info: \) \
+            \( -clone 1 -morphology Erode Square:2 \) \
+            \( -clone 1 -clone 2 -compose difference -composite \) \
+            -delete 0-2 -compose multiply -composite -format "%[fx:mean*w*h]\n" info:)
+        partial=$((covered - opaque))
         echo "$(basename "$(dirname "$picture")")/$(basename "$picture"): corners $corners," \
             "opaque $opaque, partial $partial, partial inside $inner"
         [[ $corners == 0 ]]
