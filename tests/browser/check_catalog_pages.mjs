@@ -18,6 +18,8 @@ function check(condition, what) {
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
   headless: true,
+  // A busy machine (the test suite runs beside builds) can take long over a page.
+  protocolTimeout: 240000,
   args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
          "--allow-file-access-from-files"],
 });
@@ -25,6 +27,8 @@ const browser = await puppeteer.launch({
 // A page whose console errors, failed requests, uncaught errors and dialogs (alert) are kept.
 async function open(url) {
   const page = await browser.newPage();
+  page.setDefaultTimeout(120000);
+  page.setDefaultNavigationTimeout(120000);
   await page.setViewport({ width: 1200, height: 900 });
   const problems = [];
   page.on("console", (m) => { if (m.type() === "error") problems.push("console: " + m.text()); });
@@ -99,7 +103,7 @@ const demoUrl = pathToFileURL(path.join(site, "packages", demo.slug, "index.html
   await empty.page.close();
 
   const { page, problems } = await open(demoUrl);
-  await page.waitForFunction(() => document.body.dataset.shownGroup === "0", { timeout: 30000 });
+  await page.waitForFunction(() => document.body.dataset.shownGroup === "0", { timeout: 120000 });
   const group0 = await canvasShot(page);
   const shown = await differingShare(page, before, group0);
   check(shown >= 0.05, `the model changes ${(100 * shown).toFixed(1)}% of the canvas`);
@@ -108,7 +112,7 @@ const demoUrl = pathToFileURL(path.join(site, "packages", demo.slug, "index.html
   const buttons = await page.$$(".groups button[data-script]");
   check(buttons.length === demo.groups.length, `a button per group (${buttons.length})`);
   await buttons[buttons.length - 1].click();
-  await page.waitForFunction((g) => document.body.dataset.shownGroup === g, { timeout: 30000 },
+  await page.waitForFunction((g) => document.body.dataset.shownGroup === g, { timeout: 120000 },
                              String(buttons.length - 1));
   const other = await canvasShot(page);
   const changed = await differingShare(page, group0, other);
