@@ -3,7 +3,8 @@
 // pakexport process.
 // Also times pakexport over 400 copies of the demo package with -j 1 and -j 2 (--only many) and
 // the software renderer (--only render), and pakexport pack of the package's own GLB (--only
-// pack); each alone times nothing else. --only takes a comma-separated list of runs (e.g.
+// pack), and pakexport catalog over 1,000 packages (--only catalog); each alone times nothing
+// else. --only takes a comma-separated list of runs (e.g.
 // "classic,obj"), so that runs compared in a ratio are measured side by side.
 // Usage: pak_bench [--repetitions N] [--objects N] [--only RUN[,RUN...]]
 
@@ -22,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/CatalogBenchmark.h"
 #include "bench/IoFloor.h"
 #include "bench/ManyPackages.h"
 #include "bench/PackBenchmark.h"
@@ -311,6 +313,11 @@ void runBenchmark(const Settings& settings) {
         runRenderBenchmark(kRenderFrames);
         return;
     }
+    if (settings.alone("catalog")) {
+        TempDir work;
+        runCatalogBenchmark(DEMO_PACKAGE_PATH, work.path());
+        return;
+    }
     if (settings.alone("many")) {
         TempDir work;
         runManyPackagesBenchmark(settings.repetitions, DEMO_PACKAGE_PATH, work.path());
@@ -387,6 +394,8 @@ void runBenchmark(const Settings& settings) {
     runRenderBenchmark(kRenderFrames);
     std::printf("\n");
     runPackBenchmark(settings.repetitions, package, work.path());
+    std::printf("\n");
+    runCatalogBenchmark(DEMO_PACKAGE_PATH, work.path());
 }
 
 }  // namespace

@@ -133,7 +133,19 @@ std::string renderOptions() {
            "  --out FILE.png|DIR  the picture of a single package; or a folder (one that\n"
            "                    exists, or a name ending in \"/\") for\n"
            "                    <package name>_lod<N>.png of each package; missing folders\n"
-           "                    are created (default: the current folder)\n";
+           "                    are created (default: the current folder)\n"
+           "  --background transparent|#RRGGBB\n"
+           "                    what the model does not cover: see-through (alpha 0,\n"
+           "                    the outline partly so) or a colour (default #181A22)\n";
+}
+
+std::string catalogOptions() {
+    return "Options of catalog:\n"
+           "  --out SITE        the site's folder, created when missing; run again, only\n"
+           "                    packages whose SHA-256 changed are redone\n"
+           "  -j N, --jobs N    catalogue N packages at a time, 1 to 64 (default 1)\n"
+           "  --title TEXT      the title of the index (default \"Model catalogue\")\n"
+           "  --strict          exit with 1 when a package is damaged\n";
 }
 
 std::string packOptions() {
@@ -177,26 +189,38 @@ struct CommandText {
     std::string (*options)();  // its "Options of ..." block; null for none
 };
 
-const std::array<CommandText, 5> kCommands = {{
-    {"info", "PACKAGE...", "info PACKAGE...",
+const std::array<CommandText, 6> kCommands = {{
+    {"info", "PACKAGE... [--json]", "info PACKAGE...",
      [] {
          return std::string(
              "print the header of each package, as the viewer's Info pane shows it; a damaged "
              "package gets the lines that could be read, then why it is damaged on the error "
-             "stream");
+             "stream; --json prints one JSON array of each package's part of catalog.json "
+             "instead");
      },
      nullptr},
     {"export",
      "[--group N|all] [--format F] [--scale F] [--multiple] [--out DIR] [--log-dir DIR] "
      "[--max-output SIZE] [-j N] [--] PACKAGE...",
      "export PACKAGE...", exportDescription, exportOptions},
-    {"render", "PACKAGE... [--group N] [--size WxH] [--out FILE.png|DIR]", "render PACKAGE...",
+    {"render",
+     "PACKAGE... [--group N] [--size WxH] [--out FILE.png|DIR] "
+     "[--background transparent|#RRGGBB]",
+     "render PACKAGE...",
      [] {
          return std::string(
              "draw one level-of-detail group of each package as the viewer's preview shows it at "
              "first, into a PNG");
      },
      renderOptions},
+    {"catalog", "PATH... --out SITE [-j N] [--title TEXT] [--strict]", "catalog PATH...",
+     [] {
+         return std::string(
+             "one static site of the packages, each PATH a package or a folder searched for "
+             "*.pak: index.html, a page per package (header, object tables, textures, 3D view, "
+             "GLBs), pictures at 148x125 and 750x650, catalog.json and catalog.csv");
+     },
+     catalogOptions},
     {"pack",
      "MODEL --into ORIGINAL.pak [--group N] [--scale F] [--out NEW.pak] [--dry-run [--json]] "
      "[--keep-palette]",
@@ -245,7 +269,8 @@ std::string commonHelp() {
                   "refused, damaged or failed (the others are still done), 2 on a wrong call "
                   "(also a group the package does not have; for pack, an output that names "
                   "the original, or exists without --out), 130 or 143 when SIGINT or SIGTERM "
-                  "stopped the run (its unfinished files are removed).",
+                  "stopped the run (its unfinished files are removed). catalog exits 0 with "
+                  "damaged packages (1 with --strict), 1 when a package could not be read.",
                   0);
 }
 

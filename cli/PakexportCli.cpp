@@ -4,6 +4,9 @@
 #include <optional>
 #include <ostream>
 
+#include "catalog/EntryJson.h"
+#include "catalog/PackageReading.h"
+#include "cli/CatalogCommand.h"
 #include "cli/CommandWords.h"
 #include "cli/DiffCommand.h"
 #include "cli/ExitStatus.h"
@@ -36,16 +39,56 @@ bool asksForHelp(const std::vector<std::string>& args) {
     return std::any_of(args.begin() + 1, end, isHelp);
 }
 
-// info takes "--" only as its first word.
-std::optional<std::vector<std::string>> parseInfoPackages(const std::vector<std::string>& args,
-                                                          std::string& problem) {
+struct InfoOptions {
     std::vector<std::string> packages;
+    bool json = false;
+};
+
+// info takes "--" only as its first word.
+std::optional<InfoOptions> parseInfoOptions(const std::vector<std::string>& args,
+                                            std::string& problem) {
+    InfoOptions options;
     const bool leadingDashes = !args.empty() && args.front() == "--";
-    if (!readCommandWords(args, {}, leadingDashes, packages, problem) ||
-        !hasPackages("info", packages, problem)) {
+    const std::vector<CommandOption> known = {{{"--json"},
+                                               "",
+                                               [&](const std::string&) {
+                                                   options.json = true;
+                                                   return true;
+                                               },
+                                               false}};
+    if (!readCommandWords(args, leadingDashes ? std::vector<CommandOption>{} : known, leadingDashes,
+                          options.packages, problem) ||
+        !hasPackages("info", options.packages, problem)) {
         return std::nullopt;
     }
-    return packages;
+    return options;
+}
+
+// One JSON array of the packages' entries, in the order given; a file that cannot be read is
+// told on `err` and left out. 1 when any package is damaged or could not be read.
+int infoJson(const std::vector<std::string>& packages, std::ostream& out, std::ostream& err) {
+    int status = kExitOk;
+    out << "[";
+    bool first = true;
+    for (const std::string& path : packages) {
+        try {
+            const PackageEntry entry = describePackageFile(path);
+            out << (first ? "\n" : ",\n") << entryJson(entry, false);
+            first = false;
+            if (!entry.damage.empty()) {
+                status = kExitFailed;
+            }
+        } catch (const PakError& error) {
+            if (error.kind() == ErrorKind::Cancelled) {
+                out << "\n]\n";
+                return kExitSignalBase + cancellationSignal();
+            }
+            err << "pakexport: " << terminalText(error.what()) << '\n';
+            status = kExitFailed;
+        }
+    }
+    out << "\n]\n";
+    return status;
 }
 
 int info(const std::vector<std::string>& packages, std::ostream& out, std::ostream& err) {
@@ -109,8 +152,9 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return run(*options);
     };
     if (command == "info") {
-        return runParsed(parseInfoPackages, [&](std::vector<std::string>& packages) {
-            return info(packages, out, err);
+        return runParsed(parseInfoOptions, [&](InfoOptions& options) {
+            return options.json ? infoJson(options.packages, out, err)
+                                : info(options.packages, out, err);
         });
     }
     if (command == "export") {
@@ -122,6 +166,12 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (command == "render") {
         return runParsed(parseRenderOptions,
                          [&](RenderOptions& options) { return renderPackages(options, out, err); });
+    }
+    if (command == "catalog") {
+        return runParsed(parseCatalogOptions, [&](CatalogOptions& options) {
+            options.showProgress = errIsTerminal;
+            return catalogCommand(options, out, err);
+        });
     }
     if (command == "pack") {
         bool json = false;

@@ -43,6 +43,27 @@ bool parseSize(std::string_view text, int& width, int& height) {
     return true;
 }
 
+}  // namespace
+
+std::optional<std::array<uint8_t, 4>> parseBackground(std::string_view text) {
+    if (text == "transparent") {
+        return kTransparentBackground;
+    }
+    constexpr std::string_view kHexDigits = "0123456789abcdefABCDEF";
+    if (text.size() != 7 || text[0] != '#' ||
+        text.find_first_not_of(kHexDigits, 1) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::array<uint8_t, 4> colour{0, 0, 0, 255};
+    for (size_t channel = 0; channel < 3; ++channel) {
+        colour[channel] = static_cast<uint8_t>(
+            std::stoi(std::string(text.substr(1 + 2 * channel, 2)), nullptr, 16));
+    }
+    return colour;
+}
+
+namespace {
+
 // <stem>_lod<N>.png for each package, "demo-2_lod0.png" for a second "demo.pak".
 std::vector<std::filesystem::path> pictureFiles(const RenderOptions& options) {
     if (options.outFile) {
@@ -81,7 +102,10 @@ PackageResult renderPackage(const RenderOptions& options, const std::string& pat
     GroupScene group = loadGroupScene(pak, header, options.groupNo);
     const Camera camera =
         frameView(boundsOf(group.scene), kStartView, options.width, options.height);
-    const RgbaImage image = renderSmoothed(group.scene, camera, options.width, options.height);
+    RenderSettings settings;
+    settings.background = options.background;
+    const RgbaImage image =
+        renderSmoothed(group.scene, camera, options.width, options.height, settings);
     const std::string png =
         encodeRgbaPng(pictureFile.string(), image.width, image.height, image.rgba);
     std::optional<FolderUse> folder;
@@ -116,6 +140,8 @@ std::optional<RenderOptions> parseRenderOptions(const std::vector<std::string>& 
          "WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxRenderSide) + " and at most " +
              std::to_string(kMaxRenderPixels) + " pixels in all",
          [&](const std::string& value) { return parseSize(value, options.width, options.height); }},
+        valueOption({"--background"}, "transparent or a colour #RRGGBB", options.background,
+                    parseBackground),
         // A folder when it is one or ends in "/", otherwise a picture whose name ends in .png.
         {{"--out"},
          "a picture name ending in .png, or a folder (one that exists, or a name ending in \"/\")",

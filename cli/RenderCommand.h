@@ -1,26 +1,36 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "render/SoftwareRenderer.h"
 
 namespace pak {
 
-// `pakexport render PACKAGE... [--group N] [--size WxH] [--out FILE.png|DIR]`.
+// `pakexport render PACKAGE... [--group N] [--size WxH] [--background transparent|#RRGGBB]
+// [--out FILE.png|DIR]`.
 struct RenderOptions {
     std::vector<std::string> packages;
     int16_t groupNo = 0;
     int width = 512;
     int height = 512;
+    // Red, green, blue and alpha of what the model does not cover.
+    std::array<uint8_t, 4> background = RenderSettings{}.background;
     // The picture of the one package (--out FILE.png)...
     std::optional<std::filesystem::path> outFile;
     // ...or the folder of each package's <package stem>_lod<N>.png (--out DIR, an existing
     // folder or a name ending in "/"; by default the current folder).
     std::filesystem::path outFolder;
 };
+
+// "transparent" or "#RRGGBB" (hex digits of either case) as a background; nullopt otherwise.
+std::optional<std::array<uint8_t, 4>> parseBackground(std::string_view text);
 
 // The options from the words after "render"; nullopt with `problem` set on a wrong call.
 std::optional<RenderOptions> parseRenderOptions(const std::vector<std::string>& args,

@@ -25,8 +25,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PAK_HOMEPAGE_URL})
 # dpkg-shlibdeps names the libraries the programs link; Qt's platform plugins are loaded at run
-# time, so the viewer cannot show a window without the package that holds them.
+# time, so the viewer cannot show a window without the package that holds them. The
+# catalogue copies three.js from where libjs-three installs it (PAK_THREE_JS_DIR).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libjs-three")
 
 include(CPack)

@@ -12,22 +12,36 @@ namespace {
 // A tile's side in output pixels: a few megabytes of points and depths at most.
 constexpr int kTileSide = 256;
 
-// Adds each samples x samples block of `tile` into the output pixel it belongs to, rounded.
+// Adds each samples x samples block of `tile` into the output pixel it belongs to, rounded. The
+// colour of a pixel that is partly see-through is the average of its samples weighted by their
+// alpha, so that an outline drawn over nothing keeps the model's colour rather than darkening
+// towards the background's.
 void averageInto(const RgbaImage& tile, int samples, RgbaImage& picture, int left, int top) {
     const int count = samples * samples;
     for (int y = 0; y * samples < tile.height; ++y) {
         for (int x = 0; x * samples < tile.width; ++x) {
             std::array<int, 4> sum{};
+            std::array<int, 3> weighted{};
             for (int dy = 0; dy < samples; ++dy) {
                 const uint8_t* row =
                     tile.rgba.data() + tile.offsetOf(x * samples, y * samples + dy);
-                for (int dx = 0; dx < 4 * samples; ++dx) {
-                    sum[static_cast<size_t>(dx % 4)] += row[dx];
+                for (int dx = 0; dx < samples; ++dx) {
+                    const uint8_t* point = row + 4 * dx;
+                    for (size_t channel = 0; channel < 4; ++channel) {
+                        sum[channel] += point[channel];
+                    }
+                    for (size_t channel = 0; channel < 3; ++channel) {
+                        weighted[channel] += point[channel] * point[3];
+                    }
                 }
             }
             uint8_t* out = picture.rgba.data() + picture.offsetOf(left + x, top + y);
+            const int alphaSum = sum[3];
+            const bool evenWeights = alphaSum == 255 * count || alphaSum == 0;
             for (size_t channel = 0; channel < 4; ++channel) {
-                out[channel] = static_cast<uint8_t>((sum[channel] + count / 2) / count);
+                out[channel] = static_cast<uint8_t>(
+                    channel == 3 || evenWeights ? (sum[channel] + count / 2) / count
+                                                : (weighted[channel] + alphaSum / 2) / alphaSum);
             }
         }
     }

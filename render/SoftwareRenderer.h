@@ -19,6 +19,9 @@ namespace pak {
 inline constexpr int kMaxRenderSide = 8192;
 inline constexpr int64_t kMaxRenderPixels = int64_t{4096} * 4096;
 
+// The background of a picture with nothing behind the model: what is not drawn has alpha 0.
+inline constexpr std::array<uint8_t, 4> kTransparentBackground{0, 0, 0, 0};
+
 struct RenderSettings {
     std::array<uint8_t, 4> background{24, 26, 34, 255};
     std::array<uint8_t, 3> untextured{176, 176, 184};

@@ -10,9 +10,12 @@ shift || true
 
 # The viewer and pakexport: build tools, Qt with its platform plugins, the fonts the window's
 # layout was made for (fonts-liberation2 gives its Arial captions their metrics), and the core's
-# libraries. ccache shares compiled objects between the build folders.
+# libraries; OpenSSL's libcrypto for the catalogue's checksums and three.js (libjs-three), which
+# the catalogue copies into its sites for their 3D view. ccache shares compiled objects between
+# the build folders.
 packages=(cmake make g++ pkg-config ccache qt6-base-dev qt6-qpa-plugins libgl-dev
-          fonts-liberation2 libspng-dev nlohmann-json3-dev libtinygltf-dev libmagick++-6.q16-dev)
+          fonts-liberation2 libspng-dev nlohmann-json3-dev libtinygltf-dev libmagick++-6.q16-dev
+          libssl-dev libjs-three)
 # The tests: GoogleTest, clang for the fuzzers and sanitizers, the outside programs that read
 # what the exports write (ImageMagick, assimp, Blender, pngcheck, the glTF validator on Node),
 # the install and package checks (desktop-file-utils, appstream, shared-mime-info, groff-base,
@@ -60,9 +63,11 @@ if [[ $what == viewer ]]; then
     exit 0
 fi
 
-# The pinned glTF validator of the tests.
-if [[ ! -d tests/gltf/node_modules ]]; then
-    (cd tests/gltf && npm ci --no-audit --no-fund > /dev/null)
-fi
+# The pinned glTF validator and puppeteer-core (which drives Debian's chromium) of the tests.
+for tool in tests/gltf tests/browser; do
+    if [[ ! -d $tool/node_modules ]]; then
+        (cd "$tool" && npm ci --no-audit --no-fund > /dev/null)
+    fi
+done
 cmake -S . -B build -DPAK_BUILD_TESTS=ON -DPAK_BUILD_BENCH=ON "$@" > /dev/null
 cmake --build build -j "$(nproc)"

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FileText.h"
 #include "tests/support/PakErrorCheck.h"
+#include "tests/support/TempDir.h"
 #include "util/Errors.h"
+#include "util/OutputFile.h"
 
 namespace pak {
 
@@ -54,6 +57,31 @@ TEST(PngCoding, ImagesComeBackAsTheyWent) {
             EXPECT_EQ(image.rgba, pixels);
         }
     }
+}
+
+// Written a row at a time into a file, an RGBA image decodes to every byte it was given; a row
+// of the wrong length, or one too many, is refused.
+TEST(PngCoding, AnImageWrittenRowByRowComesBackAsItWent) {
+    TempDir dir;
+    const int width = 300, height = 70;
+    std::vector<uint8_t> pixels(4 * static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = static_cast<uint8_t>(i * 37 + i / 1200);
+    }
+    OutputFile file(dir.path() / "rows.png", OutputFile::Mode::Replace);
+    RgbaPngRows rows(file, "rows", width, height);
+    const size_t rowBytes = 4 * static_cast<size_t>(width);
+    EXPECT_PAK_ERROR(rows.writeRow({pixels.data(), rowBytes - 4}), ErrorKind::FormatLimit);
+    for (int y = 0; y < height; ++y) {
+        rows.writeRow({pixels.data() + y * rowBytes, rowBytes});
+    }
+    EXPECT_PAK_ERROR(rows.writeRow({pixels.data(), rowBytes}), ErrorKind::FormatLimit);
+    ASSERT_TRUE(file.close());
+    const std::string png = readFileBytes(dir.path() / "rows.png");
+    const PngImage image = decodePng({}, bytesOf(png));
+    EXPECT_EQ(image.width, width);
+    EXPECT_EQ(image.height, height);
+    EXPECT_EQ(image.rgba, pixels);
 }
 
 TEST(PngCoding, RefusesSizesThatDoNotMatchThePixels) {

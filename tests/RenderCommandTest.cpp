@@ -130,6 +130,48 @@ TEST(PakexportRender, OutTakesAPictureOrAFolder) {
     }
 }
 
+PngImage decodedPng(const std::string& png) {
+    return decodePng({}, {reinterpret_cast<const uint8_t*>(png.data()), png.size()});
+}
+
+// The corners of the demo's picture show the background: transparent (alpha 0), or the colour
+// given, opaque. A pixel the model covers whole is the same over any background.
+TEST(PakexportRender, BackgroundIsTransparentOrTheColourGiven) {
+    TempDir dir;
+    const struct {
+        const char* background;
+        std::array<uint8_t, 4> corner;
+    } cases[] = {
+        {"transparent", {0, 0, 0, 0}},
+        {"#FF8000", {255, 128, 0, 255}},
+        {"#0a0B0c", {10, 11, 12, 255}},
+    };
+    const PngImage usual = decodedPng(coreRendering(kDemo, 0, 48, 40));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.background);
+        const std::string out = dir.file("picture.png");
+        CliResult result = runCli(
+            {"render", kDemo, "--size", "48x40", "--background", c.background, "--out", out});
+        ASSERT_EQ(result.status, 0) << result.err;
+        const PngImage picture = decodedPng(readFileBytes(out));
+        ASSERT_EQ(picture.rgba.size(), usual.rgba.size());
+        EXPECT_TRUE(std::equal(c.corner.begin(), c.corner.end(), picture.rgba.begin()));
+        EXPECT_TRUE(std::equal(c.corner.begin(), c.corner.end(), picture.rgba.end() - 4));
+        if (c.corner[3] == 0) {
+            int covered = 0;
+            for (size_t at = 0; at < picture.rgba.size(); at += 4) {
+                if (picture.rgba[at + 3] == 255) {
+                    ++covered;
+                    ASSERT_TRUE(std::equal(picture.rgba.begin() + at, picture.rgba.begin() + at + 4,
+                                           usual.rgba.begin() + at))
+                        << "pixel " << at / 4;
+                }
+            }
+            EXPECT_GT(covered, 48 * 40 / 10);
+        }
+    }
+}
+
 TEST(PakexportRender, WrongCallsExitWith2) {
     const std::vector<std::vector<std::string>> calls = {
         {"render"},
@@ -142,6 +184,12 @@ TEST(PakexportRender, WrongCallsExitWith2) {
         {"render", kDemo, "--out"},
         {"render", kDemo, kDemo, "--out", "one.png"},
         {"render", kDemo, "--bright"},
+        {"render", kDemo, "--background", "#12345"},
+        {"render", kDemo, "--background", "#1234567"},
+        {"render", kDemo, "--background", "#GG0000"},
+        {"render", kDemo, "--background", "red"},
+        {"render", kDemo, "--background", "Transparent"},
+        {"render", kDemo, "--background"},
         {"render", kDemo, "--group", "9", "--out", "/nonexistent/never.png"},
     };
     for (const auto& call : calls) {

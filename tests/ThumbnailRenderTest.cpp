@@ -187,6 +187,27 @@ TEST(SmoothRender, AnEdgePixelTakesTheShareOfItsPointsThatTheFaceCovers) {
     }
 }
 
+// The same face over nothing: the edge pixels' alpha is the share of their points the face
+// covers, and their colour stays the face's own (not darkened towards the background's).
+TEST(SmoothRender, OverATransparentBackgroundAnEdgePixelKeepsTheFacesColour) {
+    RenderSettings orange = unlit();
+    orange.untextured = {255, 128, 0};
+    orange.background = kTransparentBackground;
+    RenderScene scene;
+    scene.triangles.push_back(
+        triangle({onScreen({0, 0}, 8, 8), onScreen({7.9, 0}, 8, 8), onScreen({0, 7.9}, 8, 8)}));
+    const RgbaImage smooth = renderSmoothed(scene, pixelCamera(), 8, 8, orange);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const std::array<uint8_t, 4> expected =
+                x + y < 7    ? std::array<uint8_t, 4>{255, 128, 0, 255}
+                : x + y == 7 ? std::array<uint8_t, 4>{255, 128, 0, 64}
+                             : kTransparentBackground;
+            ASSERT_EQ(smooth.pixel(x, y), expected) << x << ", " << y;
+        }
+    }
+}
+
 // Tiles drawn one by one give the picture that averaging one large picture gives, also where
 // faces cross from tile to tile or reach far beyond the picture.
 TEST(SmoothRender, APictureOfManyTilesIsTheAverageOfOneLargePicture) {

@@ -2,6 +2,8 @@
 
 #include <spng.h>
 
+#include "util/OutputFile.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -63,6 +65,12 @@ std::string encode(std::string_view what, int width, int height, uint8_t colourT
         spng_get_png_buffer(context.get(), &length, &error), &std::free);
     step(error, "buffer");
     return std::string(static_cast<const char*>(buffer.get()), length);
+}
+
+// Hands the encoder's bytes to the file.
+int writeToFile(spng_ctx*, void* user, void* bytes, size_t length) {
+    static_cast<OutputFile*>(user)->write({static_cast<const char*>(bytes), length});
+    return 0;
 }
 
 // Rows of 1, 2 or 4-bit indices unpacked to one byte each.
@@ -164,6 +172,56 @@ PngImage decodePng(const FaultPlace& where, std::span<const uint8_t> png) {
     check(spng_decode_image(ctx, image.rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS), where,
           "decoding");
     return image;
+}
+
+struct RgbaPngRows::Encoder {
+    std::unique_ptr<spng_ctx, ContextFree> context;
+    std::string what;
+    size_t rowBytes = 0;
+    int rowsLeft = 0;
+
+    void step(int result, const char* name) const {
+        // The last row's encoding ends the image: libspng tells it so.
+        if (result != 0 && result != SPNG_EOI) {
+            check(result, {}, "Cannot encode " + what + " as PNG (" + name + ")");
+        }
+    }
+};
+
+RgbaPngRows::RgbaPngRows(OutputFile& file, std::string_view what, int width, int height)
+    : encoder_(std::make_unique<Encoder>()) {
+    checkSize(
+        what, width, height, 4,
+        4 * static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)));
+    encoder_->context.reset(spng_ctx_new(SPNG_CTX_ENCODER));
+    encoder_->what = what;
+    encoder_->rowBytes = 4 * static_cast<size_t>(width);
+    encoder_->rowsLeft = height;
+    if (!encoder_->context) {
+        throw formatLimit("Cannot encode " + std::string(what) + " as PNG: out of memory");
+    }
+    spng_ctx* context = encoder_->context.get();
+    encoder_->step(spng_set_png_stream(context, writeToFile, &file), "output");
+    spng_ihdr header{};
+    header.width = static_cast<uint32_t>(width);
+    header.height = static_cast<uint32_t>(height);
+    header.bit_depth = 8;
+    header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    encoder_->step(spng_set_ihdr(context, &header), "header");
+    encoder_->step(spng_encode_image(context, nullptr, 0, SPNG_FMT_PNG,
+                                     SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE),
+                   "image");
+}
+
+RgbaPngRows::~RgbaPngRows() = default;
+
+void RgbaPngRows::writeRow(std::span<const uint8_t> rgba) {
+    if (rgba.size() != encoder_->rowBytes || encoder_->rowsLeft <= 0) {
+        throw formatLimit("Cannot encode " + encoder_->what + " as PNG: a row of " +
+                          std::to_string(rgba.size()) + " bytes does not fit");
+    }
+    --encoder_->rowsLeft;
+    encoder_->step(spng_encode_row(encoder_->context.get(), rgba.data(), rgba.size()), "row");
 }
 
 }  // namespace pak

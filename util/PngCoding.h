@@ -4,6 +4,7 @@
 // packer decodes the textures of a model.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,26 @@ std::string encodeIndexedPng(std::string_view what, int width, int height,
 // An 8-bit RGBA image, four bytes per pixel, rows from the top.
 std::string encodeRgbaPng(std::string_view what, int width, int height,
                           std::span<const uint8_t> rgba);
+
+class OutputFile;
+
+// An 8-bit RGBA PNG encoded a row at a time into `file`, for a picture too large to be held
+// whole: only a row and the compressor's window are in memory. The PNG is complete when the
+// last of the `height` rows is written.
+class RgbaPngRows {
+  public:
+    RgbaPngRows(OutputFile& file, std::string_view what, int width, int height);
+    ~RgbaPngRows();
+    RgbaPngRows(const RgbaPngRows&) = delete;
+    RgbaPngRows& operator=(const RgbaPngRows&) = delete;
+
+    // The next row: 4 x width bytes.
+    void writeRow(std::span<const uint8_t> rgba);
+
+  private:
+    struct Encoder;
+    std::unique_ptr<Encoder> encoder_;
+};
 
 // The largest image the decoder takes, in pixels: a texture of the game is far smaller, and a
 // hostile header must not make room for more.

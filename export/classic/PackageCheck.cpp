@@ -19,8 +19,9 @@ constexpr int32_t kGroupsChecked = 256;
 
 }  // namespace
 
-std::string findPackageDamage(const std::string& path, const PakHeader& header) {
-    PakReader pak(path);
+std::string findPackageDamage(const PackageSource& package, const PakHeader& header) {
+    const std::string& path = package.path;
+    PakReader pak = openPackage(package);
     pak.setStrict(true);
     if (pak.length() < pak::kHeaderSize) {
         return shortHeaderProblem(pak.length());

@@ -27,7 +27,8 @@ if(NOT package STREQUAL "pakviewer" OR NOT version STREQUAL VERSION)
     string(APPEND failures "package ${package} ${version}, expected pakviewer ${VERSION}\n")
 endif()
 # From dpkg-shlibdeps (with versions), and the platform plugins it cannot see.
-foreach(dependency libc6 libstdc\\+\\+6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins)
+foreach(dependency libc6 libstdc\\+\\+6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins
+                   libjs-three libssl3)
     if(NOT depends MATCHES "(^|, )${dependency}( \\(>= [^)]+\\))?(,|$)")
         string(APPEND failures "Depends lacks ${dependency}: ${depends}\n")
     endif()

@@ -17,7 +17,8 @@ set(expected
     usr/bin/pakexport
     usr/share/doc/pakviewer/changelog.gz
     usr/share/doc/pakviewer/copyright
-    usr/share/man/man1/pakexport.1.gz)
+    usr/share/man/man1/pakexport.1.gz
+    usr/share/thumbnailers/pakviewer.thumbnailer)
 if(WITH_VIEWER)
     list(APPEND expected
         usr/bin/pakviewer

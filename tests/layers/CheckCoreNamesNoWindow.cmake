@@ -6,7 +6,7 @@
 #   cmake -DSOURCE_DIR=<top of the sources> -P CheckCoreNamesNoWindow.cmake
 cmake_minimum_required(VERSION 3.25)
 
-set(core_folders model export render util pack)
+set(core_folders model export render util pack catalog)
 set(window_names
     # types of the window and of its memory
     Form1 ViewerDisplay ViewerState SilentDisplay ObjectTable ObjectRow ObjectColumn

@@ -104,7 +104,20 @@ set(cases
     "pakcore_pack|util/Latin1.h|found"
     "pakcore_pack|model/OutputFrame.h|found"
     "pakcore_pack|model/TextureImage.h|found"
-    "pakcore_pack|export/mesh/OutputNames.h|missing")
+    "pakcore_pack|export/mesh/OutputNames.h|missing"
+    # The catalogue sits on the export and the renderer; nothing of the core reaches it.
+    "pakcore_catalog|catalog/CatalogRun.h|found"
+    "pakcore_catalog|export/gltf/GltfExport.h|found"
+    "pakcore_catalog|render/SmoothRender.h|found"
+    "pakcore_catalog|model/PakReader.h|found"
+    "pakcore_catalog|util/OutputFile.h|found"
+    "pakcore_catalog|pack/PackRun.h|missing"
+    "pakcore_catalog|cli/PakexportCli.h|missing"
+    "pakcore_catalog|ui/Form1.h|missing"
+    "pakcore_catalog|<QtCore/QString>|missing"
+    "pakcore_export|catalog/CatalogRun.h|missing"
+    "pakcore_render|catalog/CatalogRun.h|missing"
+    "pakcore_model|catalog/CatalogRun.h|missing")
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
