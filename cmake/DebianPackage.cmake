@@ -28,5 +28,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PAK_HOMEPAGE_URL})
 # time, so the viewer cannot show a window without the package that holds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# The Blender add-on (File > Import and Export > PAK package) needs Blender to be of use.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "blender")
 
 include(CPack)

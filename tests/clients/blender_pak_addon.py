@@ -43,10 +43,12 @@ def error_of(call):
     return None
 
 
+OPERATORS = ["IMPORT_SCENE_OT_pak_package", "EXPORT_SCENE_OT_pak_package"]
+check(not any(hasattr(bpy.types, name) for name in OPERATORS), "no operator before enabling")
 sys.path.insert(0, addon_dir)
 addon_utils.enable("pak_package", default_set=True)
-check(hasattr(bpy.ops.import_scene, "pak_package"), "the import operator is registered")
-check(hasattr(bpy.ops.export_scene, "pak_package"), "the export operator is registered")
+for name in OPERATORS:
+    check(hasattr(bpy.types, name), name + " registered by enabling the add-on")
 settings = bpy.context.preferences.addons["pak_package"].preferences
 settings.pakexport = pakexport
 shutil.rmtree(work, ignore_errors=True)
