@@ -29,5 +29,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PAK_HOMEPAGE_URL})
 # catalogue copies three.js from where libjs-three installs it (PAK_THREE_JS_DIR).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libjs-three")
+# The Blender add-on (File > Import and Export > PAK package) needs Blender to be of use.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "blender")
 
 include(CPack)

@@ -23,6 +23,7 @@ field(Package package)
 field(Version version)
 field(Depends depends)
 field(Description description)
+field(Suggests suggests)
 if(NOT package STREQUAL "pakviewer" OR NOT version STREQUAL VERSION)
     string(APPEND failures "package ${package} ${version}, expected pakviewer ${VERSION}\n")
 endif()
@@ -35,6 +36,10 @@ foreach(dependency libc6 libstdc\\+\\+6 libqt6core6 libqt6gui6 libqt6widgets6 qt
 endforeach()
 if(NOT depends MATCHES "libqt6widgets6 \\(>= ")
     string(APPEND failures "Depends has no versions from dpkg-shlibdeps: ${depends}\n")
+endif()
+# The Blender add-on is of use only with Blender.
+if(NOT suggests MATCHES "(^|, )blender(,|$)")
+    string(APPEND failures "Suggests lacks blender: ${suggests}\n")
 endif()
 string(REGEX MATCHALL "\n " descriptionLines "${description}")
 list(LENGTH descriptionLines descriptionLineCount)
@@ -52,7 +57,9 @@ endforeach()
 
 execute_process(COMMAND dpkg-deb -c ${packages} OUTPUT_VARIABLE contents)
 foreach(file ./usr/bin/pakviewer ./usr/bin/pakexport ./usr/share/doc/pakviewer/copyright
-             ./usr/share/man/man1/pakexport.1.gz ./usr/share/applications/)
+             ./usr/share/man/man1/pakexport.1.gz ./usr/share/applications/
+             ./usr/share/pakviewer/blender/pak_package/__init__.py
+             "./usr/share/blender/scripts/addons/pak_package -> ")
     string(FIND "${contents}" " ${file}" at)
     if(at EQUAL -1)
         string(APPEND failures "the package lacks ${file}\n")

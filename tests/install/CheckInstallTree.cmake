@@ -18,7 +18,11 @@ set(expected
     usr/share/doc/pakviewer/changelog.gz
     usr/share/doc/pakviewer/copyright
     usr/share/man/man1/pakexport.1.gz
-    usr/share/thumbnailers/pakviewer.thumbnailer)
+    usr/share/thumbnailers/pakviewer.thumbnailer
+    usr/share/blender/scripts/addons/pak_package)
+foreach(module __init__ export_package gltf_shim import_package pakexport_run preferences)
+    list(APPEND expected usr/share/pakviewer/blender/pak_package/${module}.py)
+endforeach()
 if(WITH_VIEWER)
     list(APPEND expected
         usr/bin/pakviewer
@@ -61,6 +65,12 @@ if(WITH_VIEWER)
             string(APPEND failures "${icon} is not a ${size} x ${size} PNG (${width} x ${height})\n")
         endif()
     endforeach()
+endif()
+
+# Blender finds system add-ons in /usr/share/blender/scripts/addons: the link there leads to the
+# installed add-on.
+if(NOT EXISTS ${TREE}/usr/share/blender/scripts/addons/pak_package/__init__.py)
+    string(APPEND failures "the Blender add-on's link does not lead to the add-on\n")
 endif()
 
 execute_process(COMMAND ${TREE}/usr/bin/pakexport --version
