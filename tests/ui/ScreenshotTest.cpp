@@ -179,7 +179,8 @@ class ScreenshotTest : public QObject {
         QVERIFY(std::filesystem::exists(packed));
         // The status bar's summary is the plan's last line, with where the package went.
         const QString summary = plan.section(QLatin1Char('\n'), -1);
-        QCOMPARE(form.statusBarText(), summary + QStringLiteral(" -> planned.pak"));
+        QCOMPARE(form.statusBarText(),
+                 summary + QStringLiteral(" -> ") + QString::fromStdString(packed.string()));
 
         ShownMessage shown;
         {
