@@ -10,6 +10,7 @@
 
 #include "export/classic/ExportRun.h"
 #include "model/PakInfo.h"
+#include "pack/PackRun.h"
 #include "ui/ElidedLabel.h"
 #include "ui/FramePacer.h"
 #include "ui/ViewerState.h"
@@ -113,6 +114,10 @@ class Form1 : public QMainWindow, public RunDisplay {
     // The group the level-of-detail options choose (0-based); none when no option is enabled
     // or none is selected: Go then does nothing.
     std::optional<int16_t> chosenGroupNo() const;
+    // What packing `model` into the open package's chosen level takes, written to `out`; none
+    // while a run goes, no package is open or no level is chosen.
+    std::optional<PackOptions> packOptionsFor(const std::filesystem::path& model,
+                                              const std::filesystem::path& out) const;
     const PakHeader& header() const { return state_.header; }
     const std::string& packagePath() const { return state_.packagePath; }
     // How the last export from Go ended.

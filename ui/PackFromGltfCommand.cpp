@@ -31,24 +31,33 @@ void Form1::mnuFilePackGltf_Click() {
     });
 }
 
-bool Form1::packFromGltfWithPlan(
-    const std::filesystem::path& model,
-    const std::function<std::optional<std::filesystem::path>()>& askWhere) {
+std::optional<PackOptions> Form1::packOptionsFor(const std::filesystem::path& model,
+                                                 const std::filesystem::path& out) const {
     const std::optional<int16_t> groupNo = chosenGroupNo();
     if (isRunning() || state_.packagePath.empty() || !groupNo) {
-        return false;
+        return std::nullopt;
     }
     PackOptions options;
     options.model = model;
     options.original = state_.packagePath;
     options.groupNo = *groupNo;
-    options.dryRun = true;
+    options.out = out;
+    return options;
+}
+
+bool Form1::packFromGltfWithPlan(
+    const std::filesystem::path& model,
+    const std::function<std::optional<std::filesystem::path>()>& askWhere) {
     // Where it goes is asked after Pack; the plan's checks take the name it would have.
-    options.out = defaultPackedPath(model);
+    std::optional<PackOptions> options = packOptionsFor(model, defaultPackedPath(model));
+    if (!options) {
+        return false;
+    }
+    options->dryRun = true;
     PackSummary planned;
     setBusyPointer(true);
     try {
-        planned = packModel(options);
+        planned = packModel(*options);
     } catch (const std::exception& failure) {
         // A refusal, out of memory, or a failure outside the program's own checks.
         setBusyPointer(false);
@@ -73,20 +82,15 @@ bool Form1::packFromGltfWithPlan(
 }
 
 bool Form1::packFromGltf(const std::filesystem::path& model, const std::filesystem::path& out) {
-    const std::optional<int16_t> groupNo = chosenGroupNo();
-    if (isRunning() || state_.packagePath.empty() || !groupNo) {
+    // The save dialog has asked before a file is replaced.
+    const std::optional<PackOptions> options = packOptionsFor(model, out);
+    if (!options) {
         return false;
     }
-    PackOptions options;
-    options.model = model;
-    options.original = state_.packagePath;
-    options.groupNo = *groupNo;
-    // The save dialog has asked before a file is replaced.
-    options.out = out;
     PackSummary summary;
     setBusyPointer(true);
     try {
-        summary = packModel(options);
+        summary = packModel(*options);
     } catch (const PakError& error) {
         setBusyPointer(false);
         setStatusBarText(std::string("Not packed: ") + error.what());
