@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 #include <system_error>
+
+#include <nlohmann/json.hpp>
 
 #include "pack/GltfAccess.h"
 #include "pack/GltfScene.h"
@@ -117,34 +120,12 @@ bool refuseWrite(std::string* err, const std::string&, const std::vector<unsigne
 struct Images {
     std::vector<std::optional<ModelImage>> decoded;
     std::string file;
-    // The model being read: its buffers and buffer views are read before its images.
-    const tinygltf::Model* model = nullptr;
 };
-
-// The glTF reader hands an image's buffer view over as it is declared, without checking it
-// against its buffer: a view running past the buffer's end would be read beyond it.
-bool bufferViewFits(const tinygltf::Model& model, int viewIndex) {
-    if (viewIndex < 0 || static_cast<size_t>(viewIndex) >= model.bufferViews.size()) {
-        return false;
-    }
-    const tinygltf::BufferView& view = model.bufferViews[static_cast<size_t>(viewIndex)];
-    if (view.buffer < 0 || static_cast<size_t>(view.buffer) >= model.buffers.size()) {
-        return false;
-    }
-    const size_t bufferSize = model.buffers[static_cast<size_t>(view.buffer)].data.size();
-    return view.byteOffset <= bufferSize && view.byteLength <= bufferSize - view.byteOffset;
-}
 
 bool loadImage(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
                const unsigned char* bytes, int size, void* user) {
     auto* images = static_cast<Images*>(user);
     const std::string what = "image " + std::to_string(index) + " (" + image->name + ")";
-    if (image->bufferView >= 0 && images->model &&
-        !bufferViewFits(*images->model, image->bufferView)) {
-        *err = images->file + ": " + what + ": its buffer view " +
-               std::to_string(image->bufferView) + " lies beyond its buffer";
-        return false;
-    }
     try {
         ModelImage decoded{decodePng(FaultPlace{images->file, what, {}},
                                      {bytes, static_cast<size_t>(std::max(size, 0))})};
@@ -158,6 +139,79 @@ bool loadImage(tinygltf::Image* image, const int index, std::string* err, std::s
     } catch (const PakError& error) {
         *err = error.what();
         return false;
+    }
+}
+
+// The JSON text of a model: a GLB's first chunk, or the whole of a .gltf file. Empty when a GLB
+// is too short to hold one; the glTF reader then says what is wrong with it.
+std::string_view jsonTextOf(std::string_view bytes) {
+    if (!bytes.starts_with("glTF")) {
+        return bytes;
+    }
+    if (bytes.size() < 20 || bytes.substr(16, 4) != "JSON") {
+        return {};
+    }
+    uint32_t length = 0;
+    for (int i = 3; i >= 0; --i) {
+        length = length << 8 | static_cast<unsigned char>(bytes[12 + static_cast<size_t>(i)]);
+    }
+    return bytes.substr(20, length);
+}
+
+// Two things the glTF reader does not check before it indexes its tables: that a GLB's buffer has
+// bytes at all, and that an image's buffer view begins inside its buffer (it takes the address of
+// the image's bytes before anything compares the view with the buffer). Both are refused here
+// first. The buffers' data have exactly their declared byteLength once they are read.
+void refuseWhatTheReaderMisreads(const std::string& file, std::string_view bytes) {
+    const nlohmann::json model = nlohmann::json::parse(jsonTextOf(bytes), nullptr, false);
+    const auto member = [](const nlohmann::json& table, const char* key) -> const nlohmann::json* {
+        return table.is_object() && table.contains(key) ? &table[key] : nullptr;
+    };
+    const auto entry = [&member](const nlohmann::json& table, const char* key,
+                                 const nlohmann::json* index) -> const nlohmann::json* {
+        const nlohmann::json* list = member(table, key);
+        if (!list || !list->is_array() || !index || !index->is_number_unsigned() ||
+            index->get<uint64_t>() >= list->size()) {
+            return nullptr;
+        }
+        return &(*list)[index->get<size_t>()];
+    };
+    const auto size = [&member](const nlohmann::json& table, const char* key) {
+        const nlohmann::json* value = member(table, key);
+        return value && value->is_number_unsigned() ? value->get<uint64_t>() : 0;
+    };
+    const nlohmann::json* buffers = member(model, "buffers");
+    for (size_t index = 0; buffers && buffers->is_array() && index < buffers->size(); ++index) {
+        const nlohmann::json* length = member((*buffers)[index], "byteLength");
+        if (length && length->is_number_unsigned() && length->get<uint64_t>() == 0) {
+            throw damaged(FaultPlace{file, "buffer " + std::to_string(index), {}},
+                          "its byteLength is 0; a buffer has at least one byte");
+        }
+    }
+    const nlohmann::json* images = member(model, "images");
+    if (!images || !images->is_array()) {
+        return;
+    }
+    for (size_t index = 0; index < images->size(); ++index) {
+        const nlohmann::json& image = (*images)[index];
+        const nlohmann::json* view = entry(model, "bufferViews", member(image, "bufferView"));
+        const nlohmann::json* buffer =
+            view ? entry(model, "buffers", member(*view, "buffer")) : nullptr;
+        if (!buffer) {
+            continue;  // the glTF reader names what is missing
+        }
+        const uint64_t bufferLength = size(*buffer, "byteLength");
+        const uint64_t offset = size(*view, "byteOffset");
+        if (offset >= bufferLength || size(*view, "byteLength") > bufferLength - offset) {
+            const nlohmann::json* name = member(image, "name");
+            throw damaged(
+                FaultPlace{file,
+                           "image " + std::to_string(index) + " (" +
+                               (name && name->is_string() ? name->get<std::string>() : "") + ")",
+                           {}},
+                "its buffer view " + member(image, "bufferView")->dump() +
+                    " lies beyond its buffer");
+        }
     }
 }
 
@@ -177,7 +231,6 @@ void loadModel(const fs::path& file, std::string_view bytes, LoadedModel& loaded
         folder.root.clear();
     }
     loaded.images.file = name;
-    loaded.images.model = &loaded.model;
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks({&fileExists, &expandFilePath, &readWholeFile, &refuseWrite, &folder});
     loader.SetImageLoader(&loadImage, &loaded.images);
@@ -186,6 +239,7 @@ void loadModel(const fs::path& file, std::string_view bytes, LoadedModel& loaded
         throw damaged(FaultPlace{name, {}, {}}, "not a glTF model (.glb or .gltf): " +
                                                     whatTheFileBeginsLike(bytes.substr(0, 64)));
     }
+    refuseWhatTheReaderMisreads(name, bytes);
     std::string problem, warning;
     const std::string base = folder.root.string();
     const bool read =

@@ -216,6 +216,14 @@ TEST(PackHostileModels, AreRefusedWithAMessageAndNothingIsWritten) {
              m["images"] = {{{"bufferView", 2}, {"mimeType", "image/png"}}};
          }),
          "lies beyond its buffer"},
+        {"a GLB image beginning past its binary chunk", editedGlb([](json& m, std::string&) {
+             m["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", 4000}, {"byteLength", 4}});
+             m["images"] = {{{"bufferView", 2}, {"mimeType", "image/png"}}};
+         }),
+         "lies beyond its buffer"},
+        {"a GLB buffer of no bytes",
+         editedGlb([](json& m, std::string&) { m["buffers"][0]["byteLength"] = 0; }),
+         "at least one byte"},
         {"a GLB image naming no buffer view", editedGlb([](json& m, std::string&) {
              m["images"] = {{{"bufferView", 9}}};
          }),
