@@ -16,9 +16,7 @@ import struct
 import subprocess
 import sys
 
-import jsonschema
-
-HERE = pathlib.Path(__file__).resolve().parent
+from schema_check import SchemaCheck
 
 
 def int32(data, at):
@@ -60,9 +58,7 @@ def main():
     changed = work / "edited.pak"
     changed.write_bytes(edited(demo.read_bytes()))
 
-    schema = json.loads((HERE / "diff.schema.json").read_text())
-    jsonschema.Draft202012Validator.check_schema(schema)
-    validator = jsonschema.Draft202012Validator(schema)
+    check = SchemaCheck("diff")
     failures = 0
     cases = (
         ("copy", (demo, same), 0, set(), set()),
@@ -78,9 +74,7 @@ def main():
             failures += 1
             continue
         result = json.loads(out)
-        for error in validator.iter_errors(result):
-            print(f"{name}: {error.json_path}: {error.message}")
-            failures += 1
+        failures += check.faults(name, result)
         seen = {o["change"] for g in result["groups"] for o in g["objects"]}
         if seen != objects:
             print(f"{name}: object changes {sorted(seen)}, expected {sorted(objects)}")
@@ -93,10 +87,7 @@ def main():
             print(f"{name}: sameModel is {result['sameModel']}")
             failures += 1
 
-    invalid = json.loads((HERE / "diff.invalid.json").read_text())
-    if validator.is_valid(invalid):
-        print("diff.invalid.json passes the schema")
-        failures += 1
+    failures += check.invalid_sample_passes()
     return 1 if failures else 0
 
 

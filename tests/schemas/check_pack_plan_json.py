@@ -15,9 +15,7 @@ import struct
 import subprocess
 import sys
 
-import jsonschema
-
-HERE = pathlib.Path(__file__).resolve().parent
+from schema_check import SchemaCheck
 
 
 def read_glb(path):
@@ -59,9 +57,7 @@ def main():
     edited_glb = glb.with_name("edited_lod0.glb")
     write_glb(edited_glb, edited(document), rest)
 
-    schema = json.loads((HERE / "pack-plan.schema.json").read_text())
-    validator = jsonschema.Draft202012Validator(schema)
-    jsonschema.Draft202012Validator.check_schema(schema)
+    check = SchemaCheck("pack-plan")
     failures = 0
     for model, actions in ((glb, {"kept"}), (edited_glb, {"kept", "replaced", "added", "removed"})):
         run = subprocess.run([pakexport, "pack", str(model), "--into", str(demo), "--group", "0",
@@ -71,18 +67,13 @@ def main():
             failures += 1
             continue
         plan = json.loads(run.stdout)
-        for error in validator.iter_errors(plan):
-            print(f"{model.name}: {error.json_path}: {error.message}")
-            failures += 1
+        failures += check.faults(model.name, plan)
         seen = {o["action"] for o in plan["objects"]}
         if seen != actions:
             print(f"{model.name}: actions {sorted(seen)}, expected {sorted(actions)}")
             failures += 1
 
-    invalid = json.loads((HERE / "pack-plan.invalid.json").read_text())
-    if validator.is_valid(invalid):
-        print("pack-plan.invalid.json passes the schema")
-        failures += 1
+    failures += check.invalid_sample_passes()
     return 1 if failures else 0
 
 
