@@ -135,6 +135,11 @@ class ExportPackage(bpy.types.Operator, ExportHelper):
             self.group = int(collection.get(GROUP_KEY, 0))
             self.scale = float(collection.get(SCALE_KEY, 1.0))
             self.filepath = packed_name(self.original)
+        else:
+            # A folder without a file name: the new package goes beside the original given in
+            # the side panel, unless a name is chosen.
+            folder = os.path.dirname(bpy.data.filepath) or os.getcwd()
+            self.filepath = os.path.join(folder, "")
         context.window_manager.fileselect_add(self)
         return {"RUNNING_MODAL"}
 
