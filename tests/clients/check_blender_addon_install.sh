@@ -64,7 +64,8 @@ assert module is not None, 'pak_package not enabled'
 assert module.__file__.startswith('$ours/'), module.__file__
 assert hasattr(bpy.types, 'IMPORT_SCENE_OT_pak_package'), 'import operator'
 assert hasattr(bpy.types, 'EXPORT_SCENE_OT_pak_package'), 'export operator'
-" > "$work/blender.log" 2>&1 || { fail "Blender enables the installed add-on"; cat "$work/blender.log"; }
+" > "$work/blender.log" 2>&1 ||
+    { fail "Blender enables the installed add-on"; cat "$work/blender.log"; }
 
 # A second install replaces our copy whole; a link in the add-on's place is not followed.
 touch "$ours/stale.py"
