@@ -178,6 +178,17 @@ std::string diffOptions() {
            "when the packages differ, 2 on a wrong call or a package that cannot be read.\n";
 }
 
+std::string blenderAddonOptions() {
+    return "Options of blender-addon:\n"
+           "  --install         copy the add-on into BLENDER_USER_SCRIPTS/addons when that\n"
+           "                    is set, else into scripts/addons of each version folder in\n"
+           "                    ~/.config/blender/ (XDG_CONFIG_HOME honoured); with none,\n"
+           "                    into the folder of the version `blender --version` gives;\n"
+           "                    a copy installed before is replaced\n"
+           "  --uninstall       remove the copies that --install made (a pak_package folder\n"
+           "                    it did not make is left as it is)\n";
+}
+
 // One command of the help: a new command is one more entry of kCommands.
 struct CommandText {
     std::string_view name;
@@ -189,7 +200,7 @@ struct CommandText {
     std::string (*options)();  // its "Options of ..." block; null for none
 };
 
-const std::array<CommandText, 6> kCommands = {{
+const std::array<CommandText, 7> kCommands = {{
     {"info", "PACKAGE... [--json]", "info PACKAGE...",
      [] {
          return std::string(
@@ -240,6 +251,13 @@ const std::array<CommandText, 6> kCommands = {{
              "model, different layout\"");
      },
      diffOptions},
+    {"blender-addon", "--install | --uninstall", "blender-addon",
+     [] {
+         return std::string(
+             "install the Blender add-on (File > Import and File > Export > PAK package) for "
+             "this user, or remove it; enable it in Blender's Preferences > Add-ons");
+     },
+     blenderAddonOptions},
 }};
 
 const CommandText* commandNamed(std::string_view name) {

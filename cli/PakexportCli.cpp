@@ -6,6 +6,7 @@
 
 #include "catalog/EntryJson.h"
 #include "catalog/PackageReading.h"
+#include "cli/BlenderAddonCommand.h"
 #include "cli/CatalogCommand.h"
 #include "cli/CommandWords.h"
 #include "cli/DiffCommand.h"
@@ -184,6 +185,11 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (command == "diff") {
         return runParsed(parseDiffOptions,
                          [&](DiffOptions& options) { return diffCommand(options, out, err); });
+    }
+    if (command == "blender-addon") {
+        return runParsed(parseBlenderAddonOptions, [&](BlenderAddonOptions& options) {
+            return blenderAddonCommand(options, out, err);
+        });
     }
     err << "pakexport: unknown command " << command << '\n' << usageText();
     return kExitUsage;

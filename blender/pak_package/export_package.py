@@ -41,6 +41,23 @@ def write_glb(context, collection, folder):
     return path
 
 
+def plan_lines(output, glb, name):
+    """The dry run's lines as the dialog shows them: the summary names the collection rather
+    than the temporary GLB, with the new package on a line of its own."""
+    lines = []
+    for line in output.splitlines():
+        if line == "nothing written (--dry-run)":
+            continue
+        if line.startswith(glb + ": "):
+            summary, _, out = line[len(glb) + 2:].partition(" -> ")
+            lines.append(name + ": " + summary)
+            if out:
+                lines.append("into " + out)
+            continue
+        lines.append(line)
+    return lines
+
+
 def plan(context, collection, original, group, scale, out):
     """Writes the collection's GLB and runs the dry run. Returns the pending pack: its
     arguments, the lines to show, whether pakexport accepted it, and the temporary folder."""
@@ -66,7 +83,7 @@ def plan(context, collection, original, group, scale, out):
     except BaseException:
         shutil.rmtree(folder, ignore_errors=True)
         raise
-    lines += output.splitlines()
+    lines += plan_lines(output, glb, collection.name)
     if status != 0:
         lines.append("Refused: " + pakexport_run.message_of(status, errors))
     return {"program": program, "args": args, "lines": lines, "accepted": status == 0,
@@ -118,10 +135,20 @@ class ExportPackage(bpy.types.Operator, ExportHelper):
             self.group = int(collection.get(GROUP_KEY, 0))
             self.scale = float(collection.get(SCALE_KEY, 1.0))
             self.filepath = packed_name(self.original)
+        else:
+            # A folder without a file name: the new package goes beside the original given in
+            # the side panel, unless a name is chosen.
+            folder = os.path.dirname(bpy.data.filepath) or os.getcwd()
+            self.filepath = os.path.join(folder, "")
         context.window_manager.fileselect_add(self)
         return {"RUNNING_MODAL"}
 
     def draw(self, context):
+        collection = context.view_layer.active_layer_collection.collection
+        if PACKAGE_KEY not in collection:
+            column = self.layout.column(align=True)
+            column.label(text="Not imported from a package:", icon="INFO")
+            column.label(text="give the original and the group")
         self.layout.prop(self, "original")
         self.layout.prop(self, "group")
         self.layout.prop(self, "scale")
@@ -134,10 +161,14 @@ class ExportPackage(bpy.types.Operator, ExportHelper):
         if not self.original:
             self.report({"ERROR"}, "Choose the original package and the group it replaces")
             return {"CANCELLED"}
+        original = bpy.path.abspath(self.original)
+        out = bpy.path.abspath(self.filepath)
+        if not os.path.basename(out):
+            # No file name given: the default beside the original.
+            out = packed_name(original)
         drop(pending.pop("job", None))
         try:
-            job = plan(context, collection, bpy.path.abspath(self.original), self.group,
-                       self.scale, bpy.path.abspath(self.filepath))
+            job = plan(context, collection, original, self.group, self.scale, out)
         except pakexport_run.PakexportFailed as failure:
             self.report({"ERROR"}, str(failure))
             return {"CANCELLED"}
@@ -148,6 +179,9 @@ class ExportPackage(bpy.types.Operator, ExportHelper):
             drop(job)
             self.report({"ERROR"}, job["lines"][-1])
             return {"CANCELLED"}
+        job["collection"] = collection.name
+        job["recorded"] = {PACKAGE_KEY: os.path.abspath(original), GROUP_KEY: self.group,
+                           SCALE_KEY: self.scale}
         pending["job"] = job
         if self.confirmed:
             return run_pending(self)
@@ -165,8 +199,20 @@ def run_pending(operator):
     except pakexport_run.PakexportFailed as failure:
         operator.report({"ERROR"}, str(failure))
         return {"CANCELLED"}
+    remember_original(job)
     operator.report({"INFO"}, "Packed " + job["out"])
     return {"FINISHED"}
+
+
+def remember_original(job):
+    """A collection that was not imported records the original, group and scale it was packed
+    with, as an import would have, so that its next export asks for nothing."""
+    collection = bpy.data.collections.get(job.get("collection", ""))
+    if collection is None or PACKAGE_KEY in collection:
+        return
+    for key, value in job["recorded"].items():
+        collection[key] = value
+    collection[SHA256_KEY] = pakexport_run.sha256_of(job["recorded"][PACKAGE_KEY])
 
 
 class ConfirmPack(bpy.types.Operator):
@@ -184,6 +230,8 @@ class ConfirmPack(bpy.types.Operator):
         column = self.layout.column(align=True)
         for line in job["lines"] if job else ["No plan"]:
             column.label(text=line, icon="ERROR" if line.startswith("Warning") else "NONE")
+        column.separator()
+        column.label(text="OK writes the new package; Esc or moving away cancels.")
 
     def execute(self, context):
         return run_pending(self)

@@ -4,6 +4,8 @@
 #   CASE: import     the demo: 4 objects, 132 faces, 3 images, the recorded properties, scale 0.01
 #         damaged    a cut package and a missing pakexport: pakexport's message, nothing imported
 #         round-trip the unedited import packed again: all kept, byte-identical to the demo
+#         not-imported a collection from Blender's own glTF import, packed with the original and
+#                    the group given to the operator: byte-identical, and they are recorded
 # Exits 77 (skipped) for round-trip when this pakexport has no pack --dry-run.
 
 import hashlib
@@ -126,7 +128,9 @@ elif case == "round-trip":
         check("kept " + name in job["lines"], name + " kept")
     for texture in ["HULL.PCX", "CANOPY.PCX", "ENGINE.PCX"]:
         check("texture %s kept" % texture in job["lines"], texture + " kept")
-    check("objects 4 kept, 0 replaced" in plan, "the summary says all kept")
+    check("\nDemo Skiff: objects 4 kept, 0 replaced" in plan,
+          "the summary names the collection and says all kept")
+    check(job["lines"][-1] == "into " + out, "the new package on the last line")
     check(not os.path.exists(out), "the plan wrote nothing")
     export_package.drop(job)
 
@@ -172,6 +176,39 @@ elif case == "round-trip":
           "WING_L replaced with one position moved: %s" % moved)
     check("kept HULL" in job["lines"] and "kept WING_R" in job["lines"], "the others kept")
     export_package.drop(job)
+elif case == "not-imported":
+    from pak_package import gltf_shim
+
+    original = os.path.join(work, "demo.pak")
+    shutil.copyfile(demo, original)
+    subprocess.run([pakexport, "export", "--format", "glb", "--group", "2", "--out", work,
+                    original], check=True, capture_output=True)
+    collection = bpy.data.collections.new("Skiff")
+    bpy.context.scene.collection.children.link(collection)
+    layers = bpy.context.view_layer.layer_collection
+    bpy.context.view_layer.active_layer_collection = layers.children["Skiff"]
+    gltf_shim.allow_numpy_bool()
+    bpy.ops.import_scene.gltf(filepath=os.path.join(work, "Demo Skiff", "Demo Skiff_lod2.glb"))
+    for thing in list(bpy.context.scene.collection.objects):
+        bpy.context.scene.collection.objects.unlink(thing)
+        collection.objects.link(thing)
+    check(len(collection.all_objects) > 0 and "pak_package" not in collection,
+          "a collection of objects that records nothing")
+
+    message = error_of(lambda: bpy.ops.export_scene.pak_package(confirmed=True))
+    check(message is not None and "Choose the original package and the group" in message,
+          "the original asked for: %s" % message)
+    # No file name: the new package goes beside the original.
+    bpy.ops.export_scene.pak_package(filepath="", original=original, group=2, scale=1.0,
+                                     confirmed=True)
+    out = os.path.join(work, "demo-packed.pak")
+    with open(demo, "rb") as a, open(out, "rb") as b:
+        check(a.read() == b.read(), "group 2 packed byte-identical to the demo")
+    with open(demo, "rb") as file:
+        sha256 = hashlib.sha256(file.read()).hexdigest()
+    recorded = [collection.get(key) for key in ("pak_package", "pak_group", "pak_scale",
+                                                "pak_sha256")]
+    check(recorded == [original, 2, 1.0, sha256], "the pack recorded: %s" % recorded)
 else:
     raise SystemExit("unknown case " + case)
 
