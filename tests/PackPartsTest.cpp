@@ -46,11 +46,12 @@ TEST(PackParts, QuantizingAnswersAStop) {
         original.palette[c] = static_cast<uint8_t>(c);
     }
     Palette palette{};
+    TextureProgress progress(nullptr, image.height, 1 + kQuantizingPasses);
     requestCancellation(SIGINT);
-    EXPECT_PAK_ERROR(nearestIndices(image, original), ErrorKind::Cancelled);
-    EXPECT_PAK_ERROR(quantizedIndices(image, palette), ErrorKind::Cancelled);
+    EXPECT_PAK_ERROR(nearestIndices(image, original, progress), ErrorKind::Cancelled);
+    EXPECT_PAK_ERROR(quantizedIndices(image, palette, progress), ErrorKind::Cancelled);
     requestCancellation(0);
-    EXPECT_EQ(nearestIndices(image, original).size(), 256u * 256u);
+    EXPECT_EQ(nearestIndices(image, original, progress).size(), 256u * 256u);
 }
 
 TEST(PackParts, FieldsAreWrittenOnlyInsideTheirBytes) {
