@@ -1,5 +1,8 @@
 #include "bench/PackBenchmark.h"
 
+#include <pthread.h>
+#include <time.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -48,6 +51,12 @@ fs::path fileWithExtension(const fs::path& folder, const std::string& extension)
     throw std::runtime_error("no " + extension + " file in " + folder.string());
 }
 
+double cpuSeconds(clockid_t clock) {
+    timespec time{};
+    clock_gettime(clock, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
+
 // Shows nothing; counts the rows the run advances and stops it once asked from another thread.
 class StopFlagDisplay : public RecordingDisplay {
   public:
@@ -85,7 +94,7 @@ void runPackCancelBenchmark(const fs::path& work) {
                 kSide);
     const char* passes[] = {"checking the colours", "quantizer, classifying",
                             "quantizer, assigning", "taking the indices"};
-    double longest = 0;
+    double longest = 0, longestCpu = 0;
     for (int pass = 0; pass < 4; ++pass) {
         PackOptions options;
         options.model = model;
@@ -98,6 +107,7 @@ void runPackCancelBenchmark(const fs::path& work) {
         const int64_t stopAt = int64_t{pass} * kSide + kSide / 2;
         std::atomic<bool> returned{false};
         std::chrono::steady_clock::time_point end;
+        double cpuEnd = 0;
         std::string outcome = "finished without stopping";
         std::thread packing([&] {
             try {
@@ -106,21 +116,30 @@ void runPackCancelBenchmark(const fs::path& work) {
                 outcome = error.kind() == ErrorKind::Cancelled ? "stopped" : error.what();
             }
             end = std::chrono::steady_clock::now();
+            cpuEnd = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
             returned = true;
         });
+        clockid_t packingClock{};
+        pthread_getcpuclockid(packing.native_handle(), &packingClock);
         while (!returned && display.rows.load(std::memory_order_relaxed) < stopAt) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
+        const double cpuAsked = cpuSeconds(packingClock);
         const auto asked = std::chrono::steady_clock::now();
         display.stop = true;
         packing.join();
-        const double seconds = std::chrono::duration<double>(end - asked).count();
+        const double seconds = std::max(0.0, std::chrono::duration<double>(end - asked).count());
+        const double cpu = std::max(0.0, cpuEnd - cpuAsked);
         longest = std::max(longest, seconds);
-        std::printf("  stop asked at row %5lld (%s): %s after %7.1f ms\n",
-                    static_cast<long long>(stopAt), passes[pass], outcome.c_str(),
-                    std::max(0.0, seconds) * 1000);
+        longestCpu = std::max(longestCpu, cpu);
+        std::printf(
+            "  stop asked at row %5lld (%s): %s after %6.1f ms (%5.1f ms of its thread's "
+            "processor time)\n",
+            static_cast<long long>(stopAt), passes[pass], outcome.c_str(), seconds * 1000,
+            cpu * 1000);
     }
-    std::printf("  longest answer %.1f ms (target at most 100 ms)\n", longest * 1000);
+    std::printf("  longest answer %.1f ms, %.1f ms of processor time (target at most 100 ms)\n",
+                longest * 1000, longestCpu * 1000);
     fs::remove(work / "pack-cancel.pak");
 }
 

@@ -4,7 +4,6 @@
 #include <array>
 #include <cctype>
 #include <set>
-#include <unordered_set>
 
 #include "model/PakReader.h"
 #include "pack/ObjectConversion.h"
@@ -32,14 +31,18 @@ struct PaletteChoice {
 // their place (every pixel when the sizes differ) and that `original`'s palette lacks.
 size_t coloursMissingFrom(const ModelImage& image, const TextureImage& original,
                           TextureProgress& progress) {
-    std::unordered_set<uint32_t> palette, missing;
+    // One flag for each of the 2^24 colours (2 MiB): a large image has millions of colours, and
+    // a set of them takes long to free when a stop ends the pass.
+    constexpr uint32_t kColours = 1u << 24;
+    std::vector<bool> inPalette(kColours), missing(kColours);
     for (size_t i = 0; i < 256; ++i) {
         const uint8_t* rgb = original.palette.data() + 3 * i;
-        palette.insert(uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2]);
+        inPalette[uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2]] = true;
     }
     const bool sameSize = image.width == original.width && image.height == original.height;
     const size_t width = static_cast<size_t>(image.width);
     const size_t pixels = width * static_cast<size_t>(image.height);
+    size_t missingCount = 0;
     for (size_t i = 0; i < pixels; ++i) {
         if (i % width == 0 && i > 0) {
             progress.rowDone();
@@ -52,13 +55,14 @@ size_t coloursMissingFrom(const ModelImage& image, const TextureImage& original,
             }
         }
         const uint32_t key = uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
-        if (!palette.contains(key)) {
-            missing.insert(key);
+        if (!inPalette[key] && !missing[key]) {
+            missing[key] = true;
+            ++missingCount;
         }
     }
     progress.passDone();
     progress.check();
-    return missing.size();
+    return missingCount;
 }
 
 // The image's pixels as indices and the palette they take: a paletted image's own (its colours
