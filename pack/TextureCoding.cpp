@@ -4,6 +4,7 @@
 #include <magick/monitor.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <mutex>
