@@ -3,10 +3,10 @@
 // pakexport process.
 // Also times pakexport over 400 copies of the demo package with -j 1 and -j 2 (--only many) and
 // the software renderer (--only render), and pakexport pack of the package's own GLB (--only
-// pack), and pakexport catalog over 1,000 packages (--only catalog); each alone times nothing
-// else. --only takes a comma-separated list of runs (e.g.
-// "classic,obj"), so that runs compared in a ratio are measured side by side.
-// Usage: pak_bench [--repetitions N] [--objects N] [--only RUN[,RUN...]]
+// pack), how fast pack answers a stop while it codes a 4096 × 4096 texture (--only pack-cancel),
+// and pakexport catalog over 1,000 packages (--only catalog); each alone times nothing else. --only
+// takes a comma-separated list of runs (e.g. "classic,obj"), so that runs compared in a ratio are
+// measured side by side. Usage: pak_bench [--repetitions N] [--objects N] [--only RUN[,RUN...]]
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -323,6 +323,11 @@ void runBenchmark(const Settings& settings) {
         runManyPackagesBenchmark(settings.repetitions, DEMO_PACKAGE_PATH, work.path());
         return;
     }
+    if (settings.alone("pack-cancel")) {
+        TempDir work;
+        runPackCancelBenchmark(work.path());
+        return;
+    }
     const LargePackageShape& shape = settings.shape;
     if (settings.alone("pack")) {
         TempDir work;
@@ -394,6 +399,8 @@ void runBenchmark(const Settings& settings) {
     runRenderBenchmark(kRenderFrames);
     std::printf("\n");
     runPackBenchmark(settings.repetitions, package, work.path());
+    std::printf("\n");
+    runPackCancelBenchmark(work.path());
     std::printf("\n");
     runCatalogBenchmark(DEMO_PACKAGE_PATH, work.path());
 }

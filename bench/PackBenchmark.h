@@ -11,4 +11,10 @@ namespace pak {
 void runPackBenchmark(int repetitions, const std::filesystem::path& package,
                       const std::filesystem::path& work);
 
+// Times how fast packing answers a stop while it codes a 4096 × 4096 texture painted over the
+// demo's 64 × 64 HULL.PCX: a display's stop flag is set from another thread once the coding
+// reaches a row of each of its four passes, and the time to the run's return is printed
+// (target at most 100 ms).
+void runPackCancelBenchmark(const std::filesystem::path& work);
+
 }  // namespace pak

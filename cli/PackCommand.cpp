@@ -1,9 +1,11 @@
 #include "cli/PackCommand.h"
 
+#include <optional>
 #include <ostream>
 
 #include "cli/CommandWords.h"
 #include "cli/ExitStatus.h"
+#include "cli/TerminalProgress.h"
 #include "pack/PackPlanText.h"
 #include "util/SafeName.h"
 
@@ -43,10 +45,19 @@ std::optional<PackOptions> parsePackOptions(const std::vector<std::string>& args
     return options;
 }
 
-int packCommand(const PackOptions& options, bool json, std::ostream& out, std::ostream& err) {
+int packCommand(const PackOptions& options, bool json, std::ostream& out, std::ostream& err,
+                bool showProgress) {
     const std::string model = options.model.string();
+    std::optional<TerminalProgress> progress;
+    PackOptions shown = options;
+    if (showProgress) {
+        shown.display = &progress.emplace(err, terminalText(model));
+    }
     try {
-        const PackSummary summary = packModel(options);
+        const PackSummary summary = packModel(shown);
+        if (progress) {
+            progress->clear();
+        }
         if (json) {
             out << planJson(summary, options.dryRun)
                        .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
@@ -68,6 +79,9 @@ int packCommand(const PackOptions& options, bool json, std::ostream& out, std::o
         }
         return kExitOk;
     } catch (const PakError& error) {
+        if (progress) {
+            progress->clear();
+        }
         if (error.kind() == ErrorKind::Cancelled) {
             return reportStop(model, err);
         }
@@ -78,6 +92,11 @@ int packCommand(const PackOptions& options, bool json, std::ostream& out, std::o
         const bool named = error.file() == model || error.file() == options.original.string();
         err << "pakexport: " << terminalText((named ? "" : model + ": ") + error.what()) << '\n';
         return kExitFailed;
+    } catch (...) {
+        if (progress) {
+            progress->clear();  // the one message of last resort starts its own line
+        }
+        throw;
     }
 }
 

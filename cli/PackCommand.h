@@ -21,7 +21,10 @@ std::optional<PackOptions> parsePackOptions(const std::vector<std::string>& args
 // message on `err`. A dry run prints the plan's lines before the summary and writes nothing;
 // with `json` the plan and summary are printed as one JSON object instead. Returns 0 when
 // the package was written, 2 for a request that cannot be carried out as asked (a group the
-// package lacks, an output that names the original or exists), 1 for any other failure.
-int packCommand(const PackOptions& options, bool json, std::ostream& out, std::ostream& err);
+// package lacks, an output that names the original or exists), 1 for any other failure,
+// 128 + the signal when a signal stopped it. With `showProgress`, a bar on `err` shows the rows
+// of each texture image being coded.
+int packCommand(const PackOptions& options, bool json, std::ostream& out, std::ostream& err,
+                bool showProgress = false);
 
 }  // namespace pak

@@ -180,7 +180,9 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             [&json](const std::vector<std::string>& words, std::string& problem) {
                 return parsePackOptions(words, problem, json);
             },
-            [&](PackOptions& options) { return packCommand(options, json, out, err); });
+            [&](PackOptions& options) {
+                return packCommand(options, json, out, err, errIsTerminal);
+            });
     }
     if (command == "diff") {
         return runParsed(parseDiffOptions,

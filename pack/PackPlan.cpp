@@ -141,10 +141,10 @@ std::string factorText(double factor) {
     return text;
 }
 
-// Refuses a model taken at scale 1 whose every matched object is one factor, far from 1, times
-// the size of its original: the model was exported with --scale and is packed without it.
-void checkUnscaledModel(const std::vector<std::pair<double, double>>& extents,
-                        const fs::path& modelName) {
+// The one factor by which each matched object's size differs from its original's (model,
+// original): none when the objects differ each by its own factor (an edit, not a scale) or
+// none can be measured.
+std::optional<double> commonFactor(const std::vector<std::pair<double, double>>& extents) {
     std::optional<double> common;
     for (const auto& [model, original] : extents) {
         if (model <= 0 || original <= 0) {
@@ -152,18 +152,41 @@ void checkUnscaledModel(const std::vector<std::pair<double, double>>& extents,
         }
         const double factor = model / original;
         if (common && std::abs(std::log(factor / *common)) > 0.01) {
-            return;  // the objects differ each by its own factor: an edit, not a scale
+            return std::nullopt;
         }
         common = common.value_or(factor);
     }
-    if (!common || (*common > 0.5 && *common < 2)) {
+    return common;
+}
+
+// The sizes of a model taken at `scale` and of the package disagree: its objects are `factor`
+// times their originals, far from `scale`.
+bool contradicts(double factor, double scale) {
+    const double ratio = factor / scale;
+    return !(ratio > 0.5 && ratio < 2);
+}
+
+// A model whose every matched object is one factor, far from the scale it is taken at, times
+// the size of its original was exported with another --scale than it is packed with. Without a
+// --scale it is refused; an explicit --scale is obeyed, with a warning.
+void checkModelScale(const std::vector<std::pair<double, double>>& extents,
+                     std::optional<double> scaleGiven, const fs::path& modelName,
+                     std::vector<std::string>& notes) {
+    const double scale = scaleGiven.value_or(1.0);
+    const std::optional<double> factor = commonFactor(extents);
+    if (!factor || !contradicts(*factor, scale)) {
         return;
     }
-    const std::string factor = factorText(*common);
+    const std::string text = factorText(*factor);
+    if (scaleGiven) {
+        notes.push_back("warning: the model is " + text + " times the package's size at --scale " +
+                        factorText(scale));
+        return;
+    }
     throw wrongRequest(FaultPlace{modelName.string(), {}, {}},
-                       "the model is " + factor +
-                           " times the package's size: was it exported with --scale " + factor +
-                           "? Pass --scale " + factor + ", or --scale 1 to pack it as it is");
+                       "the model is " + text +
+                           " times the package's size: was it exported with --scale " + text +
+                           "? Pass --scale " + text + ", or --scale 1 to pack it as it is");
 }
 
 // A name field's name, cut and shown in UTF-8.
@@ -268,7 +291,7 @@ int PackPlan::count(PlannedTexture::Action action) const {
 
 PackPlan planPack(const fs::path& modelName, ModelScene& scene, PakReader& pak,
                   std::string_view bytes, const OriginalPackage& original, int16_t groupNo,
-                  std::optional<double> scaleGiven, bool keepPalette) {
+                  std::optional<double> scaleGiven, bool keepPalette, RunDisplay* display) {
     const double scale = scaleGiven.value_or(1.0);
     using Action = PlannedObject::Action;
     const std::string file = pak.path().string();
@@ -312,16 +335,14 @@ PackPlan planPack(const fs::path& modelName, ModelScene& scene, PakReader& pak,
             needsDefaults = needsDefaults || !framed(frames[o]);
         }
     }
-    if (!scaleGiven) {
-        std::vector<std::pair<double, double>> extents;
-        for (size_t o = 0; o < group.entries.size(); ++o) {
-            if (matches[o]) {
-                extents.emplace_back(extentOf(scene.objects[matches[o]->modelObject]),
-                                     extentOf(meshes[o]));
-            }
+    std::vector<std::pair<double, double>> extents;
+    for (size_t o = 0; o < group.entries.size(); ++o) {
+        if (matches[o]) {
+            extents.emplace_back(extentOf(scene.objects[matches[o]->modelObject]),
+                                 extentOf(meshes[o]));
         }
-        checkUnscaledModel(extents, modelName);
     }
+    checkModelScale(extents, scaleGiven, modelName, plan.notes);
     GroupDefaults defaults;
     if (needsDefaults) {
         for (size_t o = 0; o < group.entries.size(); ++o) {
@@ -425,7 +446,7 @@ PackPlan planPack(const fs::path& modelName, ModelScene& scene, PakReader& pak,
         newReferences.back() = planned.textureNames;
         plan.objects.push_back(std::move(planned));
     }
-    plan.textures = planTextures(pak, original.textures, scene, materials, keepPalette);
+    plan.textures = planTextures(pak, original.textures, scene, materials, keepPalette, display);
     for (const ModelObject& object : scene.objects) {
         if (!object.ignored.empty()) {
             std::string line = "ignored: ";

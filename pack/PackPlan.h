@@ -65,10 +65,12 @@ struct PackPlan {
 // read as `original` through `pak`, whose bytes are `bytes`. The model's objects are let go as
 // they are converted. Throws a PakError for what the format cannot hold. Without a `scale` the
 // model is taken at 1, and refused when each of its objects is one other factor times the
-// size of the object it matched (a model exported with --scale and packed without it).
-// `keepPalette` as planTextures takes it.
+// size of the object it matched (a model exported with --scale and packed without it); a
+// `scale` given that such a factor contradicts is obeyed, and a note warns of it.
+// `keepPalette` and `display` as planTextures takes them.
 PackPlan planPack(const std::filesystem::path& modelName, ModelScene& scene, PakReader& pak,
                   std::string_view bytes, const OriginalPackage& original, int16_t groupNo,
-                  std::optional<double> scale, bool keepPalette = false);
+                  std::optional<double> scale, bool keepPalette = false,
+                  RunDisplay* display = nullptr);
 
 }  // namespace pak

@@ -136,14 +136,9 @@ std::string textureLine(const PlannedTexture& texture) {
             break;
     }
     std::string line = name + " replaced: ";
-    if (texture.width != texture.originalWidth || texture.height != texture.originalHeight) {
-        line += "grows from " + size(texture.originalWidth, texture.originalHeight) + " to " +
-                size(texture.width, texture.height);
-        const bool grows = int64_t{texture.width} * texture.height >
-                           int64_t{texture.originalWidth} * texture.originalHeight;
-        if (!grows) {
-            line.replace(line.find("grows"), 5, "shrinks");
-        }
+    const std::string sizeChange = sizeChangeText(texture);
+    if (!sizeChange.empty()) {
+        line += sizeChange;
     } else {
         line += std::to_string(texture.pixelsDiffer) + " of " +
                 std::to_string(int64_t{texture.width} * texture.height) + " pixels differ";

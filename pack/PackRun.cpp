@@ -82,11 +82,17 @@ bool sameFile(const fs::path& a, const fs::path& b) {
 }  // namespace
 
 std::string PackSummary::line() const {
-    return "objects " + std::to_string(kept) + " kept, " + std::to_string(replaced) +
-           " replaced, " + std::to_string(added) + " added, " + std::to_string(removed) +
-           " removed; textures " + std::to_string(textures.kept) + " kept, " +
-           std::to_string(textures.replaced) + " replaced, " + std::to_string(textures.added) +
-           " added -> " + written.string();
+    std::string line =
+        "objects " + std::to_string(kept) + " kept, " + std::to_string(replaced) + " replaced, " +
+        std::to_string(added) + " added, " + std::to_string(removed) + " removed; textures " +
+        std::to_string(textures.kept) + " kept, " + std::to_string(textures.replaced) +
+        " replaced, " + std::to_string(textures.added) + " added";
+    for (const PlannedTexture& texture : plan.textures) {
+        if (texture.grows()) {
+            line += "; " + latin1ToUtf8(texture.name) + " " + sizeChangeText(texture);
+        }
+    }
+    return line + " -> " + written.string();
 }
 
 fs::path defaultPackedPath(const fs::path& model) {
@@ -109,7 +115,7 @@ std::string packedBytes(const fs::path& modelName, ModelScene scene, const PackO
     const GroupChoice group =
         chooseGroup(modelName, scene, originalBytes, original, options.original, options.groupNo);
     PackPlan plan = planPack(modelName, scene, pak, originalBytes, original, group.groupNo,
-                             options.scale, options.keepPalette);
+                             options.scale, options.keepPalette, options.display);
     if (!group.note.empty()) {
         plan.notes.insert(plan.notes.begin(), group.note);
     }

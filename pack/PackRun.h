@@ -11,6 +11,7 @@
 #include "pack/ModelScene.h"
 #include "pack/PackPlan.h"
 #include "util/Errors.h"
+#include "util/RunDisplay.h"
 
 namespace pak {
 
@@ -30,6 +31,9 @@ struct PackOptions {
     // A repainted texture keeps its palette (the nearest colours) also where the new colours
     // are not in it.
     bool keepPalette = false;
+    // Where the run shows the progress of coding its textures and is asked whether to stop;
+    // none: only a cancellation request (util/Cancellation.h) stops it.
+    RunDisplay* display = nullptr;
 };
 
 // What packing did to the original's textures.
@@ -50,7 +54,8 @@ struct PackSummary {
     PackPlan plan;
 
     // "objects 4 kept, 1 replaced, 1 added, 0 removed; textures 2 kept, 1 replaced, 1 added
-    // -> ship-packed.pak"
+    // -> ship-packed.pak", with "; HULL.PCX grows from 64 × 64 to 4096 × 4096" before the
+    // arrow for each texture that grows.
     std::string line() const;
 };
 

@@ -4,7 +4,6 @@
 #include <array>
 #include <cctype>
 #include <set>
-#include <unordered_set>
 
 #include "model/PakReader.h"
 #include "pack/ObjectConversion.h"
@@ -12,7 +11,6 @@
 #include "pack/PackNames.h"
 #include "pack/PackageRecords.h"
 #include "pack/TextureCoding.h"
-#include "util/Cancellation.h"
 #include "util/Errors.h"
 #include "util/Latin1.h"
 
@@ -31,18 +29,23 @@ struct PaletteChoice {
 
 // The colours of the pixels of an RGB(A) `image` that show another colour than `original` at
 // their place (every pixel when the sizes differ) and that `original`'s palette lacks.
-size_t coloursMissingFrom(const ModelImage& image, const TextureImage& original) {
-    std::unordered_set<uint32_t> palette, missing;
+size_t coloursMissingFrom(const ModelImage& image, const TextureImage& original,
+                          TextureProgress& progress) {
+    // One flag for each of the 2^24 colours (2 MiB): a large image has millions of colours, and
+    // a set of them takes long to free when a stop ends the pass.
+    constexpr uint32_t kColours = 1u << 24;
+    std::vector<bool> inPalette(kColours), missing(kColours);
     for (size_t i = 0; i < 256; ++i) {
         const uint8_t* rgb = original.palette.data() + 3 * i;
-        palette.insert(uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2]);
+        inPalette[uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2]] = true;
     }
     const bool sameSize = image.width == original.width && image.height == original.height;
     const size_t width = static_cast<size_t>(image.width);
     const size_t pixels = width * static_cast<size_t>(image.height);
+    size_t missingCount = 0;
     for (size_t i = 0; i < pixels; ++i) {
-        if (i % width == 0) {
-            throwIfCancelled();
+        if (i % width == 0 && i > 0) {
+            progress.rowDone();
         }
         const uint8_t* rgb = image.rgba.data() + 4 * i;
         if (sameSize) {
@@ -52,19 +55,22 @@ size_t coloursMissingFrom(const ModelImage& image, const TextureImage& original)
             }
         }
         const uint32_t key = uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
-        if (!palette.contains(key)) {
-            missing.insert(key);
+        if (!inPalette[key] && !missing[key]) {
+            missing[key] = true;
+            ++missingCount;
         }
     }
-    return missing.size();
+    progress.passDone();
+    progress.check();
+    return missingCount;
 }
 
 // The image's pixels as indices and the palette they take: a paletted image's own (its colours
 // beyond its palette from `original`); an RGB(A) one's nearest colours in `original` where
 // every changed pixel's colour is in its palette, or `keepPalette` says so, else a new palette;
-// a new palette where there is no original.
-PaletteChoice paletteChoice(const ModelImage& image, const TextureImage* original,
-                            bool keepPalette) {
+// a new palette where there is no original. The rows worked through show on `display`.
+PaletteChoice paletteChoice(const ModelImage& image, const TextureImage* original, bool keepPalette,
+                            RunDisplay* display) {
     PaletteChoice choice;
     if (image.paletted) {
         choice.palette = original ? original->palette : Palette{};
@@ -72,16 +78,20 @@ PaletteChoice paletteChoice(const ModelImage& image, const TextureImage* origina
         choice.indices = image.indices;
         return choice;
     }
+    // Checking the colours and taking the nearest ones are two passes; a new palette is three
+    // more in place of the second.
+    TextureProgress progress(display, image.height, original ? 2 : kQuantizingPasses);
     if (original) {
-        choice.coloursMissing = coloursMissingFrom(image, *original);
+        choice.coloursMissing = coloursMissingFrom(image, *original, progress);
         if (choice.coloursMissing == 0 || keepPalette) {
             choice.palette = original->palette;
-            choice.indices = nearestIndices(image, *original);
+            choice.indices = nearestIndices(image, *original, progress);
             return choice;
         }
+        progress.addPasses(kQuantizingPasses - 1);
     }
     choice.quantized = true;
-    choice.indices = quantizedIndices(image, choice.palette);
+    choice.indices = quantizedIndices(image, choice.palette, progress);
     return choice;
 }
 
@@ -134,11 +144,31 @@ std::string upperCase(std::string name) {
     return name;
 }
 
+std::string sizeText(int32_t width, int32_t height) {
+    return std::to_string(width) + " × " + std::to_string(height);
+}
+
 }  // namespace
+
+bool PlannedTexture::grows() const {
+    return action == Action::Replaced && (width != originalWidth || height != originalHeight) &&
+           int64_t{width} * height > int64_t{originalWidth} * originalHeight;
+}
+
+std::string sizeChangeText(const PlannedTexture& texture) {
+    if (texture.action != PlannedTexture::Action::Replaced ||
+        (texture.width == texture.originalWidth && texture.height == texture.originalHeight)) {
+        return {};
+    }
+    return std::string(texture.grows() ? "grows" : "shrinks") + " from " +
+           sizeText(texture.originalWidth, texture.originalHeight) + " to " +
+           sizeText(texture.width, texture.height);
+}
 
 std::vector<PlannedTexture> planTextures(PakReader& pak, const TextureList& list,
                                          const ModelScene& scene,
-                                         const std::vector<size_t>& materials, bool keepPalette) {
+                                         const std::vector<size_t>& materials, bool keepPalette,
+                                         RunDisplay* display) {
     std::vector<PlannedTexture> planned;
     // Names differing only in case meet one entry: each entry, and each new name, counts once.
     std::set<size_t> entriesDone;
@@ -165,7 +195,7 @@ std::vector<PlannedTexture> planTextures(PakReader& pak, const TextureList& list
             std::string fixedPart = textField(texture.name, pak::kTextureNameSize);
             fixedPart.append(16, '\0');
             texture.action = PlannedTexture::Action::Added;
-            const PaletteChoice choice = paletteChoice(image, nullptr, keepPalette);
+            const PaletteChoice choice = paletteChoice(image, nullptr, keepPalette, display);
             texture.width = image.width;
             texture.height = image.height;
             texture.pixelsDiffer = choice.indices.size();
@@ -181,7 +211,7 @@ std::vector<PlannedTexture> planTextures(PakReader& pak, const TextureList& list
             continue;
         }
         const TextureImage original = readTexture(pak, *found);
-        const PaletteChoice choice = paletteChoice(image, &original, keepPalette);
+        const PaletteChoice choice = paletteChoice(image, &original, keepPalette, display);
         texture.width = image.width;
         texture.height = image.height;
         texture.originalWidth = original.width;

@@ -14,6 +14,7 @@
 namespace pak {
 
 class PakReader;
+class RunDisplay;
 
 struct PlannedTexture {
     enum class Action { Kept, Replaced, Added };
@@ -37,7 +38,14 @@ struct PlannedTexture {
     size_t colours = 0;
     PaletteSource palette = PaletteSource::Original;
     size_t coloursMissing = 0;  // of a replaced RGB(A) image: its new colours the palette lacks
+
+    // A replaced texture whose image has another size than the original's, and more pixels.
+    bool grows() const;
 };
+
+// "grows from 64 × 64 to 4096 × 4096" (or "shrinks from ...") for a replaced texture whose
+// image has another size than the original's; empty for any other.
+std::string sizeChangeText(const PlannedTexture& texture);
 
 // The textures of the materials `materials` (indices into `scene.materials`), in their order.
 // Each texture counts once, with its first material's image; a material without an image, or
@@ -46,10 +54,12 @@ struct PlannedTexture {
 // An RGB(A) image whose changed pixels show colours that the original's palette lacks gets a
 // palette of its own (ImageMagick's quantizer), unless `keepPalette`: then, as for one without
 // such colours, each pixel takes the nearest colour of the original's palette.
+// Each image's rows show on `display`'s progress, which is asked after each row whether to stop
+// (without a display, the process's cancellation request is).
 std::vector<PlannedTexture> planTextures(PakReader& pak, const TextureList& list,
                                          const ModelScene& scene,
                                          const std::vector<size_t>& materials,
-                                         bool keepPalette = false);
+                                         bool keepPalette = false, RunDisplay* display = nullptr);
 
 // The whole texture list with `planned` in it: the count, the original entries (read through
 // `pak`) with each replaced one in its place, and the added ones behind.

@@ -169,6 +169,52 @@ TEST(PackDryRun, AModelOfAnotherSizeIsRefusedWithoutScale) {
     }
 }
 
+// A package given as the model is named as one; an explicit --scale that the model's sizes
+// contradict is obeyed, and the plan and the run's notes warn of it.
+TEST(PackDryRun, SaysWhatTheModelIsAndWhenItsSizeContradictsTheScale) {
+    TempDir dir;
+    const std::string unscaled =
+        exportForPacking(kDemo, dir.path() / "unscaled", ExportFormat::Glb).string();
+    const std::string small =
+        exportForPacking(kDemo, dir.path() / "small", ExportFormat::Glb, 0, 0.01).string();
+    const std::string out = dir.file("new.pak");
+    const std::string warning = "warning: the model is ";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string shown;  // in what it prints, or none of the warning
+    } cases[] = {
+        {{"pack", kDemo, "--into", kDemo},
+         1,
+         "pakexport: " + kDemo +
+             ": not a glTF model (.glb or .gltf): it begins like a PAK model package\n"},
+        {{"pack", small, "--into", kDemo, "--scale", "1", "--dry-run"},
+         0,
+         "\nwarning: the model is 0.01 times the package's size at --scale 1\n" + small +
+             ": objects 0 kept, 4 replaced"},
+        {{"pack", small, "--into", kDemo, "--scale", "1", "--out", out},
+         0,
+         small + ": warning: the model is 0.01 times the package's size at --scale 1\n" + small +
+             ": objects 0 kept, 4 replaced"},
+        {{"pack", unscaled, "--into", kDemo, "--scale", "100", "--dry-run"},
+         0,
+         "\nwarning: the model is 1 times the package's size at --scale 100\n"},
+        {{"pack", small, "--into", kDemo, "--scale", "0.01", "--dry-run"}, 0, ""},
+        {{"pack", unscaled, "--into", kDemo, "--scale", "1.5", "--dry-run"}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const CliResult result = runCli(c.args);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        const std::string printed = result.out + result.err;
+        if (c.shown.empty()) {
+            EXPECT_EQ(printed.find(warning), std::string::npos) << printed;
+        } else {
+            EXPECT_NE(printed.find(c.shown), std::string::npos) << printed;
+        }
+    }
+}
+
 // --scale takes 1e-6 to 1e6 in export and pack alike.
 TEST(PackDryRun, ScaleTakesAMillionthToAMillion) {
     TempDir dir;

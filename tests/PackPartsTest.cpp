@@ -28,8 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A field is written inside its bytes or not at all: a write past the end once ran over the memory
-// behind the new package.
 // Reducing a large image to a palette takes seconds: a stop asked for meanwhile ends it, both
 // on the original's palette and on a new one, before the image is through.
 TEST(PackParts, QuantizingAnswersAStop) {
@@ -46,13 +44,16 @@ TEST(PackParts, QuantizingAnswersAStop) {
         original.palette[c] = static_cast<uint8_t>(c);
     }
     Palette palette{};
+    TextureProgress progress(nullptr, image.height, 1 + kQuantizingPasses);
     requestCancellation(SIGINT);
-    EXPECT_PAK_ERROR(nearestIndices(image, original), ErrorKind::Cancelled);
-    EXPECT_PAK_ERROR(quantizedIndices(image, palette), ErrorKind::Cancelled);
+    EXPECT_PAK_ERROR(nearestIndices(image, original, progress), ErrorKind::Cancelled);
+    EXPECT_PAK_ERROR(quantizedIndices(image, palette, progress), ErrorKind::Cancelled);
     requestCancellation(0);
-    EXPECT_EQ(nearestIndices(image, original).size(), 256u * 256u);
+    EXPECT_EQ(nearestIndices(image, original, progress).size(), 256u * 256u);
 }
 
+// A field is written inside its bytes or not at all: a write past the end once ran over the memory
+// behind the new package.
 TEST(PackParts, FieldsAreWrittenOnlyInsideTheirBytes) {
     std::string bytes(8, '\0');
     putInt32(bytes, 4, -2);

@@ -120,6 +120,7 @@ TEST(PakexportRefusal, SaysWhatTheFileBeginsLike) {
         {"\x89PNG\r\n\x1a\n", "it begins like a PNG image"},
         {std::string("PK\x03\x04\x14\0", 6), "it begins like a ZIP archive"},
         {"\xff\xd8\xff\xe0", "it begins like a JPEG image"},
+        {std::string("PAK \x03\x20\0\0 Demo Skiff", 19), "it begins like a PAK model package"},
         {"# notes\r\nline two\tand more", "it begins like text"},
         {"caf\xc3\xa9 menu", "it begins like text"},
         {std::string("\0\x01"

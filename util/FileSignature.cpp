@@ -24,6 +24,7 @@ constexpr std::array kSignatures{
               "ELF",
               "a program (ELF)"},
     Signature{"glTF", "a binary glTF (GLB) file"},
+    Signature{"PAK ", "a PAK model package"},
 };
 
 // Printable ASCII, tabs and line ends, or bytes of UTF-8 beyond ASCII.
