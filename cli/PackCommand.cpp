@@ -1,5 +1,7 @@
 #include "cli/PackCommand.h"
 
+#include <malloc.h>
+
 #include <optional>
 #include <ostream>
 
@@ -45,8 +47,22 @@ std::optional<PackOptions> parsePackOptions(const std::vector<std::string>& args
     return options;
 }
 
+namespace {
+
+// A pack holds the model file, the glTF reader's copy of its buffer, the original package and the
+// new one: blocks of tens of megabytes for a large model. Left to itself, the allocator gives each
+// such block fresh pages of its own and returns them when it is freed, so every block's pages are
+// faulted in anew; taken from the heap instead, a freed block's pages serve the next one. Half the
+// page faults and about half the time of packing the benchmark package (docs/PERFORMANCE.md).
+void reuseTheFreedPagesOfLargeBlocks() {
+    mallopt(M_MMAP_MAX, 0);
+}
+
+}  // namespace
+
 int packCommand(const PackOptions& options, bool json, std::ostream& out, std::ostream& err,
                 bool showProgress) {
+    reuseTheFreedPagesOfLargeBlocks();
     const std::string model = options.model.string();
     std::optional<TerminalProgress> progress;
     PackOptions shown = options;
