@@ -1,7 +1,6 @@
 #include "pack/PackPlanText.h"
 
-#include <cstdio>
-
+#include "pack/PackageDiffText.h"
 #include "util/Latin1.h"
 
 namespace pak {
@@ -12,14 +11,8 @@ using Action = PlannedObject::Action;
 using Kind = ObjectDifference::Kind;
 using json = nlohmann::ordered_json;
 
-std::string number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3g", value);
-    return text;
-}
-
-std::string size(int32_t width, int32_t height) {
-    return std::to_string(width) + " × " + std::to_string(height);
+std::string coloursText(int colours) {
+    return std::to_string(colours) + (colours == 1 ? " colour" : " colours");
 }
 
 std::string countOf(size_t changed, size_t of, const std::string& what, const std::string& verb) {
@@ -48,8 +41,8 @@ std::string texturesText(const PackPlan& plan, const PlannedObject& object) {
         text += (i == 0 ? "" : ", ") + latin1ToUtf8(name);
         const PlannedTexture* texture = textureNamed(plan, name);
         if (texture && texture->action == PlannedTexture::Action::Added) {
-            text += " (new, " + size(texture->width, texture->height) + ", " +
-                    std::to_string(texture->colours) + " colours)";
+            text += " (new, " + sizeText(texture->width, texture->height) + ", " +
+                    coloursText(texture->colours) + ")";
         }
     }
     return text;
@@ -65,7 +58,7 @@ std::string replacedText(const PackPlan& plan, const PlannedObject& object) {
     }
     std::string text = countOf(d.positionsMoved, object.originalVertices, "positions", "moved");
     if (d.positionsMoved > 0) {
-        text += " (largest " + number(d.largestMove) + " units)";
+        text += " (largest " + unitsText(d.largestMove) + " units)";
     }
     text += ", " + countOf(d.texCoordsChanged, object.originalVertices, "uv", "changed");
     text += ", " + countOf(d.normalsChanged, object.originalNormals, "normals", "turned");
@@ -130,8 +123,8 @@ std::string textureLine(const PlannedTexture& texture) {
         case PlannedTexture::Action::Kept:
             return name + " kept";
         case PlannedTexture::Action::Added:
-            return name + " added: " + size(texture.width, texture.height) + ", " +
-                   std::to_string(texture.colours) + " colours, " + paletteText(texture);
+            return name + " added: " + sizeText(texture.width, texture.height) + ", " +
+                   coloursText(texture.colours) + ", " + paletteText(texture);
         case PlannedTexture::Action::Replaced:
             break;
     }

@@ -1,4 +1,5 @@
 #include "pack/TexturePlan.h"
+#include "pack/PackageDiffText.h"
 
 #include <algorithm>
 #include <array>
@@ -142,10 +143,6 @@ std::string upperCase(std::string name) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     return name;
-}
-
-std::string sizeText(int32_t width, int32_t height) {
-    return std::to_string(width) + " × " + std::to_string(height);
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ std::vector<BlenderEdit> blenderEdits() {
                  shifted(before, after, "WING_R", {-300, 0, 0});
              }},
         {.name = "scale-object",
-         .plan = {"replaced ENGINES: 16 of 16 positions moved (largest 1.28e+03 units), uv "
+         .plan = {"replaced ENGINES: 16 of 16 positions moved (largest 1283.82 units), uv "
                   "unchanged, normals unchanged"},
          .diff = {"group 0: changed ENGINES: 16 of 16 positions moved (largest 1283.82 units), "
                   "uv unchanged, normals unchanged, 24 of 24 polygons differ"},
@@ -244,7 +244,7 @@ std::vector<BlenderEdit> blenderEdits() {
         {.name = "plain-red",
          .plan = {"replaced WING_L: positions unchanged, uv unchanged, normals unchanged, 6 "
                   "triangles show another texture",
-                  "texture PLAINRED.PCX added: 8 × 8, 1 colours, the image's own palette",
+                  "texture PLAINRED.PCX added: 8 × 8, 1 colour, the image's own palette",
                   "material \"PLAINRED\" has no image: texture PLAINRED.PCX is made of its base "
                   "colour #FF0000"},
          .diff = {"group 0: changed WING_L: positions unchanged, uv unchanged, normals "
