@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "util/FolderSafety.h"
 #include "util/Folders.h"
 #include "util/OutputFile.h"
+#include "util/Version.h"
 
 namespace pak {
 
@@ -207,7 +209,29 @@ void writeCatalogFiles(const SiteFiles& site, const CatalogRequest& request,
     writeContactSheet(site, cards);
 }
 
+std::string countOf(size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 }  // namespace
+
+std::string catalogGenerator() {
+    return std::string("pakexport ") + kVersionText;
+}
+
+std::string catalogSummaryLine(const CatalogSummary& summary, double seconds,
+                               std::string_view index) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.1f s", seconds);
+    std::string line = "catalog: " + countOf(summary.packages, "package", "packages") + " (" +
+                       std::to_string(summary.damaged) + " damaged, " +
+                       std::to_string(summary.unchanged) + " unchanged, " +
+                       std::to_string(summary.removed) + " removed";
+    if (!summary.failures.empty()) {
+        line += ", " + std::to_string(summary.failures.size()) + " failed";
+    }
+    return line + ") in " + time + " -> " + std::string(index);
+}
 
 std::vector<FoundPackage> findPackages(const std::vector<std::filesystem::path>& paths,
                                        const std::filesystem::path& site) {

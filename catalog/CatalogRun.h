@@ -10,11 +10,16 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalog/PackageSite.h"
 
 namespace pak {
+
+// The maker that a site records: the catalogue of this version, whichever program ran it, so
+// that pakexport and the window each update what the other made.
+std::string catalogGenerator();
 
 struct CatalogRequest {
     std::vector<std::filesystem::path> paths;  // packages or folders searched for *.pak
@@ -22,7 +27,7 @@ struct CatalogRequest {
     std::string title = "Model catalogue";
     int jobs = 1;
     std::filesystem::path threeFolder;  // where the 3D view's scripts are installed
-    std::string generator;              // the program and its version
+    std::string generator = catalogGenerator();
 };
 
 struct CatalogSummary {
@@ -35,6 +40,10 @@ struct CatalogSummary {
     bool viewerScripts = false;
     bool cancelled = false;
 };
+
+// "catalog: 4 packages (1 damaged, 0 unchanged, 0 removed) in 1.1 s -> `index`"
+std::string catalogSummaryLine(const CatalogSummary& summary, double seconds,
+                               std::string_view index);
 
 // The packages of the PATHs, sorted, none of them inside `site`. A PATH that is neither a
 // package nor a folder throws a wrong-request error.

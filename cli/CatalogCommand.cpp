@@ -1,7 +1,6 @@
 #include "cli/CatalogCommand.h"
 
 #include <chrono>
-#include <cstdio>
 #include <ostream>
 
 #include "catalog/CatalogRun.h"
@@ -11,15 +10,10 @@
 #include "util/Cancellation.h"
 #include "util/Errors.h"
 #include "util/SafeName.h"
-#include "util/Version.h"
 
 namespace pak {
 
 namespace {
-
-std::string countOf(size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 // "catalog [#########...........]  12 of 40 packages"
 std::string progressLine(size_t done, size_t total) {
@@ -77,7 +71,6 @@ int catalogCommand(const CatalogOptions& options, std::ostream& out, std::ostrea
     request.title = options.title;
     request.jobs = options.jobs;
     request.threeFolder = options.threeFolder;
-    request.generator = std::string("pakexport ") + kVersionText;
 
     const auto start = std::chrono::steady_clock::now();
     bool drawn = false;
@@ -115,15 +108,8 @@ int catalogCommand(const CatalogOptions& options, std::ostream& out, std::ostrea
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    char time[32];
-    std::snprintf(time, sizeof time, "%.1f s", seconds);
-    out << "catalog: " << countOf(summary.packages, "package", "packages") << " ("
-        << summary.damaged << " damaged, " << summary.unchanged << " unchanged, " << summary.removed
-        << " removed";
-    if (!summary.failures.empty()) {
-        out << ", " << summary.failures.size() << " failed";
-    }
-    out << ") in " << time << " -> " << terminalText((options.site / "index.html").string())
+    out << catalogSummaryLine(summary, seconds,
+                              terminalText((options.site / "index.html").string()))
         << '\n';
     if (!summary.failures.empty() || (options.strict && summary.damaged > 0)) {
         return kExitFailed;

@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <algorithm>
+#include <csignal>
 
 #include "export/classic/PackageCheck.h"
 #include "export/common/RunSummary.h"
@@ -35,6 +36,7 @@
 #include "ui/ShipsFolder.h"
 #include "ui/TabControl.h"
 #include "ui/TextConversions.h"
+#include "util/Cancellation.h"
 #include "util/Errors.h"
 
 namespace pak {
@@ -146,6 +148,8 @@ void Form1::createMenus() {
     mnuFilePackGltf =
         addCommand(mnuFile, "&Pack from glTF...", this, &Form1::mnuFilePackGltf_Click);
     mnuFileCompare = addCommand(mnuFile, "&Compare with...", this, &Form1::mnuFileCompare_Click);
+    mnuFileMakeCatalogue =
+        addCommand(mnuFile, "&Make Catalogue...", this, &Form1::mnuFileMakeCatalogue_Click);
     mnuFileDebug = addCommand(mnuFile, "&Debug Mode", this, &Form1::mnuFileDebug_Click);
     mnuFileDebug->setCheckable(true);
     mnuFileDebug->setChecked(true);
@@ -524,6 +528,10 @@ void Form1::closeEvent(QCloseEvent* event) {
         // The run stops at its next event pump and unwinds, closing its files; endActivity()
         // then closes the window.
         leaveRequested_ = true;
+        if (cataloguing_) {
+            // The catalogue's workers stop after the packages in hand, as on a terminate signal.
+            requestCancellation(SIGTERM);
+        }
         event->ignore();
         return;
     }
@@ -537,6 +545,7 @@ void Form1::beginActivity() {
 
 void Form1::enableCommands() {
     mnuFileExportGltf->setEnabled(packageUsable_ && !running_);
+    mnuFileMakeCatalogue->setEnabled(!running_);
 }
 
 void Form1::endActivity() {

@@ -31,6 +31,7 @@ namespace pak {
 
 class CompareWindow;
 class FloatProgressBar;
+struct CatalogSummary;
 class LogPane;
 class PreviewWindow;
 class TabControl;
@@ -91,6 +92,19 @@ class Form1 : public QMainWindow, public RunDisplay {
     // shown.
     bool compareWith(const std::filesystem::path& other);
     CompareWindow* compareWindow() const { return compare_; }
+    // File > Make Catalogue...: asks for a folder of packages and the site's folder (proposing
+    // defaultCatalogueFolder), then makeCatalogue.
+    void mnuFileMakeCatalogue_Click();
+    // Catalogues the packages under `packages` into the site `site` as `pakexport catalog` does,
+    // on a worker thread, with the progress bars and the status; then opens its index.html in
+    // the desktop's browser. A site folder that holds other files is used only on Yes. A
+    // refusal or a failure is said in a message box, and so are the packages that could not be
+    // catalogued. Closing the window stops the run and leaves the
+    // site's index of the run before. True when the site was written.
+    bool makeCatalogue(const std::filesystem::path& packages, const std::filesystem::path& site);
+    // "catalogues/<name of the packages' folder>" beside the ships folder: in the installed
+    // viewer "~/Documents/PAK Viewer/catalogues/<name>", one site for each folder catalogued.
+    std::filesystem::path defaultCatalogueFolder(const std::filesystem::path& packages) const;
     // File > Open once the dialog has given `path`.
     void openPackage(const QString& path);
     // The header inspection of File > Open: resets the options and Go, inspects the package at
@@ -159,6 +173,7 @@ class Form1 : public QMainWindow, public RunDisplay {
     QAction* mnuFileExportGltf = nullptr;
     QAction* mnuFilePackGltf = nullptr;
     QAction* mnuFileCompare = nullptr;
+    QAction* mnuFileMakeCatalogue = nullptr;
     QAction* mnuFileDebug = nullptr;
     QAction* mnuFileExit = nullptr;
     TabControl* SSTab1 = nullptr;
@@ -206,6 +221,9 @@ class Form1 : public QMainWindow, public RunDisplay {
     void paintChanges();
     // The hourglass and Go hidden while the core runs an export; the arrow and Go after it.
     void showExportRunning(bool running);
+    // Shows what a finished catalogue run did and opens its index.html.
+    void showCatalogueEnd(const std::filesystem::path& site, const CatalogSummary& summary,
+                          double seconds);
     // An inspection, an export or a packing begins: the commands that start one are disabled.
     void beginActivity();
     // File > Export as glTF... is enabled while an accepted package is open and nothing runs.
@@ -227,6 +245,8 @@ class Form1 : public QMainWindow, public RunDisplay {
 
     bool running_ = false;
     bool leaveRequested_ = false;
+    // A catalogue runs on its worker thread; closing the window asks it to stop.
+    bool cataloguing_ = false;
     // The last inspection accepted the package whole.
     bool packageUsable_ = false;
     PreviewWindow* preview_ = nullptr;

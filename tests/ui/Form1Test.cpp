@@ -203,7 +203,8 @@ class Form1Test : public QObject {
         }
         QCOMPARE(form->mnuFile->title(), QStringLiteral("&File"));
         QCOMPARE(menu, (QStringList{"&Open", "Export as &glTF...", "&Pack from glTF...",
-                                    "&Compare with...", "&Debug Mode", "-", "E&xit"}));
+                                    "&Compare with...", "&Make Catalogue...", "&Debug Mode", "-",
+                                    "E&xit"}));
         QVERIFY(form->mnuFileDebug->isCheckable());
     }
 
@@ -225,7 +226,7 @@ class Form1Test : public QObject {
                 }
             }
         }
-        QCOMPARE(commands, 8);
+        QCOMPARE(commands, 9);
     }
 
     void focusFollowsTheDesignOrder() {
