@@ -26,6 +26,7 @@
 #include "util/Folders.h"
 #include "util/OutputFile.h"
 #include "util/Version.h"
+#include "util/WholeFile.h"
 
 namespace pak {
 

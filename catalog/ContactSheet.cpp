@@ -7,6 +7,7 @@
 #include "util/Errors.h"
 #include "util/OutputFile.h"
 #include "util/PngCoding.h"
+#include "util/WholeFile.h"
 
 namespace pak {
 

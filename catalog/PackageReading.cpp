@@ -13,6 +13,7 @@
 #include "model/TextureImage.h"
 #include "render/GroupScene.h"
 #include "util/Errors.h"
+#include "util/WholeFile.h"
 
 namespace pak {
 

@@ -1,8 +1,5 @@
 #include "catalog/PackageSite.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "catalog/CatalogDisplay.h"
 #include "catalog/EntryJson.h"
 #include "catalog/PackagePage.h"
@@ -18,6 +15,7 @@
 #include "render/SmoothRender.h"
 #include "util/Errors.h"
 #include "util/PngCoding.h"
+#include "util/WholeFile.h"
 
 namespace pak {
 
@@ -94,18 +92,6 @@ std::string packageSlug(const FoundPackage& package) {
     const std::filesystem::path absolute = std::filesystem::weakly_canonical(package.file, ignored);
     return siteFileName(package.file.stem().string()) + "-" +
            sha256Hex(absolute.empty() ? package.file.string() : absolute.string()).substr(0, 10);
-}
-
-std::string readWholeFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw fileError(file.string() + ": Cannot open the file");
-    }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        throw fileError(file.string() + ": Cannot read the file");
-    }
-    return bytes;
 }
 
 std::string entryFileOf(const std::string& slug) {

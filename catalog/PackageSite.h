@@ -33,9 +33,6 @@ struct FoundPackage {
 // that two packages never share a folder and a run finds the folder of the last one again.
 std::string packageSlug(const FoundPackage& package);
 
-// The bytes of a file; a file error when it cannot be read.
-std::string readWholeFile(const std::filesystem::path& file);
-
 // Writes the package's folder and gives its entry, with the files written. A damaged package
 // gets a page that says what is wrong. Throws on a file that cannot be read or written, and on
 // a cancellation; what it wrote of the folder stays whole, file by file.

@@ -1,6 +1,7 @@
 #include "catalog/SiteAssets.h"
 
 #include "catalog/PackageSite.h"
+#include "util/WholeFile.h"
 
 namespace pak {
 

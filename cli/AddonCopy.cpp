@@ -4,14 +4,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <system_error>
 
 #include "util/Errors.h"
 #include "util/Folders.h"
 #include "util/OutputFile.h"
+#include "util/WholeFile.h"
 
 namespace pak {
 
@@ -45,18 +44,6 @@ fs::path makeHiddenFolderBeside(const fs::path& target, const char* purpose) {
     throw fileError("Cannot create a temporary folder beside " + target.string());
 }
 
-std::string readFileBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw fileError(file.string() + ": Cannot open the file");
-    }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        throw fileError(file.string() + ": Cannot read the file");
-    }
-    return bytes;
-}
-
 void renameOrFail(const fs::path& from, const fs::path& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
         throw fileError("Cannot move " + from.string() + " to " + to.string() + ": " +
@@ -84,7 +71,7 @@ void copyFiles(const fs::path& from, const fs::path& to) {
             copyFiles(path, to / path.filename());
         } else if (entry.is_regular_file()) {
             OutputFile copy(to / path.filename(), OutputFile::Mode::CreateNew);
-            copy.write(readFileBytes(path));
+            copy.write(readWholeFile(path));
             copy.close();
         }
     }

@@ -21,6 +21,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/ui/support/AtPump.h"
 #include "tests/ui/support/ModalAnswer.h"
+#include "tests/ui/support/UrlCatcher.h"
 #include "tests/ui/support/WindowFixture.h"
 #include "ui/FloatProgressBar.h"
 #include "ui/Form1.h"
@@ -36,19 +37,6 @@ const std::filesystem::path kDemo = PAK_SOURCE_DIR "/samples/demo.pak";
 QString text(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
 }
-
-// Takes the URLs that QDesktopServices is asked to open, instead of opening them.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-  public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> opened;
-
-  public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 // Answers the file dialogs shown, one after the other, with `answers` (an empty answer cancels)
 // and keeps what each was set to.

@@ -23,6 +23,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/ui/support/AtPump.h"
 #include "tests/ui/support/ModalAnswer.h"
+#include "tests/ui/support/UrlCatcher.h"
 #include "tests/ui/support/WindowFixture.h"
 #include "ui/ElidedLabel.h"
 #include "ui/FloatProgressBar.h"
@@ -51,19 +52,6 @@ QImage tabImage(TabControl* tabs, int index) {
     QCoreApplication::processEvents();
     return tabs->tabBar()->grab(tabs->tabBar()->tabRect(index)).toImage();
 }
-
-// Takes the URLs that QDesktopServices is asked to open, instead of opening them.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-  public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> opened;
-
-  public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 void drop(Form1& form, const QList<QUrl>& urls) {
     QMimeData data;
