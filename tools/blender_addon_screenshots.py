@@ -1,12 +1,14 @@
 # Screenshots of the PAK package add-on in Blender's own window (run under Xvfb): the
-# File > Import menu with "PAK package (.pak)", or the plan dialog of File > Export > PAK package
-# for the demo imported with one vertex moved.
+# File > Import menu with "PAK package (.pak)", the file browser of File > Import > PAK package
+# with its options, or the plan dialog of File > Export > PAK package for the demo imported with
+# one vertex moved.
 # Usage: blender --factory-startup START.blend --python blender_addon_screenshots.py --
-#          ADDON_DIR PAKEXPORT DEMO.pak PICTURE.png menu|plan
+#          ADDON_DIR PAKEXPORT DEMO.pak PICTURE.png menu|import|plan
 # (A .blend given to Blender keeps its splash screen away.)
 
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 
@@ -44,6 +46,21 @@ def open_menu():
         bpy.ops.wm.call_menu(name="TOPBAR_MT_file_import")
 
 
+def open_import_browser():
+    """File > Import > PAK package: Blender's file browser, in a window of its own, at the demo."""
+    original = os.path.join(work, "demo.pak")
+    shutil.copyfile(demo, original)
+    with bpy.context.temp_override(**window_context()):
+        bpy.ops.import_scene.pak_package("INVOKE_DEFAULT", filepath=original)
+
+
+def take_screen_picture():
+    """The whole X screen (the file browser is a window of its own), by ImageMagick."""
+    subprocess.run(["import", "-window", "root", picture], check=True)
+    shutil.rmtree(work, ignore_errors=True)
+    bpy.ops.wm.quit_blender()
+
+
 def open_plan():
     original = import_demo()
     collection = bpy.data.collections["Demo Skiff"]
@@ -67,6 +84,9 @@ def start():
         bpy.app.timers.register(open_menu, first_interval=1.0)
         # Before the tooltip of the item under the pointer shows.
         bpy.app.timers.register(take_screenshot, first_interval=1.4)
+    elif shot == "import":
+        bpy.app.timers.register(open_import_browser, first_interval=0.5)
+        bpy.app.timers.register(take_screen_picture, first_interval=2.5)
     else:
         open_plan()
         bpy.app.timers.register(take_screenshot, first_interval=1.5)
