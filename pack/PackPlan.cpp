@@ -179,8 +179,9 @@ void checkModelScale(const std::vector<std::pair<double, double>>& extents,
     }
     const std::string text = factorText(*factor);
     if (scaleGiven) {
-        notes.push_back("warning: the model is " + text + " times the package's size at --scale " +
-                        factorText(scale));
+        notes.push_back("warning: the model is " + text +
+                        " times the package's size, but it is packed with --scale " +
+                        factorText(scale) + ": was it exported with --scale " + text + "?");
         return;
     }
     throw wrongRequest(FaultPlace{modelName.string(), {}, {}},

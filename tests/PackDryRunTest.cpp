@@ -190,15 +190,19 @@ TEST(PackDryRun, SaysWhatTheModelIsAndWhenItsSizeContradictsTheScale) {
              ": not a glTF model (.glb or .gltf): it begins like a PAK model package\n"},
         {{"pack", small, "--into", kDemo, "--scale", "1", "--dry-run"},
          0,
-         "\nwarning: the model is 0.01 times the package's size at --scale 1\n" + small +
-             ": objects 0 kept, 4 replaced"},
+         "\nwarning: the model is 0.01 times the package's size, but it is packed with --scale 1: "
+         "was it exported with --scale 0.01?\n" +
+             small + ": objects 0 kept, 4 replaced"},
         {{"pack", small, "--into", kDemo, "--scale", "1", "--out", out},
          0,
-         small + ": warning: the model is 0.01 times the package's size at --scale 1\n" + small +
-             ": objects 0 kept, 4 replaced"},
+         small +
+             ": warning: the model is 0.01 times the package's size, but it is packed with --scale "
+             "1: was it exported with --scale 0.01?\n" +
+             small + ": objects 0 kept, 4 replaced"},
         {{"pack", unscaled, "--into", kDemo, "--scale", "100", "--dry-run"},
          0,
-         "\nwarning: the model is 1 times the package's size at --scale 100\n"},
+         "\nwarning: the model is 1 times the package's size, but it is packed with --scale 100: "
+         "was it exported with --scale 1?\n"},
         {{"pack", small, "--into", kDemo, "--scale", "0.01", "--dry-run"}, 0, ""},
         {{"pack", unscaled, "--into", kDemo, "--scale", "1.5", "--dry-run"}, 0, ""},
     };
