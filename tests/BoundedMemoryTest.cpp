@@ -176,6 +176,17 @@ TEST(BoundedMemory, AHugeClaimInATinyPackageIsRefusedAtOnceInLittleMemory) {
          "image data and palette of texture 1 of 1 (\"HULL.PCX\") at offset 324: 2000000768 bytes "
          "at offset 352 run past the end of the package (352 bytes)"},
     };
+    // Under AddressSanitizer the runtime alone holds tens of MiB, so there a claim's run is held
+    // to the export of the same package without the claim, plus a little.
+    long limitKiB = kPeakLimitKiB;
+    if (!kPeakIsTheProgramsOwn) {
+        TempDir dir;
+        const std::string path = dir.file("sound.pak");
+        builder::writeFile(path, builder::build(tiny()));
+        const ChildRun sound = runPakexportChild(dir, path);
+        ASSERT_EQ(sound.exitStatus, 0) << sound.err;
+        limitKiB = sound.peakKiB + 8 * 1024;
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
@@ -191,7 +202,7 @@ TEST(BoundedMemory, AHugeClaimInATinyPackageIsRefusedAtOnceInLittleMemory) {
         EXPECT_TRUE(run.err.starts_with("pakexport: " + path + ": " + c.message)) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_GT(run.peakKiB, 0);
-        EXPECT_LT(run.peakKiB, kPeakLimitKiB);
+        EXPECT_LT(run.peakKiB, limitKiB);
     }
 }
 
