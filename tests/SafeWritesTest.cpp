@@ -183,7 +183,7 @@ TEST_F(SafeWrites, AModelOrLogFolderLinkedOutsideIsRefusedAndOneInsideIsUsed) {
 // when it was done), and every file in the model folder is whole: the complete run's, or the
 // earlier export's that it was about to replace.
 TEST_F(SafeWrites, ASignalInTheMiddleLeavesOnlyWholeFiles) {
-    const std::string large = write("large.pak", builder::build(fan("Fan", 200000, 3)));
+    const std::string large = write("large.pak", builder::build(fan("Fan", 600000, 3)));
     const std::string earlier = write("earlier.pak", builder::build(fan("Fan", 50, 5)));
     const std::string completeOut = dir.file("complete");
     ASSERT_EQ(runCli({"export", large, "--out", completeOut}).status, 0);
@@ -232,7 +232,7 @@ TEST_F(SafeWrites, ASignalInTheMiddleLeavesOnlyWholeFiles) {
 // A GLB is one file that takes its name at the end: a run stopped before then leaves nothing at
 // all, not the output, model or log folders it made; one that finished leaves its files.
 TEST_F(SafeWrites, ASignalLeavesNoEmptyFolderBehind) {
-    const std::string large = write("large.pak", builder::build(fan("Fan", 200000, 3)));
+    const std::string large = write("large.pak", builder::build(fan("Fan", 600000, 3)));
     const fs::path fresh = dir.path() / "fresh";
     int stopped = 0;
     for (int delayMs : {0, 5, 20, 50, 100, 200}) {
