@@ -371,18 +371,8 @@ TEST(PackDryRun, ARepaintInANewColourGetsANewPaletteUnlessKept) {
         d["images"][d["textures"][texture]["source"].get<size_t>()]["uri"].get<std::string>();
     const TextureImage engine = readPackageGroup(kDemo).textures[2];
     ASSERT_EQ(d["materials"][2]["name"], "ENGINE.PCX");
-    std::vector<uint8_t> rgba;
-    for (int y = 0; y < engine.height; ++y) {
-        for (int x = 0; x < engine.width; ++x) {
-            auto rgb = engine.rgb(x, y);
-            if (x < 4 && y < 4) {
-                rgb = {250, 250, 5};
-            }
-            rgba.insert(rgba.end(), {rgb[0], rgb[1], rgb[2], 255});
-        }
-    }
-    std::ofstream(image, std::ios::binary | std::ios::trunc)
-        << encodeRgbaPng("engine", engine.width, engine.height, rgba);
+    std::ofstream(image, std::ios::binary | std::ios::trunc) << encodeRgbaPng(
+        "engine", engine.width, engine.height, withCornerPainted(engine, kYellowNoPaletteHas));
     const std::string pixels = std::to_string(engine.width * engine.height);
     for (const bool keep : {false, true}) {
         std::vector<std::string> args{"pack", model.string(), "--into", kDemo, "--dry-run"};

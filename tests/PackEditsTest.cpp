@@ -206,19 +206,11 @@ TEST(PackEdits, EachEditLandsInThePackageAndNothingElseChanges) {
         {"paint into a texture as RGBA",
          [](EditedDemo& d) {
              const TextureImage engine = readPackageGroup(kDemo).textures[2];
-             std::vector<uint8_t> rgba;
-             for (int y = 0; y < engine.height; ++y) {
-                 for (int x = 0; x < engine.width; ++x) {
-                     auto rgb = engine.rgb(x, y);
-                     if (x < 4 && y < 4) {
-                         rgb = {engine.palette[3 * 200], engine.palette[3 * 200 + 1],
-                                engine.palette[3 * 200 + 2]};
-                     }
-                     rgba.insert(rgba.end(), {rgb[0], rgb[1], rgb[2], 255});
-                 }
-             }
+             const std::array<uint8_t, 3> colour200{
+                 engine.palette[3 * 200], engine.palette[3 * 200 + 1], engine.palette[3 * 200 + 2]};
              std::ofstream(d.image("ENGINE.PCX"), std::ios::binary | std::ios::trunc)
-                 << encodeRgbaPng("engine", engine.width, engine.height, rgba);
+                 << encodeRgbaPng("engine", engine.width, engine.height,
+                                  withCornerPainted(engine, colour200));
          },
          {},
          {"ENGINE.PCX"},
@@ -234,18 +226,9 @@ TEST(PackEdits, EachEditLandsInThePackageAndNothingElseChanges) {
         {"paint into a texture as RGBA in a colour its palette lacks",
          [](EditedDemo& d) {
              const TextureImage engine = readPackageGroup(kDemo).textures[2];
-             std::vector<uint8_t> rgba;
-             for (int y = 0; y < engine.height; ++y) {
-                 for (int x = 0; x < engine.width; ++x) {
-                     auto rgb = engine.rgb(x, y);
-                     if (x < 4 && y < 4) {
-                         rgb = {250, 250, 5};
-                     }
-                     rgba.insert(rgba.end(), {rgb[0], rgb[1], rgb[2], 255});
-                 }
-             }
              std::ofstream(d.image("ENGINE.PCX"), std::ios::binary | std::ios::trunc)
-                 << encodeRgbaPng("engine", engine.width, engine.height, rgba);
+                 << encodeRgbaPng("engine", engine.width, engine.height,
+                                  withCornerPainted(engine, kYellowNoPaletteHas));
          },
          {},
          {"ENGINE.PCX"},

@@ -72,4 +72,18 @@ PackageGroup readPackageGroup(const std::filesystem::path& package, int16_t grou
     return group;
 }
 
+std::vector<uint8_t> withCornerPainted(const TextureImage& texture, std::array<uint8_t, 3> corner) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < texture.height; ++y) {
+        for (int x = 0; x < texture.width; ++x) {
+            auto rgb = texture.rgb(x, y);
+            if (x < 4 && y < 4) {
+                rgb = corner;
+            }
+            rgba.insert(rgba.end(), {rgb[0], rgb[1], rgb[2], 255});
+        }
+    }
+    return rgba;
+}
+
 }  // namespace pak

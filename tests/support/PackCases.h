@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -36,5 +38,11 @@ struct PackageGroup {
 };
 
 PackageGroup readPackageGroup(const std::filesystem::path& package, int16_t groupNo = 0);
+
+// `texture` as RGBA pixels with its top left 4 x 4 corner painted `corner`.
+std::vector<uint8_t> withCornerPainted(const TextureImage& texture, std::array<uint8_t, 3> corner);
+
+// A yellow that none of the demo's palettes has.
+inline constexpr std::array<uint8_t, 3> kYellowNoPaletteHas{250, 250, 5};
 
 }  // namespace pak
